@@ -1,0 +1,93 @@
+#pragma once
+// A piece of behaviour attached to a GameObject. The frame loop calls the
+// virtual callbacks below; override what the component needs.
+//
+// Order guarantees (see FrameLoop.h for the frame itself):
+//  - awake then onEnable run when the component is added (if its object is
+//    active in the hierarchy), in creation order. A component added while its
+//    object is inactive gets awake on the first activation.
+//  - start runs once, before the component's first update, fixedUpdate or lateUpdate.
+//  - fixedUpdate, update and lateUpdate run only while active and enabled, sorted
+//    by executionOrder() (lower first), then by creation order.
+//  - onDisable runs when the component or its object stops being active and enabled;
+//    onDestroy runs once when it (or its object) is destroyed, after onDisable.
+//  - Contact and trigger callbacks run after each physics step, on every component
+//    of both objects (including disabled ones, as in the engine the game was written for).
+#include <functional>
+#include <string>
+
+#include "Collision2D.h"
+#include "Object.h"
+#include "Routine.h"
+
+class GameObject;
+class Transform;
+class Collider2D;
+
+class Component : public Object {
+public:
+    Component() = default;
+    ~Component() override;
+
+    GameObject& gameObject() const { return *gameObject_; }
+    Transform& transform() const;
+
+    bool enabled() const { return enabled_; }
+    void setEnabled(bool enabled);
+    /// Enabled and its object active in the hierarchy.
+    bool isActiveAndEnabled() const;
+
+    /// Lower runs first in fixedUpdate/update/lateUpdate. Constant per type.
+    virtual int executionOrder() const { return 0; }
+
+    // Life cycle.
+    virtual void awake() {}
+    virtual void onEnable() {}
+    virtual void start() {}
+    virtual void fixedUpdate() {}
+    virtual void update() {}
+    virtual void lateUpdate() {}
+    virtual void onDisable() {}
+    virtual void onDestroy() {}
+    /// paused = true when the application loses focus or is sent to the background.
+    virtual void onApplicationPause(bool paused) {}
+    virtual void onApplicationQuit() {}
+
+    // Physics (delivered by the physics layer after each step).
+    virtual void onCollisionEnter2D(const Collision2D& collision) {}
+    virtual void onCollisionStay2D(const Collision2D& collision) {}
+    virtual void onCollisionExit2D(const Collision2D& collision) {}
+    virtual void onTriggerEnter2D(Collider2D& other) {}
+    virtual void onTriggerStay2D(Collider2D& other) {}
+    virtual void onTriggerExit2D(Collider2D& other) {}
+
+    // Named delayed calls on game time. They keep running while the object is
+    // inactive and die with the component. Several calls may share a name.
+    void invoke(const std::string& name, std::function<void()> fn, float delaySeconds);
+    /// First call after delaySeconds, then every repeatSeconds (> 0).
+    void invokeRepeating(const std::string& name, std::function<void()> fn, float delaySeconds, float repeatSeconds);
+    void cancelInvoke(const std::string& name);
+    void cancelInvoke();
+    bool isInvoking(const std::string& name) const;
+    bool isInvoking() const;
+
+    // Routines: stop when the object is deactivated or the component destroyed.
+    RoutineHandle startRoutine(Routine routine);
+    void stopRoutine(RoutineHandle handle);
+    void stopAllRoutines();
+
+    template <class T>
+    T* getComponent() const;
+
+private:
+    friend class GameObject;
+    friend class Scene;
+    friend class FrameLoop;
+    GameObject* gameObject_ = nullptr;
+    bool enabled_ = true;
+    // Life-cycle bookkeeping owned by the frame loop.
+    bool awoken_ = false;
+    bool started_ = false;
+    bool enabledCalled_ = false;  ///< onEnable delivered and onDisable not yet
+    std::uint64_t creationIndex_ = 0;
+};

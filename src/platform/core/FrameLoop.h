@@ -1,0 +1,49 @@
+#pragma once
+// The frame loop. One frame:
+//  1. systems' pollEvents (input)
+//  2. while the game-time accumulator holds a fixed step: every fixedUpdate
+//     (execution order), then each system's fixedStep (physics + callbacks)
+//  3. every update (execution order)
+//  4. due named delayed calls, then routines, then tweens
+//  5. every lateUpdate
+//  6. systems' beforeRender and render, then end-of-frame routines, then
+//     destruction of objects destroyed this frame
+// A pending scene load is applied before step 1.
+#include <vector>
+
+class EngineSystem;
+
+class FrameLoop {
+public:
+    /// The loop the game and tests drive.
+    static FrameLoop& instance();
+
+    /// realDelta: seconds since the last frame (headless passes its fixed delta).
+    /// Returns false when a system asked to quit or Application::Quit was called.
+    bool runFrame(float realDelta);
+    void runFrames(int count, float realDelta = 1.0f / 60.0f);
+
+    void addSystem(EngineSystem* system);
+    void removeSystem(EngineSystem* system);
+
+    /// Focus lost/regained: onApplicationPause on every component.
+    void sendApplicationPause(bool paused);
+    /// onApplicationQuit on every component (once).
+    void sendApplicationQuit();
+
+    bool renderingEnabled() const { return renderingEnabled_; }
+    void setRenderingEnabled(bool on) { renderingEnabled_ = on; }
+
+    /// Destroys every object (persistent ones too), clears systems, time,
+    /// tweens and the build list: a fresh program for the next test.
+    void resetForTests();
+
+private:
+    bool renderingEnabled_ = true;
+};
+
+class Application {
+public:
+    static void Quit();
+    static bool quitRequested();
+};

@@ -1,0 +1,77 @@
+#pragma once
+// Position, rotation and scale of a GameObject, relative to its parent.
+// The game is 2D: positions carry z (for draw depth and cameras), rotation is an
+// Euler triple whose z angle turns in the plane; x and y angles are kept as set
+// and act as mirrors on the plane (180° about y mirrors x, as the left-handed
+// camera does; 180° about x mirrors y). Angles in degrees.
+#include <vector>
+
+#include "Math.h"
+
+class GameObject;
+
+class Transform {
+public:
+    explicit Transform(GameObject& owner) : gameObject_(&owner) {}
+
+    GameObject& gameObject() const { return *gameObject_; }
+
+    // World space.
+    Vector3 position() const;
+    void setPosition(Vector3 p);
+    Vector3 eulerAngles() const;
+    void setEulerAngles(Vector3 e);
+    /// World z angle in degrees.
+    float rotationZ() const { return eulerAngles().z; }
+    void setRotationZ(float degrees);
+    /// World scale (product of the local scales up the chain).
+    Vector3 lossyScale() const;
+    /// World-space unit axes (after rotation and mirroring).
+    Vector2 right() const;
+    Vector2 up() const;
+
+    // Parent space.
+    Vector3 localPosition() const { return localPosition_; }
+    void setLocalPosition(Vector3 p);
+    Vector3 localEulerAngles() const { return localEuler_; }
+    void setLocalEulerAngles(Vector3 e);
+    Vector3 localScale() const { return localScale_; }
+    void setLocalScale(Vector3 s);
+
+    void translate(Vector3 delta);  ///< in world space
+    void rotate(float zDegrees);     ///< about local z
+
+    Vector3 transformPoint(Vector3 local) const;
+    Vector3 inverseTransformPoint(Vector3 world) const;
+    Vector2 transformDirection(Vector2 local) const;
+    Vector2 inverseTransformDirection(Vector2 world) const;
+
+    // Hierarchy.
+    Transform* parent() const { return parent_; }
+    /// worldPositionStays = true keeps the world pose (local values change);
+    /// false keeps the local values (the world pose changes).
+    void setParent(Transform* parent, bool worldPositionStays = true);
+    int childCount() const { return static_cast<int>(children_.size()); }
+    Transform* getChild(int index) const;
+    /// Direct child by name; "a/b" walks down a path. nullptr when missing.
+    Transform* find(const std::string& name) const;
+    Transform* root();
+    int siblingIndex() const;
+
+    /// Bumped on every change of this transform or an ancestor; lets caches
+    /// (colliders, renderers) see that the pose changed.
+    unsigned version() const;
+
+private:
+    friend class GameObject;
+    void markChanged();
+    void detachChild(Transform* child);
+
+    GameObject* gameObject_;
+    Transform* parent_ = nullptr;
+    std::vector<Transform*> children_;
+    Vector3 localPosition_;
+    Vector3 localEuler_;
+    Vector3 localScale_{1.0f, 1.0f, 1.0f};
+    unsigned version_ = 0;
+};
