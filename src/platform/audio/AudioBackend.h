@@ -1,0 +1,23 @@
+#pragma once
+// What actually makes the sound: SDL_mixer on desktop, the recording back end in
+// tests and headless runs. The service (AudioService) decides what to play; the
+// back end only plays, at the volumes it is told.
+#include <string>
+
+class AudioBackend {
+public:
+    virtual ~AudioBackend() = default;
+
+    /// Plays a sound effect file once at gain (linear, 0 … 1). false if it cannot be played.
+    virtual bool playSound(const std::string& path, float gain) = 0;
+    /// Starts a music file (looping off; the service moves on through the playlist).
+    virtual bool playMusic(const std::string& path, float gain) = 0;
+    virtual void stopMusic() = 0;
+    /// Still playing the music started last.
+    virtual bool isMusicPlaying() const = 0;
+    /// Linear gains, 0 … 1.
+    virtual void setSoundGain(float gain) = 0;
+    virtual void setMusicGain(float gain) = 0;
+    /// Music low-pass cut-off in Hz; 0 = no filter.
+    virtual void setMusicLowPass(float cutoffHz) = 0;
+};

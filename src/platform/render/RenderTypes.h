@@ -1,0 +1,47 @@
+#pragma once
+// Plain types shared by the drawing device, the world renderers and the widgets.
+#include <cstdint>
+
+#include "platform/core/Math.h"
+
+/// Axis-aligned rectangle. In device space: pixels, origin top-left, y down.
+struct Rect {
+    float x = 0.0f;
+    float y = 0.0f;
+    float width = 0.0f;
+    float height = 0.0f;
+
+    constexpr Rect() = default;
+    constexpr Rect(float x_, float y_, float w_, float h_) : x(x_), y(y_), width(w_), height(h_) {}
+
+    constexpr float xMin() const { return x; }
+    constexpr float yMin() const { return y; }
+    constexpr float xMax() const { return x + width; }
+    constexpr float yMax() const { return y + height; }
+    constexpr Vector2 center() const { return {x + width * 0.5f, y + height * 0.5f}; }
+    constexpr bool contains(Vector2 p) const { return p.x >= x && p.x < x + width && p.y >= y && p.y < y + height; }
+    constexpr bool operator==(const Rect&) const = default;
+};
+
+/// Whole-pixel rectangle (clip rects, read-back areas). Origin top-left, y down.
+struct RectInt {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    constexpr bool operator==(const RectInt&) const = default;
+};
+
+/// A texture owned by the drawing device. 0 = none (untextured geometry).
+using TextureId = std::uint32_t;
+
+/// How drawn pixels combine with what is already there.
+enum class BlendMode { Alpha = 0, Additive = 1, Multiply = 2 };
+
+/// One vertex of device geometry. position in device pixels (y down),
+/// uv in [0, 1] of the bound texture (ignored without a texture).
+struct Vertex {
+    Vector2 position;
+    Color color;
+    Vector2 uv;
+};

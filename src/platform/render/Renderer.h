@@ -1,0 +1,42 @@
+#pragma once
+// Base of everything drawn in the world: a component with a sorting layer and an
+// order inside it. The render system draws every active, enabled renderer of the
+// loaded scenes each frame, through the camera, sorted by (layer rank, order, creation).
+#include <string>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "RenderTypes.h"
+
+class RenderDevice;
+class Camera;
+
+/// What a renderer needs to draw one frame.
+struct WorldDrawContext {
+    RenderDevice& device;
+    const Camera& camera;
+    float now = 0.0f;  ///< game time, seconds
+};
+
+class Renderer : public Component {
+public:
+    Renderer();
+    ~Renderer() override;
+
+    const std::string& sortingLayerName() const { return sortingLayerName_; }
+    void setSortingLayerName(const std::string& name);
+    int sortingOrder() const { return sortingOrder_; }
+    void setSortingOrder(int order) { sortingOrder_ = order; }
+    int sortingLayerRank() const { return sortingLayerRank_; }
+
+    /// Draws this renderer in world space (called by the render system).
+    virtual void draw(WorldDrawContext& ctx) = 0;
+
+    /// Every live renderer, in creation order.
+    static const std::vector<Renderer*>& all();
+
+private:
+    std::string sortingLayerName_ = "Default";
+    int sortingLayerRank_ = 0;
+    int sortingOrder_ = 0;
+};
