@@ -1,0 +1,21 @@
+#pragma once
+// An upright box (turned with its object) of a given size around offset.
+#include "platform/physics/Collider2D.h"
+
+class BoxCollider2D : public Collider2D {
+public:
+    BoxCollider2D() = default;
+    explicit BoxCollider2D(Vector2 size) { setSize(size); }
+
+    /// Full width and height in the object's local space (default 1 × 1).
+    Vector2 size() const { return size_; }
+    /// Both components must be positive and finite: anything else is refused
+    /// with a warning naming the object, and the size stays as it was.
+    void setSize(Vector2 size);
+
+protected:
+    Vector2 shapeSize() const override { return size_; }
+
+private:
+    Vector2 size_{1.0f, 1.0f};
+};
