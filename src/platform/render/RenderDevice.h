@@ -53,9 +53,9 @@ public:
     virtual bool readPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) = 0;
 
     // Helpers built on the calls above.
-    void fillRect(const Rect& r, Color color);
+    void fillRect(const DeviceRect& r, Color color);
     /// uv: part of the texture, in [0, 1]; tint multiplies the texture.
-    void drawTexture(TextureId texture, const Rect& dst, const Rect& uv = Rect(0, 0, 1, 1),
+    void drawTexture(TextureId texture, const DeviceRect& dst, const DeviceRect& uv = DeviceRect(0, 0, 1, 1),
                      Color tint = Color::white());
     /// Text through TextDrawer::current(); returns the advance width (0 without a drawer).
     float drawText(const TextRun& run);

@@ -4,15 +4,15 @@
 
 #include "platform/core/Math.h"
 
-/// Axis-aligned rectangle. In device space: pixels, origin top-left, y down.
-struct Rect {
+/// Rectangle in device space: pixels, origin top-left, y down. (The widgets' Rect is y up.)
+struct DeviceRect {
     float x = 0.0f;
     float y = 0.0f;
     float width = 0.0f;
     float height = 0.0f;
 
-    constexpr Rect() = default;
-    constexpr Rect(float x_, float y_, float w_, float h_) : x(x_), y(y_), width(w_), height(h_) {}
+    constexpr DeviceRect() = default;
+    constexpr DeviceRect(float x_, float y_, float w_, float h_) : x(x_), y(y_), width(w_), height(h_) {}
 
     constexpr float xMin() const { return x; }
     constexpr float yMin() const { return y; }
@@ -20,7 +20,7 @@ struct Rect {
     constexpr float yMax() const { return y + height; }
     constexpr Vector2 center() const { return {x + width * 0.5f, y + height * 0.5f}; }
     constexpr bool contains(Vector2 p) const { return p.x >= x && p.x < x + width && p.y >= y && p.y < y + height; }
-    constexpr bool operator==(const Rect&) const = default;
+    constexpr bool operator==(const DeviceRect&) const = default;
 };
 
 /// Whole-pixel rectangle (clip rects, read-back areas). Origin top-left, y down.
@@ -44,4 +44,13 @@ struct Vertex {
     Vector2 position;
     Color color;
     Vector2 uv;
+};
+
+/// 2D affine map: out = (a·x + b·y + tx, c·x + d·y + ty).
+struct Affine2D {
+    float a = 1.0f, b = 0.0f, tx = 0.0f;
+    float c = 0.0f, d = 1.0f, ty = 0.0f;
+    constexpr Vector2 apply(Vector2 p) const { return {a * p.x + b * p.y + tx, c * p.x + d * p.y + ty}; }
+    /// A direction (no translation).
+    constexpr Vector2 applyVector(Vector2 v) const { return {a * v.x + b * v.y, c * v.x + d * v.y}; }
 };

@@ -15,7 +15,10 @@ class Camera;
 struct WorldDrawContext {
     RenderDevice& device;
     const Camera& camera;
-    float now = 0.0f;  ///< game time, seconds
+    Affine2D worldToDevice;        ///< world units → device pixels (y down) for this frame
+    float pixelsPerUnit = 1.0f;    ///< device pixels per world unit
+    Vector2 viewMin, viewMax;      ///< world-space box around the view, for culling
+    float now = 0.0f;              ///< game time, seconds
 };
 
 class Renderer : public Component {
