@@ -1,0 +1,278 @@
+#include "levelfiles/LevelFile.h"
+
+#include <cassert>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+
+#include <fmt/format.h>
+
+#include "levelfiles/TmxMap.h"
+
+namespace {
+
+struct Refusal {
+    std::string where;
+    std::string problem;
+};
+
+bool toFloat(const std::string& text, float& out) {
+    const char* b = text.data();
+    const char* e = b + text.size();
+    auto [p, ec] = std::from_chars(b, e, out);
+    return ec == std::errc() && p == e && p != b && std::isfinite(out);
+}
+
+bool toInt(const std::string& text, int& out) {
+    const char* b = text.data();
+    const char* e = b + text.size();
+    auto [p, ec] = std::from_chars(b, e, out);
+    return ec == std::errc() && p == e && p != b;
+}
+
+std::string trim(const std::string& s) {
+    size_t b = s.find_first_not_of(" \t\r\n");
+    if (b == std::string::npos) return "";
+    size_t e = s.find_last_not_of(" \t\r\n");
+    return s.substr(b, e - b + 1);
+}
+
+std::string kindName(const SettingSpec& spec) {
+    switch (spec.kind) {
+        case SettingKind::Bool: return "bool";
+        case SettingKind::Int: return "int";
+        case SettingKind::Float: return "float";
+        case SettingKind::String: return "string";
+        case SettingKind::ObjectRef: return "object";
+        case SettingKind::SizeList: return "string of HEIGHT:PPU pairs";
+        case SettingKind::Enum: {
+            std::string names;
+            for (const std::string& m : spec.enumMembers) names += (names.empty() ? "" : ", ") + m;
+            return "one of " + names;
+        }
+    }
+    return "?";
+}
+
+/// Turns Tiled's text into a checked value, or throws a Refusal.
+SettingValue convert(const SettingSpec& spec, const std::string& tiledType, const std::string& text,
+                     const std::string& where) {
+    SettingValue v;
+    v.kind = spec.kind;
+    auto wrongType = [&]() {
+        return Refusal{where, fmt::format("property '{}' must be {} but is {} \"{}\"", spec.name, kindName(spec),
+                                          tiledType, text)};
+    };
+    switch (spec.kind) {
+        case SettingKind::Bool:
+            if (tiledType != "bool" || (text != "true" && text != "false")) throw wrongType();
+            v.b = text == "true";
+            break;
+        case SettingKind::Int:
+            if (tiledType != "int" || !toInt(text, v.i)) throw wrongType();
+            v.f = static_cast<float>(v.i);
+            break;
+        case SettingKind::Float:
+            if ((tiledType != "float" && tiledType != "int") || !toFloat(text, v.f)) throw wrongType();
+            break;
+        case SettingKind::String:
+            if (tiledType != "string" && tiledType != "file") throw wrongType();
+            v.s = text;
+            break;
+        case SettingKind::Enum: {
+            int index = -1;
+            if (tiledType == "string") {
+                for (size_t k = 0; k < spec.enumMembers.size(); ++k)
+                    if (spec.enumMembers[k] == text) index = static_cast<int>(k);
+            } else if (tiledType == "int") {
+                int n = -1;
+                if (toInt(text, n) && n >= 0 && n < static_cast<int>(spec.enumMembers.size())) index = n;
+            }
+            if (index < 0) throw wrongType();
+            v.i = index;
+            v.s = spec.enumMembers[static_cast<size_t>(index)];
+            break;
+        }
+        case SettingKind::ObjectRef:
+            if (tiledType != "object" || !toInt(text.empty() ? "0" : text, v.i) || v.i < 0) throw wrongType();
+            break;
+        case SettingKind::SizeList: {
+            if (tiledType != "string") throw wrongType();
+            size_t start = 0;
+            while (start <= text.size()) {
+                size_t comma = text.find(',', start);
+                std::string piece = trim(text.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+                if (!piece.empty()) {
+                    size_t colon = piece.find(':');
+                    std::pair<int, float> entry;
+                    if (colon == std::string::npos || !toInt(trim(piece.substr(0, colon)), entry.first) ||
+                        !toFloat(trim(piece.substr(colon + 1)), entry.second) || entry.second <= 0.0f)
+                        throw Refusal{where, fmt::format("property '{}': \"{}\" is not HEIGHT:PPU (a whole number "
+                                                         "of pixels, a colon, a positive number)",
+                                                         spec.name, piece)};
+                    v.sizes.push_back(entry);
+                }
+                if (comma == std::string::npos) break;
+                start = comma + 1;
+            }
+            break;
+        }
+    }
+    return v;
+}
+
+std::string defaultTiledType(const SettingSpec& spec) {
+    switch (spec.kind) {
+        case SettingKind::Bool: return "bool";
+        case SettingKind::Int: return "int";
+        case SettingKind::Float: return "float";
+        case SettingKind::ObjectRef: return "object";
+        default: return "string";
+    }
+}
+
+/// Checks properties against a class and fills in defaults.
+std::map<std::string, SettingValue> readSettings(const ClassSpec& spec, const std::vector<TmxProperty>& props,
+                                                 const std::string& where) {
+    std::map<std::string, SettingValue> out;
+    for (const TmxProperty& p : props) {
+        const SettingSpec* s = spec.findSetting(p.name);
+        if (!s) {
+            std::string known;
+            for (const SettingSpec& k : spec.settings) known += (known.empty() ? "" : ", ") + k.name;
+            throw Refusal{where, fmt::format("unknown property '{}' for {}{}", p.name, spec.name,
+                                             known.empty() ? " (it takes none)" : "; it takes: " + known)};
+        }
+        out[p.name] = convert(*s, p.type, p.value, where);
+    }
+    for (const SettingSpec& s : spec.settings) {
+        if (out.count(s.name)) continue;
+        if (s.required) throw Refusal{where, fmt::format("required property '{}' ({}) is missing", s.name, kindName(s))};
+        out[s.name] = convert(s, defaultTiledType(s), s.defaultValue, where);
+    }
+    return out;
+}
+
+LevelFile check(const TmxMap& map) {
+    LevelFile level;
+    level.file = map.file;
+    const float tw = static_cast<float>(map.tileWidth);
+    const float th = static_cast<float>(map.tileHeight);
+    const float mapHeightPx = static_cast<float>(map.height) * th;
+    level.width = static_cast<float>(map.width);
+    level.height = static_cast<float>(map.height);
+
+    level.settings.className = "map";
+    level.settings.settings = readSettings(mapSettingsSpec(), map.properties, "map properties");
+
+    for (const std::string& layer : map.ignoredLayers)
+        level.warnings.push_back(fmt::format("{}: tile or image layer \"{}\" is not read (levels are built from objects)",
+                                             map.file, layer));
+
+    for (const TmxObject& o : map.objects) {
+        const std::string where = o.describe();
+        if (o.className.empty())
+            throw Refusal{where, "has no class; set its Class/Type to one of: " + levelClassNames()};
+        const ClassSpec* spec = findLevelClass(o.className);
+        if (!spec) throw Refusal{where, fmt::format("unknown class '{}'; known classes: {}", o.className, levelClassNames())};
+
+        const bool isRect = o.shape == "rectangle";
+        const bool isPoint = o.shape == "point";
+        if (!isRect && !isPoint)
+            throw Refusal{where, fmt::format("is a {} object; levels use rectangles and points only", o.shape)};
+        if (isPoint && spec->shape == ShapeRule::Rectangle) throw Refusal{where, "must be a rectangle, not a point"};
+        if (isRect && spec->shape == ShapeRule::Point) throw Refusal{where, "must be a point, not a rectangle"};
+        if (isRect && (o.width <= 0.0f || o.height <= 0.0f)) throw Refusal{where, "has no size (width and height must be positive)"};
+
+        LevelObject lo;
+        lo.id = o.id;
+        lo.name = o.name;
+        lo.className = o.className;
+        lo.point = isPoint;
+        if (isPoint) {
+            lo.center = {o.x / tw, (mapHeightPx - o.y) / th};
+        } else {
+            // Tiled turns a rectangle clockwise (on screen, y down) about its top-left corner.
+            const float a = o.rotation * Mathf::Deg2Rad;
+            const float cx = o.x + std::cos(a) * o.width * 0.5f - std::sin(a) * o.height * 0.5f;
+            const float cy = o.y + std::sin(a) * o.width * 0.5f + std::cos(a) * o.height * 0.5f;
+            lo.center = {cx / tw, (mapHeightPx - cy) / th};
+            lo.size = {o.width / tw, o.height / th};
+            lo.rotation = o.rotation == 0.0f ? 0.0f : -o.rotation;
+        }
+        lo.settings = readSettings(*spec, o.properties, where);
+        for (const auto& [name, value] : lo.settings)
+            if (value.kind == SettingKind::ObjectRef && value.i != 0 && !map.findObject(value.i))
+                throw Refusal{where, fmt::format("property '{}' points at object {}, which is not in the map", name, value.i)};
+        level.objects.push_back(std::move(lo));
+    }
+
+    for (const ClassSpec& spec : levelClasses()) {
+        const int n = static_cast<int>(level.all(spec.name).size());
+        if (n < spec.minCount)
+            throw Refusal{"", spec.minCount == 1 && spec.maxCount == 1
+                                  ? fmt::format("needs exactly one {} object ({}); found none", spec.name, spec.meaning)
+                                  : fmt::format("needs at least {} {} object(s); found {}", spec.minCount, spec.name, n)};
+        if (spec.maxCount >= 0 && n > spec.maxCount)
+            throw Refusal{"", fmt::format("may hold at most {} {} object(s); found {}", spec.maxCount, spec.name, n)};
+    }
+    return level;
+}
+
+LevelFileResult finish(const TmxParseResult& parsed) {
+    LevelFileResult result;
+    if (parsed.error) {
+        result.error = parsed.error;
+        return result;
+    }
+    assert(parsed.map);
+    try {
+        result.level = check(*parsed.map);
+    } catch (const Refusal& r) {
+        result.error = LevelFileError{parsed.map->file, r.where, r.problem};
+    }
+    return result;
+}
+
+}  // namespace
+
+const SettingValue& LevelObject::get(const std::string& name) const {
+    auto it = settings.find(name);
+    assert(it != settings.end() && "setting not in the class table");
+    return it->second;
+}
+bool LevelObject::getBool(const std::string& name) const { return get(name).b; }
+int LevelObject::getInt(const std::string& name) const { return get(name).i; }
+float LevelObject::getFloat(const std::string& name) const { return get(name).f; }
+const std::string& LevelObject::getString(const std::string& name) const { return get(name).s; }
+
+std::string LevelObject::describe() const {
+    std::string s = fmt::format("object {}", id);
+    if (!name.empty()) s += fmt::format(" \"{}\"", name);
+    return s + fmt::format(" ({})", className);
+}
+
+std::vector<const LevelObject*> LevelFile::all(const std::string& className) const {
+    std::vector<const LevelObject*> out;
+    for (const LevelObject& o : objects)
+        if (o.className == className) out.push_back(&o);
+    return out;
+}
+
+const LevelObject* LevelFile::first(const std::string& className) const {
+    for (const LevelObject& o : objects)
+        if (o.className == className) return &o;
+    return nullptr;
+}
+
+const LevelObject* LevelFile::findObject(int id) const {
+    for (const LevelObject& o : objects)
+        if (o.id == id) return &o;
+    return nullptr;
+}
+
+LevelFileResult loadLevelFile(const std::string& path) { return finish(parseTmxFile(path)); }
+
+LevelFileResult loadLevelFileFromString(const std::string& text, const std::string& source) {
+    return finish(parseTmxString(text, source));
+}

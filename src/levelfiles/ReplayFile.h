@@ -1,0 +1,48 @@
+#pragma once
+// A replay: the inputs of one attempt, from level load to completion or death,
+// as runs of frames with the action states held during them.
+//
+//   # pellimore replay 1
+//   level 1-1
+//   # frames horizontal jump [restart]
+//   40 0 0
+//   30 1 0
+//
+// Lines starting with '#' and blank lines are comments; the first line must be
+// the header. "level W-L" is optional (a replay may be run against a map file).
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "levelfiles/LevelFileError.h"
+
+struct ReplayStep {
+    int frames = 0;           ///< how many frames the states are held (≥ 1)
+    float horizontal = 0.0f;  ///< the "Horizontal" axis, −1 … 1
+    bool jump = false;        ///< "Jump" held
+    bool restart = false;     ///< "Restart" held
+    bool operator==(const ReplayStep&) const = default;
+};
+
+struct ReplayFile {
+    static constexpr const char* HEADER = "# pellimore replay 1";
+
+    int world = 0;  ///< from "level W-L"; 0 when the replay names no level
+    int level = 0;
+    std::vector<ReplayStep> steps;
+
+    int totalFrames() const;
+    /// The replay as text in the format above (what the recorder writes).
+    std::string toText() const;
+};
+
+struct ReplayParseResult {
+    std::optional<ReplayFile> replay;
+    std::optional<LevelFileError> error;  ///< names the file and the line
+};
+
+ReplayParseResult parseReplayFile(const std::string& path);
+ReplayParseResult parseReplayString(const std::string& text, const std::string& source);
+
+/// "1-7" → world 1, level 7; false on anything else.
+bool parseLevelName(const std::string& text, int& world, int& level);

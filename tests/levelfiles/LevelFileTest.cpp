@@ -1,0 +1,204 @@
+// Reading level maps: classes from `type` or `class`, typed settings with
+// defaults, world geometry, and refusals that name the file, object and problem.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "levelfiles/LevelFile.h"
+
+namespace {
+
+/// A 100 × 60 tile map (16 px tiles) holding the given objects and map properties.
+std::string map(const std::string& objects, const std::string& props = R"(
+  <property name="secondStarTime" type="float" value="12"/>
+  <property name="thirdStarTime" type="float" value="8.5"/>)") {
+    return R"(<?xml version="1.0" encoding="UTF-8"?>
+<map version="1.8" tiledversion="1.8.2" orientation="orthogonal" renderorder="right-down" width="100" height="60" tilewidth="16" tileheight="16" infinite="0" nextlayerid="2" nextobjectid="50">
+ <properties>)" + props + R"(
+ </properties>
+ <objectgroup id="1" name="Level">)" + objects + R"(
+ </objectgroup>
+</map>
+)";
+}
+
+const std::string REQUIRED = R"(
+  <object id="1" name="Start" type="PlayerStart" x="32" y="800"><point/></object>
+  <object id="2" type="EndPoint" x="1500" y="768" width="32" height="32"/>
+  <object id="3" type="BottomLimit" x="0" y="944"><point/></object>)";
+
+LevelFileResult load(const std::string& text) { return loadLevelFileFromString(text, "levels/test.tmx"); }
+
+}  // namespace
+
+TEST(LevelFile, ReadsGeometryInWorldUnitsWithYUp) {
+    LevelFileResult r = load(map(REQUIRED + R"(
+  <object id="4" name="Floor" type="Ground" x="0" y="880" width="320" height="80"/>
+  <object id="5" type="Ground" x="160" y="160" width="32" height="64" rotation="90"/>)"));
+    ASSERT_TRUE(r.level) << r.error->text();
+    const LevelFile& lv = *r.level;
+    EXPECT_FLOAT_EQ(lv.width, 100.0f);
+    EXPECT_FLOAT_EQ(lv.height, 60.0f);
+
+    const LevelObject* start = lv.first("PlayerStart");
+    ASSERT_TRUE(start);
+    EXPECT_TRUE(start->point);
+    EXPECT_FLOAT_EQ(start->center.x, 2.0f);
+    EXPECT_FLOAT_EQ(start->center.y, 10.0f);  // 60 − 800/16
+
+    const LevelObject* floor = lv.findObject(4);
+    ASSERT_TRUE(floor);
+    EXPECT_EQ(floor->name, "Floor");
+    EXPECT_FLOAT_EQ(floor->center.x, 10.0f);
+    EXPECT_FLOAT_EQ(floor->center.y, 2.5f);
+    EXPECT_FLOAT_EQ(floor->size.x, 20.0f);
+    EXPECT_FLOAT_EQ(floor->size.y, 5.0f);
+
+    // Turned 90° clockwise on screen about its top-left corner: the box hangs to
+    // the left of (160, 160) px, so its centre is (160 − 32, 160 + 16) px.
+    const LevelObject* turned = lv.findObject(5);
+    ASSERT_TRUE(turned);
+    EXPECT_NEAR(turned->center.x, 8.0f, 1e-4f);
+    EXPECT_NEAR(turned->center.y, 60.0f - 11.0f, 1e-4f);
+    EXPECT_FLOAT_EQ(turned->rotation, -90.0f);
+}
+
+TEST(LevelFile, ClassComesFromTypeOrElseClassAttribute) {
+    // Tiled 1.9 wrote `class`; 1.8 and 1.10+ write `type`. `type` wins when both are there.
+    LevelFileResult r = load(map(R"(
+  <object id="1" class="PlayerStart" x="32" y="800"><point/></object>
+  <object id="2" type="EndPoint" class="Ground" x="1500" y="768" width="32" height="32"/>
+  <object id="3" class="BottomLimit" x="0" y="944"><point/></object>)"));
+    ASSERT_TRUE(r.level) << r.error->text();
+    EXPECT_TRUE(r.level->first("PlayerStart"));
+    EXPECT_TRUE(r.level->first("EndPoint"));
+    EXPECT_FALSE(r.level->first("Ground"));
+}
+
+TEST(LevelFile, SettingsAreTypedWithDefaults) {
+    LevelFileResult r = load(map(REQUIRED + R"(
+  <object id="10" type="Marker" x="800" y="400"><point/></object>
+  <object id="11" type="CameraTrigger" x="100" y="100" width="160" height="160">
+   <properties>
+    <property name="leftLimit.isActive" type="bool" value="true"/>
+    <property name="leftLimit.value" type="int" value="10"/>
+    <property name="viewMode" value="HalfVertical"/>
+    <property name="standAloneViewMode" type="int" value="3"/>
+    <property name="followTarget" type="object" value="10"/>
+   </properties>
+  </object>
+  <object id="12" type="Hazard" x="300" y="864" width="64" height="16"/>)",
+                                 R"(
+  <property name="secondStarTime" type="float" value="12"/>
+  <property name="thirdStarTime" type="float" value="8.5"/>
+  <property name="tutorialType" value="WallStickNSlide"/>
+  <property name="maxSpeedDisabled" type="bool" value="true"/>)"));
+    ASSERT_TRUE(r.level) << r.error->text();
+    const LevelFile& lv = *r.level;
+    EXPECT_FLOAT_EQ(lv.settings.getFloat("thirdStarTime"), 8.5f);
+    EXPECT_EQ(lv.settings.getInt("tutorialType"), 7);
+    EXPECT_TRUE(lv.settings.getBool("maxSpeedDisabled"));
+    EXPECT_EQ(lv.settings.getString("worldType"), "First");  // default
+    EXPECT_FLOAT_EQ(lv.settings.getFloat("secondStarTimeLandscape"), 0.0f);
+
+    const LevelObject* t = lv.findObject(11);
+    ASSERT_TRUE(t);
+    EXPECT_TRUE(t->getBool("leftLimit.isActive"));
+    EXPECT_FLOAT_EQ(t->getFloat("leftLimit.value"), 10.0f);  // an int is a fine float
+    EXPECT_FALSE(t->getBool("rightLimit.isActive"));
+    EXPECT_EQ(t->getInt("viewMode"), 4);
+    EXPECT_EQ(t->getString("standAloneViewMode"), "Middle");
+    EXPECT_EQ(t->getInt("followTarget"), 10);
+
+    const LevelObject* h = lv.findObject(12);
+    ASSERT_TRUE(h);
+    EXPECT_EQ(h->getString("tag"), "Spike");
+    EXPECT_EQ(h->getString("layer"), "Obstacle");
+}
+
+TEST(LevelFile, TileLayersAreReportedNotRead) {
+    std::string text = map(REQUIRED);
+    text.replace(text.find(" <objectgroup"), 0,
+                 " <layer id=\"3\" name=\"Decor\" width=\"100\" height=\"60\"><data encoding=\"csv\">0</data></layer>\n");
+    LevelFileResult r = load(text);
+    ASSERT_TRUE(r.level) << r.error->text();
+    ASSERT_EQ(r.level->warnings.size(), 1u);
+    EXPECT_NE(r.level->warnings[0].find("\"Decor\""), std::string::npos);
+}
+
+struct RefusalCase {
+    const char* label;
+    std::string text;
+    const char* where;    ///< expected fragment of the place
+    const char* problem;  ///< expected fragment of the problem
+};
+
+class LevelFileRefusal : public ::testing::TestWithParam<RefusalCase> {};
+
+TEST_P(LevelFileRefusal, NamesFileObjectAndProblem) {
+    const RefusalCase& c = GetParam();
+    LevelFileResult r = load(c.text);
+    ASSERT_FALSE(r.level);
+    ASSERT_TRUE(r.error);
+    EXPECT_EQ(r.error->file, "levels/test.tmx");
+    EXPECT_NE(r.error->where.find(c.where), std::string::npos) << r.error->text();
+    EXPECT_NE(r.error->problem.find(c.problem), std::string::npos) << r.error->text();
+    EXPECT_EQ(r.error->text().rfind("levels/test.tmx: ", 0), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LevelFileRefusal,
+    ::testing::Values(
+        RefusalCase{"BadXml", "<map><objectgroup>\n<object id=\"1\"\n</map>", "line 3", "not well-formed XML"},
+        RefusalCase{"NotAMap", "<tileset/>", "", "not a Tiled map"},
+        RefusalCase{"UnknownClass",
+                    map(REQUIRED + R"(<object id="7" name="Saw" type="Sawblade" x="0" y="0" width="16" height="16"/>)"),
+                    "object 7 \"Saw\" (Sawblade)", "unknown class 'Sawblade'"},
+        RefusalCase{"NoClass", map(REQUIRED + R"(<object id="8" x="0" y="0" width="16" height="16"/>)"),
+                    "object 8 (no class)", "has no class"},
+        RefusalCase{"WrongType",
+                    map(REQUIRED + R"(<object id="9" type="CameraTrigger" x="0" y="0" width="16" height="16">
+                      <properties><property name="leftLimit.value" value="ten"/></properties></object>)"),
+                    "object 9 (CameraTrigger)", "'leftLimit.value' must be float but is string \"ten\""},
+        RefusalCase{"BoolAsString",
+                    map(REQUIRED + R"(<object id="9" type="StandaloneCameraLimit" x="0" y="0" width="16" height="16">
+                      <properties><property name="respectTopLimit" value="true"/></properties></object>)"),
+                    "object 9 (StandaloneCameraLimit)", "'respectTopLimit' must be bool"},
+        RefusalCase{"BadEnum",
+                    map(REQUIRED, R"(<property name="secondStarTime" type="float" value="1"/>
+                      <property name="thirdStarTime" type="float" value="1"/>
+                      <property name="tutorialType" value="Swim"/>)"),
+                    "map properties", "'tutorialType' must be one of None, Move"},
+        RefusalCase{"UnknownProperty",
+                    map(REQUIRED + R"(<object id="9" type="Ground" x="0" y="0" width="16" height="16">
+                      <properties><property name="bounce" type="float" value="2"/></properties></object>)"),
+                    "object 9 (Ground)", "unknown property 'bounce' for Ground (it takes none)"},
+        RefusalCase{"MissingStarTime", map(REQUIRED, R"(<property name="secondStarTime" type="float" value="1"/>)"),
+                    "map properties", "required property 'thirdStarTime'"},
+        RefusalCase{"MissingStart",
+                    map(R"(<object id="2" type="EndPoint" x="1500" y="768" width="32" height="32"/>
+                      <object id="3" type="BottomLimit" x="0" y="944"><point/></object>)"),
+                    "", "needs exactly one PlayerStart"},
+        RefusalCase{"TwoStarts", map(REQUIRED + R"(<object id="9" type="PlayerStart" x="0" y="0"><point/></object>)"),
+                    "", "at most 1 PlayerStart"},
+        RefusalCase{"PointGround", map(REQUIRED + R"(<object id="9" type="Ground" x="0" y="0"><point/></object>)"),
+                    "object 9 (Ground)", "must be a rectangle"},
+        RefusalCase{"Ellipse", map(REQUIRED + R"(<object id="9" type="Ground" x="0" y="0" width="9" height="9"><ellipse/></object>)"),
+                    "object 9 (Ground)", "ellipse"},
+        RefusalCase{"DanglingReference",
+                    map(REQUIRED + R"(<object id="9" type="CameraTrigger" x="0" y="0" width="16" height="16">
+                      <properties><property name="followTarget" type="object" value="44"/></properties></object>)"),
+                    "object 9 (CameraTrigger)", "object 44, which is not in the map"},
+        RefusalCase{"DuplicateId", map(REQUIRED + R"(<object id="3" type="Ground" x="0" y="0" width="16" height="16"/>)"),
+                    "object 3", "used by two objects"},
+        RefusalCase{"Infinite", R"(<map orientation="orthogonal" infinite="1" width="1" height="1" tilewidth="16" tileheight="16"/>)",
+                    "map", "infinite"},
+        RefusalCase{"BadNumber", map(REQUIRED + R"(<object id="9" type="Ground" x="1e" y="0" width="16" height="16"/>)"),
+                    "object 9", "x=\"1e\" is not a number"}),
+    [](const ::testing::TestParamInfo<RefusalCase>& info) { return std::string(info.param.label); });
+
+TEST(LevelFile, MissingFileIsNamed) {
+    LevelFileResult r = loadLevelFile("/nonexistent/9-9.tmx");
+    ASSERT_TRUE(r.error);
+    EXPECT_EQ(r.error->text(), "/nonexistent/9-9.tmx: cannot be opened (missing or unreadable)");
+}
