@@ -11,6 +11,7 @@
 //
 // Without a back end (or with a back end that cannot open a device) everything
 // still works and stays silent.
+#include <cstddef>
 #include <map>
 #include <set>
 #include <string>
@@ -74,7 +75,8 @@ private:
     bool playlistsLoaded_ = false;
     std::string playlist_;
     std::size_t track_ = 0;
-    bool musicStarted_ = false;
+    bool musicStarted_ = false;  ///< a playlist is playing (logically, also without a back end)
+    std::size_t failedTracks_ = 0;
     float playlistVolume_ = 1.0f;
     std::set<std::string> warnedNames_;
 };

@@ -56,7 +56,7 @@ private:
     Color endColor_ = Color::white();
     std::string texturePath_;
     TextureId texture_ = 0;
-    const void* textureDevice_ = nullptr;
+    std::uint64_t textureDevice_ = 0;
     Vector2 textureOffset_;
     float textureTileLength_ = 1.0f;
 };

@@ -75,7 +75,7 @@ private:
     Vector2 lastPosition_;
     std::size_t nextBurst_ = 0;
     bool playing_ = false;
-    bool hadParticles_ = false;
+    bool hasPlayed_ = false;
     std::uint32_t rng_ = 12345u;
     std::vector<Particle> particles_;
 };

@@ -14,7 +14,12 @@
 
 class RenderDevice {
 public:
+    RenderDevice();
     virtual ~RenderDevice() = default;
+
+    /// Unique per device for the whole run: lets renderers know their cached texture
+    /// ids belong to this device.
+    std::uint64_t serial() const { return serial_; }
 
     /// Size of the target being drawn, in pixels.
     virtual int targetWidth() const = 0;
@@ -64,5 +69,6 @@ public:
     void popClipRect();
 
 private:
+    std::uint64_t serial_;
     std::vector<RectInt> clipStack_;
 };

@@ -30,7 +30,8 @@ public:
     void setSortingLayerName(const std::string& name);
     int sortingOrder() const { return sortingOrder_; }
     void setSortingOrder(int order) { sortingOrder_ = order; }
-    int sortingLayerRank() const { return sortingLayerRank_; }
+    /// Draw rank of the sorting layer, looked up now (layers may be added later).
+    int sortingLayerRank() const;
 
     /// Draws this renderer in world space (called by the render system).
     virtual void draw(WorldDrawContext& ctx) = 0;
@@ -40,6 +41,5 @@ public:
 
 private:
     std::string sortingLayerName_ = "Default";
-    int sortingLayerRank_ = 0;
     int sortingOrder_ = 0;
 };

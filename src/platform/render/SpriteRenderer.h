@@ -36,5 +36,5 @@ private:
     bool flipX_ = false;
     bool flipY_ = false;
     TextureId texture_ = 0;
-    const void* textureDevice_ = nullptr;  ///< the device that owns texture_
+    std::uint64_t textureDevice_ = 0;  ///< serial of the device that owns texture_
 };

@@ -1,0 +1,202 @@
+#include "AudioService.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "AudioBackend.h"
+#include "platform/core/Log.h"
+
+#ifndef PELLIMORE_ASSETS_DIR
+#define PELLIMORE_ASSETS_DIR "assets"
+#endif
+
+namespace {
+std::string assetsDir() {
+    const char* env = std::getenv("PELLIMORE_ASSETS_DIR");
+    return env && *env ? std::string(env) : std::string(PELLIMORE_ASSETS_DIR);
+}
+
+bool isFile(const std::string& p) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(p, ec);
+}
+
+/// Sound names are content keys, never paths.
+bool isPlainName(const std::string& name) {
+    return !name.empty() && name.find('/') == std::string::npos && name.find('\\') == std::string::npos &&
+           name.front() != '.';
+}
+
+struct SentGains {
+    float sound = -1.0f, music = -1.0f, lowpass = -1.0f;
+};
+SentGains g_sent;
+}  // namespace
+
+AudioService& AudioService::instance() {
+    static AudioService s;
+    return s;
+}
+
+AudioService::AudioService() { reset(); }
+
+void AudioService::setBackend(AudioBackend* backend) {
+    backend_ = backend;
+    g_sent = {};
+    applyGains();
+}
+
+void AudioService::setSoundsDirectory(const std::string& dir) { soundsDir_ = dir; }
+
+void AudioService::setMusicDirectory(const std::string& dir) {
+    musicDir_ = dir;
+    playlistsLoaded_ = false;
+}
+
+std::string AudioService::soundPath(const std::string& name) const {
+    if (!isPlainName(name)) return {};
+    for (const char* ext : {".wav", ".ogg"}) {
+        std::string p = soundsDir_ + "/" + name + ext;
+        if (isFile(p)) return p;
+    }
+    return {};
+}
+
+bool AudioService::hasSound(const std::string& name) const { return !soundPath(name).empty(); }
+
+bool AudioService::playSound(const std::string& name) {
+    const std::string path = soundPath(name);
+    if (path.empty()) {
+        if (warnedNames_.insert(name).second) Log::warningf("Sound not found: {}", name);
+        return false;
+    }
+    if (!backend_) return false;
+    return backend_->playSound(path, 1.0f);
+}
+
+void AudioService::loadPlaylists() {
+    if (playlistsLoaded_) return;
+    playlistsLoaded_ = true;
+    const std::string file = musicDir_ + "/playlists.json";
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return;  // no music shipped: every playlist is unknown
+    std::stringstream ss;
+    ss << in.rdbuf();
+    try {
+        const auto root = nlohmann::json::parse(ss.str());
+        if (!root.is_object()) throw std::runtime_error("expected an object of playlists");
+        for (const auto& [name, tracks] : root.items()) {
+            if (!tracks.is_array()) throw std::runtime_error("playlist \"" + name + "\" must be a list of files");
+            std::vector<std::string> list;
+            for (const auto& t : tracks) {
+                if (!t.is_string()) throw std::runtime_error("playlist \"" + name + "\" must hold file names");
+                list.push_back(t.get<std::string>());
+            }
+            if (!playlists_.count(name)) playlists_[name] = std::move(list);
+        }
+    } catch (const std::exception& e) {
+        Log::errorf("{}: {}", file, e.what());
+    }
+}
+
+bool AudioService::playPlaylist(const std::string& name) {
+    loadPlaylists();
+    auto it = playlists_.find(name);
+    if (it == playlists_.end() || it->second.empty()) {
+        if (warnedNames_.insert("playlist:" + name).second) Log::warningf("Music playlist not found: {}", name);
+        return false;
+    }
+    playlist_ = name;
+    track_ = 0;
+    musicStarted_ = true;
+    failedTracks_ = 0;
+    startTrack();
+    return true;
+}
+
+void AudioService::startTrack() {
+    if (!backend_) return;
+    const auto& tracks = playlists_[playlist_];
+    const std::string& file = tracks[track_ % tracks.size()];
+    const std::string path = file.front() == '/' ? file : musicDir_ + "/" + file;
+    applyGains();
+    if (backend_->playMusic(path, playlistVolume_ * mixer_.musicGain())) {
+        failedTracks_ = 0;
+        return;
+    }
+    if (++failedTracks_ >= tracks.size()) {
+        Log::warningf("Music playlist \"{}\": no track could be played", playlist_);
+        musicStarted_ = false;
+    }
+}
+
+void AudioService::stopMusic() {
+    musicStarted_ = false;
+    if (backend_) backend_->stopMusic();
+}
+
+bool AudioService::isPlaying() const { return musicStarted_; }
+
+void AudioService::setPlaylistVolume(float volume) {
+    if (!std::isfinite(volume)) {
+        Log::warning("AudioService: ignoring a non-finite playlist volume");
+        return;
+    }
+    playlistVolume_ = std::clamp(volume, 0.0f, 1.0f);
+    applyGains();
+}
+
+std::vector<std::string> AudioService::playlistNames() const {
+    const_cast<AudioService*>(this)->loadPlaylists();
+    std::vector<std::string> names;
+    for (const auto& [name, tracks] : playlists_) names.push_back(name);
+    return names;
+}
+
+void AudioService::setPlaylist(const std::string& name, std::vector<std::string> tracks) {
+    loadPlaylists();
+    playlists_[name] = std::move(tracks);
+}
+
+void AudioService::applyGains() {
+    if (!backend_) return;
+    const float sound = mixer_.soundGain();
+    const float music = mixer_.musicGain() * playlistVolume_;
+    const float lowpass = mixer_.musicLowPassHz();
+    if (sound != g_sent.sound) backend_->setSoundGain(sound);
+    if (music != g_sent.music) backend_->setMusicGain(music);
+    if (lowpass != g_sent.lowpass) backend_->setMusicLowPass(lowpass);
+    g_sent = {sound, music, lowpass};
+}
+
+void AudioService::update(float unscaledDelta) {
+    mixer_.update(unscaledDelta);
+    applyGains();
+    // Move on through the playlist when a track has ended.
+    if (musicStarted_ && backend_ && !backend_->isMusicPlaying()) {
+        const auto& tracks = playlists_[playlist_];
+        if (tracks.empty()) return;
+        track_ = (track_ + 1) % tracks.size();
+        startTrack();
+    }
+}
+
+void AudioService::reset() {
+    backend_ = nullptr;
+    soundsDir_ = assetsDir() + "/sounds";
+    musicDir_ = assetsDir() + "/music";
+    mixer_.reset();
+    playlists_.clear();
+    playlistsLoaded_ = false;
+    playlist_.clear();
+    track_ = 0;
+    musicStarted_ = false;
+    failedTracks_ = 0;
+    playlistVolume_ = 1.0f;
+    warnedNames_.clear();
+    g_sent = {};
+}

@@ -1,0 +1,294 @@
+#include "InputActions.h"
+
+#include <cmath>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "Input.h"
+#include "platform/core/Log.h"
+
+namespace {
+struct Binding {
+    bool isAxis = false;
+    std::vector<KeyCode> keys, negativeKeys, positiveKeys;
+    std::vector<PadButton> padButtons, negativePadButtons, positivePadButtons;
+    std::vector<PadAxis> padAxes;
+};
+
+struct ActionState {
+    float value = 0.0f;
+    bool held = false;
+    bool down = false;
+    bool up = false;
+};
+
+struct Actions {
+    std::map<std::string, Binding> bindings;
+    std::map<std::string, ActionState> states;
+    std::map<std::string, float> injectedAxis;
+    std::map<std::string, bool> injectedButton;
+    float deadZone = 0.1f;
+    std::set<std::string> warned;
+};
+
+Actions& acts() {
+    static Actions a;
+    return a;
+}
+
+// Same as assets/input/bindings.json, so a missing file still gives a playable game.
+constexpr const char* DEFAULT_BINDINGS = R"({
+  "deadZone": 0.1,
+  "actions": {
+    "Horizontal": { "type": "axis",
+      "keys": { "negative": ["LeftArrow", "A"], "positive": ["RightArrow", "D"] },
+      "padAxes": ["LeftX"],
+      "padButtons": { "negative": ["DpadLeft"], "positive": ["DpadRight"] } },
+    "Vertical": { "type": "axis",
+      "keys": { "negative": ["DownArrow", "S"], "positive": ["UpArrow", "W"] },
+      "padAxes": ["LeftY"],
+      "padButtons": { "negative": ["DpadDown"], "positive": ["DpadUp"] } },
+    "Jump": { "type": "button", "keys": ["Space", "W", "UpArrow"], "padButtons": ["A"] },
+    "Restart": { "type": "button", "keys": ["R"], "padButtons": ["Y"] },
+    "Back": { "type": "button", "keys": ["Escape"], "padButtons": ["B"] },
+    "Options": { "type": "button", "keys": ["Escape", "P"], "padButtons": ["Start"] }
+  }
+})";
+
+bool warnOnce(const std::string& action) {
+    return acts().warned.insert(action).second;
+}
+
+/// Reads a list of names into codes; unknown names are reported and skipped.
+template <class Code>
+bool readNames(const nlohmann::json& j, Code (*parse)(const std::string&), Code invalid, std::vector<Code>& out,
+               const std::string& where, const std::string& source) {
+    if (j.is_null()) return true;
+    if (!j.is_array()) {
+        Log::errorf("{}: {} must be a list of names", source, where);
+        return false;
+    }
+    for (const auto& item : j) {
+        if (!item.is_string()) {
+            Log::errorf("{}: {} must hold names", source, where);
+            return false;
+        }
+        const Code c = parse(item.get<std::string>());
+        if (c == invalid) {
+            Log::errorf("{}: unknown name \"{}\" in {}", source, item.get<std::string>(), where);
+            return false;
+        }
+        out.push_back(c);
+    }
+    return true;
+}
+
+bool parseBindings(const std::string& text, const std::string& source, std::map<std::string, Binding>& out,
+                   float& deadZone) {
+    nlohmann::json root;
+    try {
+        root = nlohmann::json::parse(text);
+    } catch (const nlohmann::json::exception& e) {
+        Log::errorf("{}: not valid JSON ({})", source, e.what());
+        return false;
+    }
+    if (!root.is_object() || !root.contains("actions") || !root["actions"].is_object()) {
+        Log::errorf("{}: expected an object with \"actions\"", source);
+        return false;
+    }
+    deadZone = 0.1f;
+    if (root.contains("deadZone")) {
+        if (!root["deadZone"].is_number() || root["deadZone"].get<float>() < 0.0f || root["deadZone"].get<float>() >= 1.0f) {
+            Log::errorf("{}: \"deadZone\" must be a number from 0 to below 1", source);
+            return false;
+        }
+        deadZone = root["deadZone"].get<float>();
+    }
+    for (const auto& [name, a] : root["actions"].items()) {
+        const std::string where = "action \"" + name + "\"";
+        if (!a.is_object()) {
+            Log::errorf("{}: {} must be an object", source, where);
+            return false;
+        }
+        Binding b;
+        const std::string type = a.value("type", "button");
+        if (type != "axis" && type != "button") {
+            Log::errorf("{}: {} has unknown type \"{}\" (axis or button)", source, where, type);
+            return false;
+        }
+        b.isAxis = type == "axis";
+        const nlohmann::json keys = a.value("keys", nlohmann::json());
+        const nlohmann::json buttons = a.value("padButtons", nlohmann::json());
+        bool ok = true;
+        if (b.isAxis) {
+            auto half = [&](const nlohmann::json& j, const char* side) {
+                return j.is_object() ? j.value(side, nlohmann::json()) : nlohmann::json();
+            };
+            if ((!keys.is_null() && !keys.is_object()) || (!buttons.is_null() && !buttons.is_object())) {
+                Log::errorf("{}: {} is an axis: \"keys\" and \"padButtons\" need \"negative\" and \"positive\" lists",
+                            source, where);
+                return false;
+            }
+            ok = readNames(half(keys, "negative"), keyCodeFromName, KeyCode::None, b.negativeKeys, where, source) &&
+                 readNames(half(keys, "positive"), keyCodeFromName, KeyCode::None, b.positiveKeys, where, source) &&
+                 readNames(half(buttons, "negative"), padButtonFromName, PadButton::Count, b.negativePadButtons, where, source) &&
+                 readNames(half(buttons, "positive"), padButtonFromName, PadButton::Count, b.positivePadButtons, where, source) &&
+                 readNames(a.value("padAxes", nlohmann::json()), padAxisFromName, PadAxis::Count, b.padAxes, where, source);
+        } else {
+            ok = readNames(keys, keyCodeFromName, KeyCode::None, b.keys, where, source) &&
+                 readNames(buttons, padButtonFromName, PadButton::Count, b.padButtons, where, source);
+        }
+        if (!ok) return false;
+        out[name] = std::move(b);
+    }
+    return true;
+}
+
+float keyAxis(const std::vector<KeyCode>& neg, const std::vector<KeyCode>& pos) {
+    bool n = false, p = false;
+    for (KeyCode k : neg) n = n || Input::GetKey(k);
+    for (KeyCode k : pos) p = p || Input::GetKey(k);
+    return (p ? 1.0f : 0.0f) - (n ? 1.0f : 0.0f);
+}
+
+float padButtonAxis(const std::vector<PadButton>& neg, const std::vector<PadButton>& pos) {
+    bool n = false, p = false;
+    for (PadButton b : neg) n = n || Input::GetPadButton(b);
+    for (PadButton b : pos) p = p || Input::GetPadButton(b);
+    return (p ? 1.0f : 0.0f) - (n ? 1.0f : 0.0f);
+}
+
+/// The source with the largest magnitude wins.
+void strongest(float& best, float v) {
+    if (std::fabs(v) > std::fabs(best)) best = v;
+}
+
+const ActionState* stateOf(const std::string& action) {
+    auto& a = acts();
+    auto it = a.states.find(action);
+    if (it != a.states.end()) return &it->second;
+    if (!a.bindings.count(action) && warnOnce(action)) Log::warningf("InputActions: unknown action \"{}\"", action);
+    return nullptr;
+}
+}  // namespace
+
+float InputActions::getAxisRaw(const std::string& action) {
+    const ActionState* s = stateOf(action);
+    return s ? s->value : 0.0f;
+}
+bool InputActions::getButton(const std::string& action) {
+    const ActionState* s = stateOf(action);
+    return s && s->held;
+}
+bool InputActions::getButtonDown(const std::string& action) {
+    const ActionState* s = stateOf(action);
+    return s && s->down;
+}
+bool InputActions::getButtonUp(const std::string& action) {
+    const ActionState* s = stateOf(action);
+    return s && s->up;
+}
+bool InputActions::hasAction(const std::string& action) { return acts().bindings.count(action) != 0; }
+
+std::vector<std::string> InputActions::actionNames() {
+    std::vector<std::string> names;
+    for (const auto& [name, b] : acts().bindings) names.push_back(name);
+    return names;
+}
+
+bool InputActions::loadBindings(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        Log::errorf("Input bindings file not found or unreadable: {} (using the built-in bindings)", path);
+        useDefaultBindings();
+        return false;
+    }
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return loadBindingsFromString(ss.str(), path);
+}
+
+bool InputActions::loadBindingsFromString(const std::string& json, const std::string& source) {
+    std::map<std::string, Binding> parsed;
+    float deadZone = 0.1f;
+    if (!parseBindings(json, source, parsed, deadZone)) {
+        Log::errorf("{}: using the built-in input bindings", source);
+        useDefaultBindings();
+        return false;
+    }
+    acts().bindings = std::move(parsed);
+    acts().deadZone = deadZone;
+    acts().states.clear();
+    return true;
+}
+
+void InputActions::useDefaultBindings() {
+    std::map<std::string, Binding> parsed;
+    float deadZone = 0.1f;
+    const bool ok = parseBindings(DEFAULT_BINDINGS, "built-in bindings", parsed, deadZone);
+    (void)ok;
+    acts().bindings = std::move(parsed);
+    acts().deadZone = deadZone;
+    acts().states.clear();
+}
+
+void InputActions::setInjectedAxis(const std::string& action, float value) {
+    if (!std::isfinite(value)) {
+        Log::warningf("InputActions: ignoring non-finite value for \"{}\"", action);
+        return;
+    }
+    if (!hasAction(action) && warnOnce(action)) Log::warningf("InputActions: unknown action \"{}\"", action);
+    acts().injectedAxis[action] = std::clamp(value, -1.0f, 1.0f);
+}
+
+void InputActions::setInjectedButton(const std::string& action, bool held) {
+    if (!hasAction(action) && warnOnce(action)) Log::warningf("InputActions: unknown action \"{}\"", action);
+    acts().injectedButton[action] = held;
+}
+
+void InputActions::clearInjected() {
+    acts().injectedAxis.clear();
+    acts().injectedButton.clear();
+}
+
+void InputActions::update() {
+    Actions& a = acts();
+    if (a.bindings.empty()) useDefaultBindings();
+    for (const auto& [name, b] : a.bindings) {
+        ActionState& s = a.states[name];
+        const bool wasHeld = s.held;
+        float value = 0.0f;
+        bool held = false;
+        if (b.isAxis) {
+            strongest(value, keyAxis(b.negativeKeys, b.positiveKeys));
+            strongest(value, padButtonAxis(b.negativePadButtons, b.positivePadButtons));
+            for (PadAxis ax : b.padAxes) {
+                const float v = Input::GetPadAxis(ax);
+                strongest(value, std::fabs(v) < a.deadZone ? 0.0f : v);
+            }
+            if (auto it = a.injectedAxis.find(name); it != a.injectedAxis.end()) strongest(value, it->second);
+            held = value != 0.0f;
+        } else {
+            for (KeyCode k : b.keys) held = held || Input::GetKey(k);
+            for (PadButton p : b.padButtons) held = held || Input::GetPadButton(p);
+            if (auto it = a.injectedButton.find(name); it != a.injectedButton.end()) held = held || it->second;
+            // A button can also be driven by an injected axis value (non-zero = held).
+            if (auto it = a.injectedAxis.find(name); it != a.injectedAxis.end()) held = held || it->second != 0.0f;
+            value = held ? 1.0f : 0.0f;
+        }
+        s.value = value;
+        s.held = held;
+        s.down = held && !wasHeld;
+        s.up = !held && wasHeld;
+    }
+}
+
+void InputActions::reset() {
+    useDefaultBindings();
+    clearInjected();
+    acts().warned.clear();
+}

@@ -1,0 +1,74 @@
+#include "LineRenderer.h"
+
+#include "Assets.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "PolylineMesh.h"
+#include "RenderDevice.h"
+
+void LineRenderer::setPositionCount(int count) {
+    if (count < 0) {
+        Log::warningf("LineRenderer: position count must not be negative, got {}", count);
+        return;
+    }
+    positions_.resize(static_cast<std::size_t>(count));
+}
+
+Vector3 LineRenderer::getPosition(int index) const {
+    if (index < 0 || index >= positionCount()) {
+        Log::warningf("LineRenderer: position {} out of range (count {})", index, positionCount());
+        return {};
+    }
+    return positions_[static_cast<std::size_t>(index)];
+}
+
+void LineRenderer::setPosition(int index, Vector3 p) {
+    if (index < 0 || index >= positionCount()) {
+        Log::warningf("LineRenderer: position {} out of range (count {})", index, positionCount());
+        return;
+    }
+    positions_[static_cast<std::size_t>(index)] = p;
+}
+
+std::vector<Vector2> LineRenderer::worldPoints() const {
+    std::vector<Vector2> out;
+    out.reserve(positions_.size());
+    for (const Vector3& p : positions_) out.push_back(useWorldSpace_ ? Vector2(p) : Vector2(transform().transformPoint(p)));
+    return out;
+}
+
+void LineRenderer::draw(WorldDrawContext& ctx) {
+    if (positions_.size() < 2) return;
+    const std::vector<Vector2> world = worldPoints();
+    float total = 0.0f;
+    for (std::size_t i = 1; i < world.size(); ++i) total += Vector2::Distance(world[i - 1], world[i]);
+
+    std::vector<PolylinePoint> pts;
+    pts.reserve(world.size());
+    float along = 0.0f;
+    for (std::size_t i = 0; i < world.size(); ++i) {
+        if (i > 0) along += Vector2::Distance(world[i - 1], world[i]);
+        const float t = total > 0.0f ? along / total : 0.0f;
+        const float width = (startWidth_ + (endWidth_ - startWidth_) * t) * widthMultiplier_ * ctx.pixelsPerUnit;
+        pts.push_back({ctx.worldToDevice.apply(world[i]), width, Color::Lerp(startColor_, endColor_, t),
+                       along / textureTileLength_ + textureOffset_.x});
+    }
+
+    std::vector<Vertex> vertices;
+    std::vector<int> indices;
+    if (texturePath_.empty()) {
+        buildPolyline(pts, vertices, indices);
+        if (!indices.empty())
+            ctx.device.drawGeometry(0, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
+                                    static_cast<int>(indices.size()));
+        return;
+    }
+    if (textureDevice_ != ctx.device.serial() || texture_ == 0) {
+        texture_ = ctx.device.loadTexture(Assets::path(texturePath_));
+        textureDevice_ = ctx.device.serial();
+    }
+    for (const auto& piece : splitAtTileBoundaries(pts)) buildPolyline(piece, vertices, indices);
+    if (!indices.empty())
+        ctx.device.drawGeometry(texture_, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
+                                static_cast<int>(indices.size()));
+}
