@@ -37,8 +37,20 @@ public:
     /// Destroys every object (persistent ones too), clears systems, time,
     /// tweens and the build list: a fresh program for the next test.
     void resetForTests();
+    /// End of the program: onApplicationQuit (if not sent yet), then every object
+    /// is destroyed with its callbacks while the systems are still there.
+    void shutdown();
 
 private:
+    friend class SceneManager;
+    enum class Pass { Fixed, Update, Late };
+    void runPass(Pass pass);
+    static void mergeAddedComponents();
+    static void runStarts();
+    static void sortSystems();
+    static void destroyAllObjects();
+    /// Frees the memory of everything destroyed so far; never during a pass.
+    static void freeDestroyed();
     bool renderingEnabled_ = true;
 };
 

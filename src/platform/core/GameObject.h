@@ -82,19 +82,31 @@ public:
         virtual void onLayerChanged(GameObject& obj) {}
         virtual void onActiveChanged(GameObject& obj) {}
     };
+    /// Observers hear of every object's layer and activation changes. The
+    /// registrant owns the observer and removes it before it dies.
+    static void AddObserver(Observer* observer);
+    static void RemoveObserver(Observer* observer);
 
 private:
     friend class Scene;
     friend class SceneManager;
     friend class FrameLoop;
     friend class Transform;
+    friend class Component;
     explicit GameObject(std::string name);
     void attach(std::unique_ptr<Component> c);
+    /// Brings a component's awake/onEnable/onDisable in line with its current state.
+    static void syncEnabled(Component& c);
+    /// Recomputes activeInHierarchy for this subtree and delivers the callbacks.
+    void refreshHierarchy();
+    void collectSubtree(std::vector<GameObject*>& out);
+    void moveSubtreeTo(Scene& scene);
 
     std::string name_;
     std::string tag_ = "Untagged";
     int layer_ = 0;
     bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;  ///< cached; refreshed on setActive/setParent
     Transform transform_;
     Scene* scene_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;

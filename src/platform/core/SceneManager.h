@@ -35,13 +35,30 @@ public:
     static void LoadScene(const std::string& name);
     static void LoadScene(int buildIndex);
     /// Loading runs over a few frames (headless: a fixed count) with a progress figure.
+    /// nullptr (and an error in the log) when the scene is not in the build list.
+    /// A newer load request replaces a pending one; the replaced operation
+    /// reports isDone with its progress below 1.
     static std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name);
     static std::shared_ptr<AsyncOperation> LoadSceneAsync(int buildIndex);
 
+    /// The scene objects are created in; null only inside the unload step of a load.
     static Scene* GetActiveScene();
 
     using SceneLoadedListener = std::function<void(Scene&)>;
     /// Returns an id for RemoveSceneLoaded.
     static int AddSceneLoaded(SceneLoadedListener listener);
     static void RemoveSceneLoaded(int id);
+
+private:
+    friend class FrameLoop;
+    friend class GameObject;
+    static void applyLoad(int buildIndex);
+    /// Advances or applies a pending load (start of a frame).
+    static void processPendingLoad();
+    /// A fresh active scene, no persistent set, empty build list and listeners.
+    static void resetScenes();
+    static Scene& persistentScene();
+    /// Where GameObject::Create puts objects now: the active scene, or the
+    /// persistent set while a load swaps scenes.
+    static Scene& sceneForNewObjects();
 };

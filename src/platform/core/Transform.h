@@ -4,6 +4,7 @@
 // Euler triple whose z angle turns in the plane; x and y angles are kept as set
 // and act as mirrors on the plane (180° about y mirrors x, as the left-handed
 // camera does; 180° about x mirrors y). Angles in degrees.
+#include <string>
 #include <vector>
 
 #include "Math.h"
@@ -64,6 +65,7 @@ public:
 
 private:
     friend class GameObject;
+    friend class FrameLoop;
     void markChanged();
     void detachChild(Transform* child);
 

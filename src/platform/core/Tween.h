@@ -6,6 +6,10 @@
 //   Tweens::To([&]{ return v; }, [&](float x){ v = x; }, 10.0f, 2.0f).setLoops(-1, LoopType::Yoyo);
 //
 // Tweens update in step 4 of the frame, on game time unless setUpdate(true).
+// A new tween starts on the next tween pass: it reads its start value then
+// (after its delay) and advances by that frame's delta. The default ease is
+// OutQuad. A tween whose target is an Object (a component, a game object) or
+// a Transform stops by itself when that object is destroyed.
 #include <functional>
 #include <memory>
 #include <vector>
@@ -49,6 +53,8 @@ public:
     /// true: real (unscaled) time, runs while game time is frozen.
     Tween& setUpdate(bool unscaledTime);
     Tween& setTarget(const void* target);
+    /// As above, and the tween dies quietly when target is destroyed.
+    Tween& setTarget(const Object* target);
     Tween& onUpdate(std::function<void()> fn);
     Tween& onComplete(std::function<void()> fn);
     /// Relative tweens add the end value to the start value.
@@ -66,7 +72,10 @@ private:
     std::shared_ptr<TweenState> state_;
 };
 
-/// A chain of tweens and callbacks played one after another.
+/// A chain of tweens and callbacks played one after another. Appended tweens
+/// belong to the sequence (they no longer play on their own) and read their
+/// start values when the sequence first reaches them. Callbacks fire when the
+/// sequence passes them going forward (not on the way back of a Yoyo loop).
 class Sequence {
 public:
     Sequence();
@@ -78,6 +87,7 @@ public:
     Sequence& setLoops(int loops, LoopType type = LoopType::Restart);
     Sequence& setUpdate(bool unscaledTime);
     Sequence& setTarget(const void* target);
+    Sequence& setTarget(const Object* target);
     Sequence& onComplete(std::function<void()> fn);
     Tween tween() const { return handle_; }
     void kill(bool complete = false) { handle_.kill(complete); }
@@ -93,6 +103,8 @@ public:
     static Tween To(std::function<Vector2()> get, std::function<void(Vector2)> set, Vector2 end, float duration);
     static Tween To(std::function<Vector3()> get, std::function<void(Vector3)> set, Vector3 end, float duration);
     static Tween To(std::function<Color()> get, std::function<void(Color)> set, Color end, float duration);
+    /// Alpha of a colour through getter/setter; r, g and b stay as they are.
+    static Tween Fade(std::function<Color()> get, std::function<void(Color)> set, float endAlpha, float duration);
 
     // Transform shortcuts; the transform is the target.
     static Tween Move(Transform& t, Vector3 end, float duration);
