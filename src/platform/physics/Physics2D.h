@@ -68,6 +68,10 @@ public:
     /// matrix, solver iterations, and the fixed step into Time). On failure logs
     /// an error naming the file, keeps the current settings and returns false.
     static bool LoadSettings(const std::string& path);
+    /// The project's settings file inside the assets folder.
+    static constexpr const char* SETTINGS_FILE = "project/physics.json";
+    /// LoadSettings(assetsDir + "/" + SETTINGS_FILE).
+    static bool LoadProjectSettings(const std::string& assetsDir);
     static void ApplySettings(const PhysicsSettings& settings);
     /// Current settings (gravity and matrix as changed since).
     static const PhysicsSettings& settings();

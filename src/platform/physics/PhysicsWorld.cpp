@@ -1,0 +1,973 @@
+// The Box2D world behind the physics components: membership of bodies and
+// colliders, syncing transforms in and poses out, the step and its callbacks.
+#include "platform/physics/PhysicsWorld.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+
+#include "platform/core/FrameLoop.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+#include "platform/physics/BoxCollider2D.h"
+
+namespace {
+
+/// Smallest half width or height (units, after scale) that still simulates.
+constexpr float MIN_HALF_EXTENT = 0.0005f;
+/// A kinematic body whose transform jumped further than this in one step is
+/// teleported instead of driven (Box2D moves a body at most 2 units a step).
+constexpr float MAX_DRIVE_DISTANCE = 1.9f;
+
+std::uint64_t g_nextColliderSerial = 1;
+
+bool finite(float v) { return std::isfinite(v); }
+bool finite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool finite(Vector2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
+
+b2Vec2 toB2(Vector2 v) { return {v.x, v.y}; }
+Vector2 fromB2(b2Vec2 v) { return {v.x, v.y}; }
+
+/// Angle difference wrapped to (-pi, pi].
+float wrapAngle(float a) {
+    a = std::remainder(a, 2.0f * b2_pi);
+    return a <= -b2_pi ? a + 2.0f * b2_pi : a;
+}
+
+b2BodyType toB2(RigidbodyType2D t) {
+    switch (t) {
+        case RigidbodyType2D::Dynamic: return b2_dynamicBody;
+        case RigidbodyType2D::Kinematic: return b2_kinematicBody;
+        case RigidbodyType2D::Static: return b2_staticBody;
+    }
+    return b2_dynamicBody;
+}
+
+ColliderState* stateOf(b2Fixture* f) { return reinterpret_cast<ColliderState*>(f->GetUserData().pointer); }
+
+/// Layer matrix check for Box2D, which only has 16 filter bits of its own.
+class LayerContactFilter : public b2ContactFilter {
+public:
+    explicit LayerContactFilter(const PhysicsSettings& s) : settings_(s) {}
+    bool ShouldCollide(b2Fixture* a, b2Fixture* b) override {
+        return settings_.collides(stateOf(a)->layer, stateOf(b)->layer);
+    }
+
+private:
+    const PhysicsSettings& settings_;
+};
+
+/// World-space corners of a box given its centre, unit axes and half extents.
+Bounds boundsOfBox(Vector2 c, Vector2 right, Vector2 up, Vector2 half, float z) {
+    float ex = std::fabs(right.x) * half.x + std::fabs(up.x) * half.y;
+    float ey = std::fabs(right.y) * half.x + std::fabs(up.y) * half.y;
+    Bounds b;
+    b.center = {c.x, c.y, z};
+    b.extents = {ex, ey, 0.0f};
+    return b;
+}
+
+}  // namespace
+
+void physicsWarning(const Component& c, const char* type, const std::string& problem) {
+    Log::warningf("{} on '{}': {}", type, c.gameObject().name(), problem);
+}
+
+ColliderState::ColliderState(Collider2D& o) : owner(&o), serial(g_nextColliderSerial++) {}
+
+PhysicsWorld& PhysicsWorld::instance() {
+    // Never freed: components may outlive static destruction order at exit.
+    static PhysicsWorld* world = new PhysicsWorld();
+    return *world;
+}
+
+PhysicsWorld::PhysicsWorld() : world_(b2Vec2(0.0f, -9.81f)), settings_(PhysicsSettings::Defaults()) {
+    static LayerContactFilter filter(settings_);
+    world_.SetContactFilter(&filter);
+    world_.SetGravity(toB2(settings_.gravity));
+}
+
+void PhysicsWorld::ensureRegistered() {
+    // An empty world may have been dropped by the loop (tests reset it between
+    // cases, scenes unload): re-register whenever the first member arrives.
+    if (!bodies_.empty() || !colliders_.empty()) return;
+    FrameLoop::instance().removeSystem(this);
+    FrameLoop::instance().addSystem(this);
+    registered_ = true;
+}
+
+void PhysicsWorld::applySettings(const PhysicsSettings& s) {
+    settings_ = s;
+    world_.SetGravity(toB2(s.gravity));
+    Time::setFixedDeltaTime(s.fixedTimestep);
+    refilterAll();
+}
+
+void PhysicsWorld::refilterAll() {
+    for (ColliderState* c : colliders_)
+        if (c->fixture) c->fixture->Refilter();
+}
+
+// Membership --------------------------------------------------------------------
+
+BodyState* PhysicsWorld::findBodyFor(const Collider2D& c) const {
+    for (const Transform* t = &c.transform(); t; t = t->parent()) {
+        for (const auto& comp : t->gameObject().components()) {
+            if (comp->isDestroyed()) continue;
+            if (auto* rb = dynamic_cast<Rigidbody2D*>(comp.get()); rb && rb->state()->enabled) return rb->state();
+        }
+    }
+    return nullptr;
+}
+
+void PhysicsWorld::addCollider(ColliderState& c) {
+    assert(!c.enabled);
+    ensureRegistered();
+    c.enabled = true;
+    colliders_.push_back(&c);
+    c.body = findBodyFor(*c.owner);
+    if (c.body) c.body->colliders.push_back(&c);
+    createFixture(c);
+}
+
+void PhysicsWorld::removeCollider(ColliderState& c) {
+    if (!c.enabled) return;
+    c.enabled = false;
+    destroyFixture(c);
+    if (c.body) {
+        auto& v = c.body->colliders;
+        v.erase(std::remove(v.begin(), v.end(), &c), v.end());
+        c.body = nullptr;
+    }
+    colliders_.erase(std::remove(colliders_.begin(), colliders_.end(), &c), colliders_.end());
+    endContactsOf(c);
+}
+
+void PhysicsWorld::refreshCollider(ColliderState& c) {
+    if (!c.enabled) return;
+    destroyFixture(c);
+    endContactsOf(c);
+    if (!c.enabled) return;  // a callback disabled it
+    BodyState* nb = findBodyFor(*c.owner);
+    if (nb != c.body) {
+        if (c.body) {
+            auto& v = c.body->colliders;
+            v.erase(std::remove(v.begin(), v.end(), &c), v.end());
+        }
+        c.body = nb;
+        if (nb) nb->colliders.push_back(&c);
+    }
+    createFixture(c);
+}
+
+void PhysicsWorld::addBody(BodyState& b) {
+    assert(!b.enabled);
+    ensureRegistered();
+    b.enabled = true;
+    bodies_.push_back(&b);
+    applyBodySettings(b);
+    // Colliders below this body now belong to it.
+    std::vector<ColliderState*> moved;
+    for (ColliderState* c : colliders_)
+        if (findBodyFor(*c->owner) != c->body) moved.push_back(c);
+    for (ColliderState* c : moved) refreshCollider(*c);
+}
+
+void PhysicsWorld::removeBody(BodyState& b) {
+    if (!b.enabled) return;
+    b.enabled = false;
+    std::vector<ColliderState*> attached = b.colliders;
+    for (ColliderState* c : attached) {
+        destroyFixture(*c);
+        c->body = nullptr;
+    }
+    b.colliders.clear();
+    if (b.body) {
+        b.velocity = b.body->GetLinearVelocity();
+        b.angularVelocity = b.body->GetAngularVelocity();
+        world_.DestroyBody(b.body);
+        b.body = nullptr;
+    }
+    bodies_.erase(std::remove(bodies_.begin(), bodies_.end(), &b), bodies_.end());
+    // The colliders lose their contacts, then fall back to a body further up or
+    // become static (unless they are going away too).
+    for (ColliderState* c : attached) endContactsOf(*c);
+    for (ColliderState* c : attached) {
+        if (!c->enabled || c->fixture || c->ownBody) continue;
+        c->body = findBodyFor(*c->owner);
+        if (c->body) c->body->colliders.push_back(c);
+        createFixture(*c);
+    }
+}
+
+/// Creates, updates or removes the Box2D body to match the component's settings.
+void PhysicsWorld::applyBodySettings(BodyState& b) {
+    Rigidbody2D& rb = *b.owner;
+    if (!b.enabled) return;
+    if (!rb.simulated()) {
+        if (b.body) {
+            std::vector<ColliderState*> attached = b.colliders;
+            for (ColliderState* c : attached) destroyFixture(*c);
+            b.velocity = b.body->GetLinearVelocity();
+            b.angularVelocity = b.body->GetAngularVelocity();
+            world_.DestroyBody(b.body);
+            b.body = nullptr;
+            for (ColliderState* c : attached) endContactsOf(*c);
+        }
+        return;
+    }
+    if (!b.body) {
+        Transform& t = rb.transform();
+        Vector3 p = t.position();
+        float angle = t.rotationZ() * Mathf::Deg2Rad;
+        if (!finite(p) || !finite(angle)) {
+            physicsWarning(rb, "Rigidbody2D", "transform position or rotation is not finite; the body starts at the origin");
+            p = Vector3::zero();
+            angle = 0.0f;
+        }
+        b2BodyDef def;
+        def.type = toB2(rb.bodyType());
+        def.position.Set(p.x, p.y);
+        def.angle = angle;
+        def.linearVelocity = b.velocity;
+        def.angularVelocity = b.angularVelocity;
+        def.awake = rb.sleepMode() != RigidbodySleepMode2D::StartAsleep;
+        def.userData.pointer = reinterpret_cast<uintptr_t>(&b);
+        b.body = world_.CreateBody(&def);
+        b.prevPos = b.curPos = def.position;
+        b.prevAngle = b.curAngle = angle;
+        b.syncedVersion = t.version();
+        for (ColliderState* c : b.colliders)
+            if (!c->fixture) createFixture(*c);
+    }
+    b2Body* body = b.body;
+    if (body->GetType() != toB2(rb.bodyType())) body->SetType(toB2(rb.bodyType()));
+    body->SetGravityScale(rb.gravityScale());
+    body->SetLinearDamping(rb.drag());
+    body->SetAngularDamping(rb.angularDrag());
+    body->SetFixedRotation(rb.freezeRotation());
+    body->SetBullet(rb.collisionDetectionMode() == CollisionDetectionMode2D::Continuous);
+    body->SetSleepingAllowed(rb.sleepMode() != RigidbodySleepMode2D::NeverSleep);
+    if (rb.sleepMode() == RigidbodySleepMode2D::NeverSleep && body->GetType() != b2_staticBody) body->SetAwake(true);
+    applyMass(b);
+}
+
+void PhysicsWorld::applyMass(BodyState& b) {
+    if (!b.body || b.body->GetType() != b2_dynamicBody) return;
+    // Box2D derives mass from the shapes; the game sets it per body instead.
+    b.body->ResetMassData();
+    b2MassData md;
+    b.body->GetMassData(&md);
+    float k = md.mass > 0.0f ? b.owner->mass() / md.mass : 1.0f;
+    md.mass = b.owner->mass();
+    md.I *= k;
+    b.body->SetMassData(&md);
+}
+
+// Fixtures -----------------------------------------------------------------------
+
+bool PhysicsWorld::computeLocalBox(ColliderState& c, b2Vec2& center, float& angle, b2Vec2& half, bool& usable) {
+    Collider2D& col = *c.owner;
+    const Transform& t = col.transform();
+    Vector3 frameP;
+    float frameA;
+    if (c.body) {
+        const Transform& bt = c.body->owner->transform();
+        frameP = bt.position();
+        frameA = bt.rotationZ() * Mathf::Deg2Rad;
+    } else {
+        frameP = t.position();
+        frameA = t.rotationZ() * Mathf::Deg2Rad;
+    }
+    Vector2 size = static_cast<const BoxCollider2D&>(col).size();
+    Vector3 scale = t.lossyScale();
+    Vector3 wc = t.transformPoint(Vector3(col.offset().x, col.offset().y, 0.0f));
+    Vector2 right = t.right();
+    if (!finite(frameP) || !finite(frameA) || !finite(wc) || !finite(scale) || !finite(right)) return false;
+    b2Rot q(frameA);
+    center = b2MulT(q, b2Vec2(wc.x - frameP.x, wc.y - frameP.y));
+    angle = wrapAngle(std::atan2(right.y, right.x) - frameA);
+    half.Set(std::fabs(size.x * scale.x) * 0.5f, std::fabs(size.y * scale.y) * 0.5f);
+    usable = half.x >= MIN_HALF_EXTENT && half.y >= MIN_HALF_EXTENT;
+    return true;
+}
+
+void PhysicsWorld::createFixture(ColliderState& c) {
+    assert(!c.fixture);
+    Collider2D& col = *c.owner;
+    Transform& t = col.transform();
+    c.syncedVersion = t.version();
+    c.syncedParent = t.parent();
+    c.shapeDirty = false;
+    c.layer = col.gameObject().layer();
+    c.material = col.sharedMaterial().get();
+    c.materialVersion = c.material ? c.material->version() : 0;
+
+    b2Body* target = nullptr;
+    if (c.body) {
+        target = c.body->body;
+        if (!target) return;  // body not simulated
+    } else {
+        Vector3 p = t.position();
+        float a = t.rotationZ() * Mathf::Deg2Rad;
+        if (!finite(p) || !finite(a)) {
+            if (!c.warnedNotFinite)
+                physicsWarning(col, "BoxCollider2D", "transform position or rotation is not finite; the collider stays out of the world");
+            c.warnedNotFinite = true;
+            return;
+        }
+        if (!c.ownBody) {
+            b2BodyDef def;
+            def.type = b2_staticBody;
+            def.position.Set(p.x, p.y);
+            def.angle = a;
+            c.ownBody = world_.CreateBody(&def);
+        } else {
+            c.ownBody->SetTransform(b2Vec2(p.x, p.y), a);
+        }
+        target = c.ownBody;
+    }
+    b2Vec2 center, half;
+    float angle = 0.0f;
+    bool usable = false;
+    if (!computeLocalBox(c, center, angle, half, usable)) {
+        if (!c.warnedNotFinite)
+            physicsWarning(col, "BoxCollider2D", "transform is not finite; the collider stays out of the world");
+        c.warnedNotFinite = true;
+        return;
+    }
+    c.warnedNotFinite = false;
+    c.localCenter = center;
+    c.localAngle = angle;
+    c.halfExtents = half;
+    c.shapeUsable = usable;
+    if (!usable) return;  // scaled to (almost) nothing: nothing to touch
+
+    b2PolygonShape shape;
+    shape.SetAsBox(half.x, half.y, center, angle);
+    b2FixtureDef fd;
+    fd.shape = &shape;
+    fd.density = 1.0f;
+    fd.friction = col.friction();
+    fd.restitution = col.bounciness();
+    fd.isSensor = col.isTrigger();
+    fd.userData.pointer = reinterpret_cast<uintptr_t>(&c);
+    c.fixture = target->CreateFixture(&fd);
+    if (c.body) {
+        applyMass(*c.body);
+        if (target->GetType() != b2_staticBody) target->SetAwake(true);
+    }
+}
+
+void PhysicsWorld::destroyFixture(ColliderState& c) {
+    if (c.fixture) {
+        b2Body* body = c.fixture->GetBody();
+        body->DestroyFixture(c.fixture);
+        c.fixture = nullptr;
+        if (c.body && c.body->body == body) {
+            applyMass(*c.body);
+            if (body->GetType() != b2_staticBody) body->SetAwake(true);
+        }
+    }
+    if (c.ownBody) {
+        world_.DestroyBody(c.ownBody);
+        c.ownBody = nullptr;
+    }
+    ++c.generation;
+}
+
+// Syncing transforms into the world ---------------------------------------------------
+
+void PhysicsWorld::syncIfStale() {
+    if (stepping_) return;
+    long long frame = Time::frameCount();
+    if (frame == lastSyncFrame_) return;
+    lastSyncFrame_ = frame;
+    syncTransforms(false, 0.0f);
+}
+
+void PhysicsWorld::syncTransforms(bool forStep, float dt) {
+    for (std::size_t i = 0; i < bodies_.size(); ++i) syncBody(*bodies_[i], forStep, dt);
+    for (std::size_t i = 0; i < colliders_.size(); ++i) syncCollider(*colliders_[i]);
+}
+
+void PhysicsWorld::recordVersions(BodyState& b) {
+    b.syncedVersion = b.owner->transform().version();
+    for (ColliderState* c : b.colliders) c->syncedVersion = c->owner->transform().version();
+}
+
+void PhysicsWorld::syncBody(BodyState& b, bool forStep, float dt) {
+    if (!b.body) return;
+    Transform& t = b.owner->transform();
+    if (t.version() == b.syncedVersion) return;
+    Vector3 p = t.position();
+    float angle = t.rotationZ() * Mathf::Deg2Rad;
+    b2Body* body = b.body;
+    if (!finite(p) || !finite(angle)) {
+        physicsWarning(*b.owner, "Rigidbody2D",
+                       "transform position or rotation is not finite; put back to the body's pose");
+        Vector3 keep = finite(p) ? p : Vector3(body->GetPosition().x, body->GetPosition().y, 0.0f);
+        t.setPosition({body->GetPosition().x, body->GetPosition().y, finite(keep.z) ? keep.z : 0.0f});
+        t.setRotationZ(body->GetAngle() * Mathf::Rad2Deg);
+        recordVersions(b);
+        return;
+    }
+    // The body's own colliders may also have moved relative to it.
+    for (ColliderState* c : b.colliders)
+        if (c->owner->transform().version() != c->syncedVersion) c->shapeDirty = true;
+
+    b2Vec2 target(p.x, p.y);
+    if (body->GetType() == b2_kinematicBody) {
+        if (!forStep) return;  // travels at the step, so it pushes and carries
+        b2Vec2 delta = target - body->GetPosition();
+        if (delta.Length() <= MAX_DRIVE_DISTANCE && dt > 0.0f) {
+            if (!b.drivenThisStep) {
+                b.userVelocity = body->GetLinearVelocity();
+                b.userAngularVelocity = body->GetAngularVelocity();
+            }
+            body->SetLinearVelocity((1.0f / dt) * delta);
+            body->SetAngularVelocity(wrapAngle(angle - body->GetAngle()) / dt);
+            body->SetAwake(true);
+            b.drivenThisStep = true;
+            b.drivenByTransform = true;
+            recordVersions(b);
+            return;
+        }
+    }
+    body->SetTransform(target, angle);
+    if (body->GetType() != b2_staticBody) body->SetAwake(true);
+    b.prevPos = b.curPos = target;
+    b.prevAngle = b.curAngle = angle;
+    recordVersions(b);
+}
+
+void PhysicsWorld::syncCollider(ColliderState& c) {
+    Collider2D& col = *c.owner;
+    int layer = col.gameObject().layer();
+    if (layer != c.layer) {
+        c.layer = layer;
+        if (c.fixture) c.fixture->Refilter();
+    }
+    const PhysicsMaterial2D* mat = col.sharedMaterial().get();
+    if (mat != c.material || (mat && mat->version() != c.materialVersion)) {
+        c.material = mat;
+        c.materialVersion = mat ? mat->version() : 0;
+        if (c.fixture) {
+            c.fixture->SetFriction(col.friction());
+            c.fixture->SetRestitution(col.bounciness());
+            // Box2D keeps the mixed values in contacts already made.
+            for (b2ContactEdge* e = c.fixture->GetBody()->GetContactList(); e; e = e->next) {
+                b2Contact* k = e->contact;
+                if (k->GetFixtureA() == c.fixture || k->GetFixtureB() == c.fixture) {
+                    k->ResetFriction();
+                    k->ResetRestitution();
+                }
+            }
+        }
+    }
+
+    Transform& t = col.transform();
+    unsigned v = t.version();
+    if (v == c.syncedVersion && !c.shapeDirty) return;
+    if (t.parent() != c.syncedParent || (c.body && !c.body->enabled)) {
+        // Re-parented: the collider may belong to another body now.
+        c.syncedParent = t.parent();
+        if (findBodyFor(col) != c.body) {
+            refreshCollider(c);
+            return;
+        }
+    }
+    if (c.body && !c.body->body) {  // its body is not simulated
+        c.syncedVersion = v;
+        c.shapeDirty = false;
+        return;
+    }
+    b2Vec2 center, half;
+    float angle = 0.0f;
+    bool usable = false;
+    b2Body* target = c.body ? c.body->body : c.ownBody;
+    if (!c.body) {
+        Vector3 p = t.position();
+        float a = t.rotationZ() * Mathf::Deg2Rad;
+        if (!finite(p) || !finite(a)) {
+            if (!c.warnedNotFinite)
+                physicsWarning(col, "BoxCollider2D", "transform position or rotation is not finite; the collider stays where it was");
+            c.warnedNotFinite = true;
+            c.syncedVersion = v;
+            return;
+        }
+        if (!c.ownBody) {
+            createFixture(c);
+            return;
+        }
+        b2Vec2 np(p.x, p.y);
+        if (!(c.ownBody->GetPosition() == np) || c.ownBody->GetAngle() != a) c.ownBody->SetTransform(np, a);
+        target = c.ownBody;
+    }
+    c.syncedVersion = v;
+    c.shapeDirty = false;
+    if (!computeLocalBox(c, center, angle, half, usable)) {
+        if (!c.warnedNotFinite)
+            physicsWarning(col, "BoxCollider2D", "transform is not finite; the collider stays where it was");
+        c.warnedNotFinite = true;
+        return;
+    }
+    c.warnedNotFinite = false;
+    constexpr float EPS = 1e-6f;
+    bool same = usable == c.shapeUsable && std::fabs(center.x - c.localCenter.x) <= EPS &&
+                std::fabs(center.y - c.localCenter.y) <= EPS && std::fabs(wrapAngle(angle - c.localAngle)) <= EPS &&
+                std::fabs(half.x - c.halfExtents.x) <= EPS && std::fabs(half.y - c.halfExtents.y) <= EPS;
+    if (same && (c.fixture || !usable)) return;
+    c.localCenter = center;
+    c.localAngle = angle;
+    c.halfExtents = half;
+    c.shapeUsable = usable;
+    if (!usable) {
+        if (c.fixture) {
+            b2Body* body = c.fixture->GetBody();
+            body->DestroyFixture(c.fixture);
+            c.fixture = nullptr;
+            ++c.generation;
+            if (c.body) applyMass(*c.body);
+            endContactsOf(c);
+        }
+        return;
+    }
+    if (!c.fixture) {
+        b2PolygonShape shape;
+        shape.SetAsBox(half.x, half.y, center, angle);
+        b2FixtureDef fd;
+        fd.shape = &shape;
+        fd.density = 1.0f;
+        fd.friction = col.friction();
+        fd.restitution = col.bounciness();
+        fd.isSensor = col.isTrigger();
+        fd.userData.pointer = reinterpret_cast<uintptr_t>(&c);
+        c.fixture = target->CreateFixture(&fd);
+    } else {
+        static_cast<b2PolygonShape*>(c.fixture->GetShape())->SetAsBox(half.x, half.y, center, angle);
+        // Refresh the broad phase with the new shape.
+        target->SetTransform(target->GetPosition(), target->GetAngle());
+    }
+    if (c.body) {
+        applyMass(*c.body);
+        if (target->GetType() != b2_staticBody) target->SetAwake(true);
+    }
+}
+
+// The step --------------------------------------------------------------------------
+
+void PhysicsWorld::step(float dt) {
+    if (!(dt > 0.0f) || !std::isfinite(dt)) {
+        Log::warningf("Physics2D: step of {} s refused (must be positive and finite)", dt);
+        return;
+    }
+    if (stepping_) {
+        Log::warning("Physics2D: a step was asked for from inside a step's callbacks; refused");
+        return;
+    }
+    syncTransforms(true, dt);
+    for (BodyState* b : bodies_) {
+        if (!b->body || b->body->GetType() == b2_staticBody) continue;
+        if (!b->hasMoveTarget && !b->hasRotationTarget) continue;
+        b2Body* body = b->body;
+        if (!b->drivenThisStep) {
+            b->userVelocity = body->GetLinearVelocity();
+            b->userAngularVelocity = body->GetAngularVelocity();
+        }
+        if (b->hasMoveTarget) body->SetLinearVelocity((1.0f / dt) * (b->moveTarget - body->GetPosition()));
+        if (b->hasRotationTarget) body->SetAngularVelocity(wrapAngle(b->rotationTarget - body->GetAngle()) / dt);
+        body->SetAwake(true);
+        b->drivenThisStep = true;
+    }
+
+    stepping_ = true;
+    world_.Step(dt, settings_.velocityIterations, settings_.positionIterations);
+    writeBackPoses();
+    lastSyncFrame_ = Time::frameCount();
+    collectContacts();
+    std::vector<Event> events;
+    events.swap(events_);
+    dispatch(events);
+    events.clear();
+    if (events_.empty()) events_.swap(events);  // keep the capacity
+    stepping_ = false;
+}
+
+void PhysicsWorld::writeBackPoses() {
+    for (std::size_t i = 0; i < bodies_.size(); ++i) {
+        BodyState& b = *bodies_[i];
+        b2Body* body = b.body;
+        if (!body || body->GetType() == b2_staticBody) continue;
+        b2Vec2 pos = body->GetPosition();
+        float angle = body->GetAngle();
+        b.prevPos = b.curPos;
+        b.prevAngle = b.curAngle;
+        b.curPos = pos;
+        b.curAngle = angle;
+        bool transformHoldsPose = b.drivenByTransform;
+        if (b.drivenThisStep) {
+            body->SetLinearVelocity(b.userVelocity);
+            body->SetAngularVelocity(b.userAngularVelocity);
+        }
+        b.wasDrivenByTransform = transformHoldsPose;
+        b.drivenThisStep = b.drivenByTransform = false;
+        b.hasMoveTarget = b.hasRotationTarget = false;
+        if (transformHoldsPose) continue;
+        if (pos == b.prevPos && angle == b.prevAngle && b.owner->transform().version() == b.syncedVersion) continue;
+
+        Transform& t = b.owner->transform();
+        for (ColliderState* c : b.colliders)
+            if (c->owner->transform().version() != c->syncedVersion) c->shapeDirty = true;
+        float z = t.position().z;
+        t.setPosition({pos.x, pos.y, z});
+        if (angle != b.prevAngle || !b.owner->freezeRotation()) t.setRotationZ(angle * Mathf::Rad2Deg);
+        recordVersions(b);
+    }
+}
+
+void PhysicsWorld::beforeRender() {
+    if (bodies_.empty()) return;
+    float fixedDt = Time::fixedDeltaTime();
+    float alpha = fixedDt > 0.0f ? Mathf::Clamp01((Time::time() - Time::fixedTime()) / fixedDt) : 0.0f;
+    for (BodyState* bp : bodies_) {
+        BodyState& b = *bp;
+        RigidbodyInterpolation2D mode = b.owner->interpolation();
+        if (mode == RigidbodyInterpolation2D::None || !b.body || b.body->GetType() == b2_staticBody) continue;
+        if (b.wasDrivenByTransform) continue;  // the transform leads; nothing to blend
+        Transform& t = b.owner->transform();
+        if (t.version() != b.syncedVersion) continue;  // moved by the game: it wins at the next step
+        b2Vec2 p;
+        float a;
+        if (mode == RigidbodyInterpolation2D::Interpolate) {
+            p = b.prevPos + alpha * (b.curPos - b.prevPos);
+            a = b.prevAngle + alpha * (b.curAngle - b.prevAngle);
+        } else {
+            float ahead = alpha * fixedDt;
+            p = b.curPos + ahead * b.body->GetLinearVelocity();
+            a = b.curAngle + ahead * b.body->GetAngularVelocity();
+        }
+        for (ColliderState* c : b.colliders)
+            if (c->owner->transform().version() != c->syncedVersion) c->shapeDirty = true;
+        t.setPosition({p.x, p.y, t.position().z});
+        if (!b.owner->freezeRotation() || a != b.curAngle) t.setRotationZ(a * Mathf::Rad2Deg);
+        recordVersions(b);
+    }
+}
+
+void PhysicsWorld::onComponentDestroyed(Component& comp) {
+    if (auto* c = dynamic_cast<Collider2D*>(&comp)) removeCollider(*c->state());
+    else if (auto* b = dynamic_cast<Rigidbody2D*>(&comp)) removeBody(*b->state());
+}
+
+// Contacts and their callbacks ----------------------------------------------------------
+
+namespace {
+bool keyLess(const ColliderState* a1, const ColliderState* b1, const ColliderState* a2, const ColliderState* b2) {
+    return a1->serial != a2->serial ? a1->serial < a2->serial : b1->serial < b2->serial;
+}
+}  // namespace
+
+void PhysicsWorld::collectContacts() {
+    scratch_.clear();
+    for (b2Contact* k = world_.GetContactList(); k; k = k->GetNext()) {
+        if (!k->IsTouching()) continue;
+        ColliderState* a = stateOf(k->GetFixtureA());
+        ColliderState* b = stateOf(k->GetFixtureB());
+        if (a->serial > b->serial) std::swap(a, b);
+        bool trigger = k->GetFixtureA()->IsSensor() || k->GetFixtureB()->IsSensor();
+        scratch_.push_back({a, b, trigger, false, k});
+    }
+    std::sort(scratch_.begin(), scratch_.end(),
+              [](const ContactRecord& x, const ContactRecord& y) { return keyLess(x.a, x.b, y.a, y.b); });
+
+    events_.clear();
+    std::size_t i = 0, j = 0;
+    auto ev = [](EventKind kind, const ContactRecord& r, b2Contact* k) {
+        return Event{kind, r.trigger, r.a, r.b, r.a->generation, r.b->generation, k};
+    };
+    while (i < contacts_.size() || j < scratch_.size()) {
+        if (j == scratch_.size() ||
+            (i < contacts_.size() && keyLess(contacts_[i].a, contacts_[i].b, scratch_[j].a, scratch_[j].b))) {
+            if (contacts_[i].announced) events_.push_back(ev(EventKind::End, contacts_[i], nullptr));
+            ++i;
+        } else if (i == contacts_.size() ||
+                   keyLess(scratch_[j].a, scratch_[j].b, contacts_[i].a, contacts_[i].b)) {
+            events_.push_back(ev(EventKind::Begin, scratch_[j], scratch_[j].contact));
+            ++j;
+        } else {
+            if (contacts_[i].trigger == scratch_[j].trigger) {
+                scratch_[j].announced = contacts_[i].announced;
+                events_.push_back(ev(EventKind::Stay, scratch_[j], scratch_[j].contact));
+            } else {  // became or stopped being a trigger
+                if (contacts_[i].announced) events_.push_back(ev(EventKind::End, contacts_[i], nullptr));
+                events_.push_back(ev(EventKind::Begin, scratch_[j], scratch_[j].contact));
+            }
+            ++i;
+            ++j;
+        }
+    }
+    contacts_.swap(scratch_);
+    for (ContactRecord& r : contacts_) r.contact = nullptr;
+}
+
+PhysicsWorld::ContactRecord* PhysicsWorld::findRecord(const ColliderState* a, const ColliderState* b) {
+    auto it = std::lower_bound(contacts_.begin(), contacts_.end(), nullptr,
+                               [&](const ContactRecord& r, std::nullptr_t) { return keyLess(r.a, r.b, a, b); });
+    if (it != contacts_.end() && it->a == a && it->b == b) return &*it;
+    return nullptr;
+}
+
+void PhysicsWorld::dispatch(std::vector<Event>& events) {
+    for (std::size_t i = 0; i < events.size(); ++i) {
+        Event& e = events[i];
+        if (e.kind != EventKind::End) {
+            // Skip pairs that a callback already took out of the simulation.
+            if (!e.a->fixture || !e.b->fixture || e.a->generation != e.genA || e.b->generation != e.genB) continue;
+            ContactRecord* r = findRecord(e.a, e.b);
+            if (!r) continue;
+            if (!r->announced) {
+                e.kind = EventKind::Begin;
+                r->announced = true;
+            }
+        }
+        deliver(e);
+    }
+}
+
+void PhysicsWorld::endContactsOf(ColliderState& c) {
+    std::vector<Event> ended;
+    auto out = contacts_.begin();
+    for (auto it = contacts_.begin(); it != contacts_.end(); ++it) {
+        if (it->a == &c || it->b == &c) {
+            if (it->announced) ended.push_back({EventKind::End, it->trigger, it->a, it->b, 0, 0, nullptr});
+        } else {
+            *out++ = *it;
+        }
+    }
+    contacts_.erase(out, contacts_.end());
+    for (const Event& e : ended) deliver(e);
+}
+
+void PhysicsWorld::deliver(const Event& e) {
+    b2Contact* k = e.contact;
+    bool aIsFixtureA = k && stateOf(k->GetFixtureA()) == e.a;
+    deliverSide(*e.a, *e.b, e, aIsFixtureA);
+    deliverSide(*e.b, *e.a, e, !aIsFixtureA);
+}
+
+namespace {
+
+template <class Fn>
+void forEachReceiver(GameObject& go, GameObject* bodyObject, Fn&& fn) {
+    auto run = [&](GameObject& obj) {
+        std::size_t n = obj.components().size();
+        for (std::size_t i = 0; i < n && i < obj.components().size(); ++i) {
+            Component* comp = obj.components()[i].get();
+            if (!comp->isDestroyed()) fn(*comp);
+        }
+    };
+    run(go);
+    if (bodyObject && bodyObject != &go) run(*bodyObject);
+}
+
+}  // namespace
+
+void PhysicsWorld::deliverSide(ColliderState& self, ColliderState& other, const Event& e, bool selfIsFixtureA) {
+    Collider2D& selfCol = *self.owner;
+    Collider2D& otherCol = *other.owner;
+    GameObject& go = selfCol.gameObject();
+    GameObject* bodyObject = self.body ? &self.body->owner->gameObject() : nullptr;
+
+    if (e.trigger) {
+        forEachReceiver(go, bodyObject, [&](Component& comp) {
+            switch (e.kind) {
+                case EventKind::Begin: comp.onTriggerEnter2D(otherCol); break;
+                case EventKind::Stay: comp.onTriggerStay2D(otherCol); break;
+                case EventKind::End: comp.onTriggerExit2D(otherCol); break;
+            }
+        });
+        return;
+    }
+
+    Collision2D col;
+    col.gameObject = &otherCol.gameObject();
+    col.collider = &otherCol;
+    col.rigidbody = other.body ? other.body->owner : nullptr;
+    col.otherCollider = &selfCol;
+    b2Vec2 vSelf = self.body && self.body->body ? self.body->body->GetLinearVelocity() : b2Vec2(0.0f, 0.0f);
+    b2Vec2 vOther = other.body && other.body->body ? other.body->body->GetLinearVelocity() : b2Vec2(0.0f, 0.0f);
+    col.relativeVelocity = fromB2(vOther - vSelf);
+    if (e.contact) {
+        b2WorldManifold wm;
+        e.contact->GetWorldManifold(&wm);
+        int n = e.contact->GetManifold()->pointCount;
+        // Box2D's normal points from fixture A to B; ours from the other towards self.
+        b2Vec2 normal = selfIsFixtureA ? -wm.normal : wm.normal;
+        col.contacts.reserve(static_cast<std::size_t>(n));
+        for (int p = 0; p < n; ++p) col.contacts.push_back({fromB2(wm.points[p]), fromB2(normal)});
+    }
+    forEachReceiver(go, bodyObject, [&](Component& comp) {
+        switch (e.kind) {
+            case EventKind::Begin: comp.onCollisionEnter2D(col); break;
+            case EventKind::Stay: comp.onCollisionStay2D(col); break;
+            case EventKind::End: comp.onCollisionExit2D(col); break;
+        }
+    });
+}
+
+// Queries ---------------------------------------------------------------------------------
+
+namespace {
+
+class ClosestRayCallback : public b2RayCastCallback {
+public:
+    ClosestRayCallback(int mask, bool hitTriggers) : mask_(mask), hitTriggers_(hitTriggers) {}
+    float ReportFixture(b2Fixture* f, const b2Vec2& point, const b2Vec2& normal, float fraction) override {
+        ColliderState* c = stateOf(f);
+        if (!LayerMask(mask_).contains(c->owner->gameObject().layer())) return -1.0f;
+        if (f->IsSensor() && !hitTriggers_) return -1.0f;
+        // Equal fractions: keep the first reported (tree order is deterministic).
+        if (hit_ && fraction >= fraction_) return fraction_;
+        hit_ = c;
+        point_ = point;
+        normal_ = normal;
+        fraction_ = fraction;
+        return fraction;
+    }
+    ColliderState* hit_ = nullptr;
+    b2Vec2 point_{0.0f, 0.0f}, normal_{0.0f, 0.0f};
+    float fraction_ = 1.0f;
+
+private:
+    int mask_;
+    bool hitTriggers_;
+};
+
+class PointQuery : public b2QueryCallback {
+public:
+    PointQuery(b2Vec2 p, int mask, bool hitTriggers) : p_(p), mask_(mask), hitTriggers_(hitTriggers) {}
+    bool ReportFixture(b2Fixture* f) override {
+        ColliderState* c = stateOf(f);
+        if (!LayerMask(mask_).contains(c->owner->gameObject().layer())) return true;
+        if (f->IsSensor() && !hitTriggers_) return true;
+        if (!f->TestPoint(p_)) return true;
+        if (!hit_ || c->serial < hit_->serial) hit_ = c;
+        return true;
+    }
+    ColliderState* hit_ = nullptr;
+
+private:
+    b2Vec2 p_;
+    int mask_;
+    bool hitTriggers_;
+};
+
+}  // namespace
+
+RaycastHit2D PhysicsWorld::raycast(Vector2 origin, Vector2 direction, float distance, int layerMask,
+                                   QueryTriggers triggers) {
+    RaycastHit2D hit;
+    if (!finite(origin) || !finite(direction) || std::isnan(distance)) {
+        Log::warningf("Physics2D.Raycast: ray from ({}, {}) towards ({}, {}) over {} refused (not a number)", origin.x,
+                      origin.y, direction.x, direction.y, distance);
+        return hit;
+    }
+    float len = direction.magnitude();
+    if (!(len > 1e-12f)) {
+        Log::warningf("Physics2D.Raycast: ray from ({}, {}) with zero direction refused", origin.x, origin.y);
+        return hit;
+    }
+    if (distance < 0.0f) {
+        Log::warningf("Physics2D.Raycast: ray from ({}, {}) with negative distance {} refused", origin.x, origin.y,
+                      distance);
+        return hit;
+    }
+    syncIfStale();
+    distance = std::min(distance, Physics2D::MAX_RAY_DISTANCE);
+    b2Vec2 dir(direction.x / len, direction.y / len);
+    bool hitTriggers = triggers == QueryTriggers::Collide ||
+                       (triggers == QueryTriggers::UseGlobal && settings_.queriesHitTriggers);
+    b2Vec2 p1 = toB2(origin);
+
+    if (settings_.queriesStartInColliders) {
+        PointQuery q(p1, layerMask, hitTriggers);
+        b2AABB box;
+        box.lowerBound = p1 - b2Vec2(1e-4f, 1e-4f);
+        box.upperBound = p1 + b2Vec2(1e-4f, 1e-4f);
+        world_.QueryAABB(&q, box);
+        if (q.hit_) {
+            hit.collider = q.hit_->owner;
+            hit.rigidbody = q.hit_->body ? q.hit_->body->owner : nullptr;
+            hit.point = origin;
+            hit.normal = {-dir.x, -dir.y};
+            return hit;
+        }
+    }
+    if (distance <= 0.0f) return hit;
+    ClosestRayCallback cb(layerMask, hitTriggers);
+    world_.RayCast(&cb, p1, p1 + distance * dir);
+    if (cb.hit_) {
+        hit.collider = cb.hit_->owner;
+        hit.rigidbody = cb.hit_->body ? cb.hit_->body->owner : nullptr;
+        hit.point = fromB2(cb.point_);
+        hit.normal = fromB2(cb.normal_);
+        hit.fraction = cb.fraction_;
+        hit.distance = cb.fraction_ * distance;
+    }
+    return hit;
+}
+
+// Geometry ------------------------------------------------------------------------------
+
+Bounds PhysicsWorld::worldBounds(const ColliderState& c) const {
+    const Collider2D& col = *c.owner;
+    const Transform& t = col.transform();
+    // The simulated pose when the collider sits on a body the game has not moved since.
+    if (c.fixture && c.body && c.body->body && c.body->owner->transform().version() == c.body->syncedVersion &&
+        t.version() == c.syncedVersion) {
+        const b2Transform& xf = c.body->body->GetTransform();
+        b2Vec2 center = b2Mul(xf, c.localCenter);
+        b2Rot r(xf.q.GetAngle() + c.localAngle);
+        return boundsOfBox(fromB2(center), {r.c, r.s}, {-r.s, r.c}, fromB2(c.halfExtents), t.position().z);
+    }
+    Vector2 size = static_cast<const BoxCollider2D&>(col).size();
+    Vector3 scale = t.lossyScale();
+    Vector3 wc = t.transformPoint(Vector3(col.offset().x, col.offset().y, 0.0f));
+    Vector2 half{std::fabs(size.x * scale.x) * 0.5f, std::fabs(size.y * scale.y) * 0.5f};
+    return boundsOfBox({wc.x, wc.y}, t.right(), t.up(), half, t.position().z);
+}
+
+bool PhysicsWorld::testPoint(const ColliderState& c, Vector2 p) const {
+    if (c.fixture) {
+        b2Vec2 local = b2MulT(c.fixture->GetBody()->GetTransform(), toB2(p));
+        b2Vec2 d = b2MulT(b2Rot(c.localAngle), local - c.localCenter);
+        return std::fabs(d.x) <= c.halfExtents.x && std::fabs(d.y) <= c.halfExtents.y;
+    }
+    const Collider2D& col = *c.owner;
+    const Transform& t = col.transform();
+    Vector2 size = static_cast<const BoxCollider2D&>(col).size();
+    Vector3 scale = t.lossyScale();
+    Vector3 wc = t.transformPoint(Vector3(col.offset().x, col.offset().y, 0.0f));
+    Vector2 d{p.x - wc.x, p.y - wc.y};
+    Vector2 r = t.right(), u = t.up();
+    return std::fabs(Vector2::Dot(d, r)) <= std::fabs(size.x * scale.x) * 0.5f &&
+           std::fabs(Vector2::Dot(d, u)) <= std::fabs(size.y * scale.y) * 0.5f;
+}
+
+bool PhysicsWorld::isTouching(const ColliderState& a, const ColliderState& b) const {
+    const ColliderState* lo = a.serial < b.serial ? &a : &b;
+    const ColliderState* hi = a.serial < b.serial ? &b : &a;
+    for (const ContactRecord& r : contacts_)
+        if (r.a == lo && r.b == hi) return true;
+    return false;
+}
+
+bool PhysicsWorld::isTouchingLayers(const ColliderState& a, int mask) const {
+    for (const ContactRecord& r : contacts_) {
+        const ColliderState* other = r.a == &a ? r.b : (r.b == &a ? r.a : nullptr);
+        if (other && LayerMask(mask).contains(other->layer)) return true;
+    }
+    return false;
+}

@@ -1,0 +1,159 @@
+#pragma once
+// Internal to the physics layer: the Box2D world behind Physics2D, and the
+// per-component state that ties colliders and bodies to it. Never include this
+// from game code (it pulls in Box2D).
+#include <box2d/box2d.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/core/EngineSystem.h"
+#include "platform/physics/Physics2D.h"
+
+struct BodyState {
+    explicit BodyState(Rigidbody2D& o) : owner(&o) {}
+    Rigidbody2D* owner;
+    b2Body* body = nullptr;            ///< present while enabled and simulated
+    bool enabled = false;              ///< between onEnable and onDisable
+    unsigned syncedVersion = 0;        ///< transform version the body last matched
+    std::vector<ColliderState*> colliders;  ///< attached, in attach order
+
+    // Values kept while there is no Box2D body.
+    b2Vec2 velocity{0.0f, 0.0f};
+    float angularVelocity = 0.0f;  ///< rad/s
+
+    // Interpolation: poses after the last two steps.
+    b2Vec2 prevPos{0.0f, 0.0f}, curPos{0.0f, 0.0f};
+    float prevAngle = 0.0f, curAngle = 0.0f;
+
+    // Moves for the next step.
+    bool hasMoveTarget = false;
+    b2Vec2 moveTarget{0.0f, 0.0f};
+    bool hasRotationTarget = false;
+    float rotationTarget = 0.0f;  ///< rad
+    // Velocity the game set, restored after a step driven by a move.
+    bool drivenThisStep = false;
+    bool drivenByTransform = false;
+    bool wasDrivenByTransform = false;  ///< the last step followed the transform
+    b2Vec2 userVelocity{0.0f, 0.0f};
+    float userAngularVelocity = 0.0f;
+};
+
+struct ColliderState {
+    explicit ColliderState(Collider2D& o);
+    Collider2D* owner;
+    std::uint64_t serial;              ///< creation order; orders contacts
+    bool enabled = false;              ///< between onEnable and onDisable
+    unsigned generation = 0;           ///< bumped whenever the collider leaves the simulation
+    BodyState* body = nullptr;         ///< attached body, or nullptr (static)
+    b2Body* ownBody = nullptr;         ///< static body of a collider without a Rigidbody2D
+    b2Fixture* fixture = nullptr;      ///< present while in the simulation
+    unsigned syncedVersion = 0;
+    const Transform* syncedParent = nullptr;
+    bool shapeDirty = true;
+    int layer = 0;
+    const PhysicsMaterial2D* material = nullptr;
+    unsigned materialVersion = 0;
+    // Box in the frame of the Box2D body it sits on.
+    b2Vec2 localCenter{0.0f, 0.0f};
+    float localAngle = 0.0f;
+    b2Vec2 halfExtents{0.5f, 0.5f};
+    bool shapeUsable = false;  ///< scaled size large enough to simulate
+    bool warnedNotFinite = false;
+};
+
+class PhysicsWorld : public EngineSystem {
+public:
+    static PhysicsWorld& instance();
+
+    // Frame loop.
+    int systemOrder() const override { return 0; }
+    void fixedStep(float dt) override { step(dt); }
+    void beforeRender() override;
+    void onComponentDestroyed(Component& c) override;
+
+    void step(float dt);
+    /// forStep: also turn kinematic transform moves into velocities over dt.
+    void syncTransforms(bool forStep, float dt);
+    void syncIfStale();
+
+    // Membership.
+    void addBody(BodyState& b);
+    void removeBody(BodyState& b);
+    void addCollider(ColliderState& c);
+    void removeCollider(ColliderState& c);
+    /// Rebuilds the fixture of c (new attachment, trigger flag, ...).
+    void refreshCollider(ColliderState& c);
+    /// Size or offset changed: rebuild the shape now.
+    void colliderShapeChanged(ColliderState& c) { syncCollider(c); }
+    void applyMass(BodyState& b);
+    void applyBodySettings(BodyState& b);
+
+    RaycastHit2D raycast(Vector2 origin, Vector2 direction, float distance, int layerMask, QueryTriggers triggers);
+
+    // Settings.
+    PhysicsSettings& settings() { return settings_; }
+    void applySettings(const PhysicsSettings& s);
+    void refilterAll();
+
+    // Geometry.
+    Bounds worldBounds(const ColliderState& c) const;
+    bool testPoint(const ColliderState& c, Vector2 p) const;
+    bool isTouching(const ColliderState& a, const ColliderState& b) const;
+    bool isTouchingLayers(const ColliderState& a, int mask) const;
+
+    b2World& world() { return world_; }
+
+private:
+    PhysicsWorld();
+    void ensureRegistered();
+    void maybeUnregister();
+
+    struct ContactRecord {
+        ColliderState* a;  ///< lower serial
+        ColliderState* b;
+        bool trigger;
+        bool announced;  ///< begin/enter delivered
+        b2Contact* contact;  ///< valid only while the step's events are built
+    };
+    enum class EventKind { Begin, Stay, End };
+    struct Event {
+        EventKind kind;
+        bool trigger;
+        ColliderState* a;
+        ColliderState* b;
+        unsigned genA, genB;
+        b2Contact* contact;  ///< null for End
+    };
+
+    BodyState* findBodyFor(const Collider2D& c) const;
+    void createFixture(ColliderState& c);
+    void destroyFixture(ColliderState& c);
+    bool computeLocalBox(ColliderState& c, b2Vec2& center, float& angle, b2Vec2& half, bool& usable);
+    void syncBody(BodyState& b, bool forStep, float dt);
+    void syncCollider(ColliderState& c);
+    void writeBackPoses();
+    void recordVersions(BodyState& b);
+    void collectContacts();
+    void dispatch(std::vector<Event>& events);
+    void deliver(const Event& e);
+    void deliverSide(ColliderState& self, ColliderState& other, const Event& e, bool selfIsFixtureA);
+    void endContactsOf(ColliderState& c);
+    ContactRecord* findRecord(const ColliderState* a, const ColliderState* b);
+    b2Filter filterFor(int layer) const;
+
+    b2World world_;
+    PhysicsSettings settings_;
+    bool registered_ = false;
+    bool stepping_ = false;
+    long long lastSyncFrame_ = -1;
+    std::vector<BodyState*> bodies_;        ///< in the order they joined
+    std::vector<ColliderState*> colliders_; ///< in the order they joined
+    std::vector<ContactRecord> contacts_;   ///< sorted by (a->serial, b->serial)
+    std::vector<ContactRecord> scratch_;
+    std::vector<Event> events_;
+};
+
+/// Warns once per call site style: "<Type> on '<object>': <problem>".
+void physicsWarning(const Component& c, const char* type, const std::string& problem);
