@@ -1,0 +1,75 @@
+#include "level/CrossPlatformInputManager.h"
+
+#include <cmath>
+
+#include "level/InputController.h"
+#include "level/ProgressBridge.h"
+#include "platform/core/GameObject.h"
+#include "platform/input/Input.h"
+#include "platform/input/InputActions.h"
+#include "shell/EventListeners.h"
+
+CrossPlatformInputManager* CrossPlatformInputManager::Instance = nullptr;
+Vector2 CrossPlatformInputManager::_HorizontalVerticalVal;
+bool CrossPlatformInputManager::_IsPressingJumpButton = false;
+bool CrossPlatformInputManager::_IsPressingRestartButton = false;
+bool CrossPlatformInputManager::_IsPressingCancelButton = false;
+bool CrossPlatformInputManager::_IsPressingOptionsButton = false;
+
+namespace {
+float axisValue(const char* action) {
+    const float v = InputActions::getAxisRaw(action);
+    if (!std::isfinite(v)) return 0.0f;
+    return v < -1.0f ? -1.0f : (v > 1.0f ? 1.0f : v);
+}
+}  // namespace
+
+void CrossPlatformInputManager::ResetStatics() {
+    _HorizontalVerticalVal = {};
+    _IsPressingJumpButton = false;
+    _IsPressingRestartButton = false;
+    _IsPressingCancelButton = false;
+    _IsPressingOptionsButton = false;
+}
+
+void CrossPlatformInputManager::awake() { Instance = this; }
+
+void CrossPlatformInputManager::onDestroy() {
+    if (Instance == this) Instance = nullptr;
+}
+
+void CrossPlatformInputManager::update() {
+    // In touch play the values keep their last state and nobody reads them.
+    if (!ProgressBridge::mainMenuOpen() && InputController::CurrentControlSchemeIsTouch) return;
+    readActions();
+}
+
+void CrossPlatformInputManager::readActions() {
+    _HorizontalVerticalVal = {axisValue("Horizontal"), axisValue("Vertical")};
+    _IsPressingJumpButton = InputActions::getButton("Jump");
+    _IsPressingRestartButton = InputActions::getButton("Restart");
+    _IsPressingCancelButton = InputActions::getButtonDown("Back") || Input::GetKeyDown(KeyCode::Escape);
+    _IsPressingOptionsButton = InputActions::getButtonDown("Options");
+
+    const int pads = Input::gamepadCount();
+    if (pads == 0 && gamepadIsConnected) {
+        gamepadIsConnected = false;
+        ProgressBridge::raiseForcePause();
+        EventListeners::GamepadDisconnected();
+    } else if (pads > 0 && !gamepadIsConnected) {
+        gamepadIsConnected = true;
+        EventListeners::GamepadConnected();
+    }
+}
+
+void CrossPlatformInputManager::UpdateForCustomControls() {
+    // Menu navigation goes to the remapping service's own input module.
+    if (Instance) Instance->EnableRemapperInputModel();
+}
+
+void CrossPlatformInputManager::EnableRemapperInputModel() {
+    if (remapperInputModule) remapperInputModule->setActive(true);
+}
+
+void CrossPlatformInputManager::OnMainMenuOpened() { UpdateForCustomControls(); }
+void CrossPlatformInputManager::LevelLoaded() { UpdateForCustomControls(); }

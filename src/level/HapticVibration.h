@@ -1,0 +1,25 @@
+#pragma once
+// The game's haptics: a few named feedback kinds. Feedback is given only in
+// touch play with vibration switched on. The desktop build has no vibrator:
+// the kinds are counted (so the game's rules can be checked) and nothing buzzes.
+class HapticVibration {
+public:
+    /// Set from the vibration setting.
+    static inline bool VibrationEnabled = true;
+
+    /// Jumps, landings, sparks, reaching top speed.
+    static void TriggerSelection();
+    /// The level-completed window's star reveal.
+    static void TriggerLightImpact();
+    /// The player's death.
+    static void TriggerHeavyImpact();
+    /// Reaching the end point.
+    static void TriggerSuccess();
+
+    /// Feedbacks given since the last reset, by kind.
+    static inline int SelectionCount = 0;
+    static inline int LightImpactCount = 0;
+    static inline int HeavyImpactCount = 0;
+    static inline int SuccessCount = 0;
+    static void ResetCounts() { SelectionCount = LightImpactCount = HeavyImpactCount = SuccessCount = 0; }
+};

@@ -1,0 +1,25 @@
+#pragma once
+// The stored settings as the game reads them (left-handed play, on-screen
+// joystick, vibration, quality, sound). The settings window itself comes with
+// the menus; these accessors sit low enough for the level and the camera to use.
+#include <string>
+
+class SettingsWindow {
+public:
+    enum class Value { On = 0, Off = 1 };
+    enum class Quality { Medium = 0, High = 1 };
+
+    static constexpr const char* SETTINGS_SFX = "s_sfx";
+    static constexpr const char* SETTINGS_MUSIC = "s_music";
+    static constexpr const char* SETTINGS_LEFT_HANDED = "s_hand";
+    static constexpr const char* SETTINGS_JOYSTICK = "s_joystick";
+    static constexpr const char* SETTINGS_VIBRATION = "s_vibration";
+    static constexpr const char* SETTINGS_QUALITY = "s_quality";
+
+    static Value GetSFX();
+    static Value GetMusic();
+    static bool IsLeftHanded();
+    static Value GetJoystick();
+    static Value GetVibration();
+    static Quality GetQuality();
+};
