@@ -1,0 +1,6 @@
+#include "progress/StandaloneUpdater.h"
+
+#include "progress/StandaloneDataHelper.h"
+
+void StandaloneUpdater::update() { StandaloneHelper::Update(); }
+void StandaloneUpdater::onApplicationQuit() { StandaloneHelper::OnGameEnd(); }
