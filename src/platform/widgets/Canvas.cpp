@@ -1,0 +1,176 @@
+#include "platform/widgets/Canvas.h"
+
+#include <algorithm>
+
+#include "platform/core/GameObject.h"
+#include "platform/render/RenderDevice.h"
+#include "platform/render/Screen.h"
+#include "platform/widgets/CanvasGroup.h"
+#include "platform/widgets/CanvasScaler.h"
+#include "platform/widgets/ContentSizeFitter.h"
+#include "platform/widgets/Graphic.h"
+#include "platform/widgets/LayoutGroup.h"
+#include "platform/widgets/RectMask2D.h"
+#include "platform/widgets/RectTransform.h"
+
+namespace {
+
+std::vector<Canvas*>& enabledCanvases() {
+    static std::vector<Canvas*> list;
+    return list;
+}
+std::uint64_t nextEnableIndex = 1;
+
+bool maskEnabled(GameObject& obj) {
+    auto* m = obj.getComponent<RectMask2D>();
+    return m && m->enabled();
+}
+
+void layoutTree(GameObject& obj) {
+    if (!obj.activeSelf()) return;
+    for (auto* f : obj.getComponents<ContentSizeFitter>())
+        if (f->enabled()) f->applyFit();
+    for (auto* g : obj.getComponents<LayoutGroup>())
+        if (g->enabled()) g->applyLayout();
+    Transform& t = obj.transform();
+    for (int i = 0; i < t.childCount(); ++i) layoutTree(t.getChild(i)->gameObject());
+}
+
+void drawTree(GameObject& obj, RenderDevice& device, WidgetDrawContext ctx) {
+    if (!obj.activeSelf()) return;
+    for (auto* g : obj.getComponents<CanvasGroup>()) {
+        if (!g->enabled()) continue;
+        ctx.alpha = g->ignoreParentGroups ? Mathf::Clamp01(g->alpha) : ctx.alpha * Mathf::Clamp01(g->alpha);
+    }
+    for (auto* g : obj.getComponents<Graphic>())
+        if (g->enabled()) g->draw(device, ctx);
+    bool clip = maskEnabled(obj);
+    if (clip) {
+        DeviceRect r = ctx.toDevice(obj.getComponent<RectTransform>() ? obj.getComponent<RectTransform>()->screenRect()
+                                                                      : Rect{});
+        int x0 = static_cast<int>(std::floor(r.x)), y0 = static_cast<int>(std::floor(r.y));
+        int x1 = static_cast<int>(std::ceil(r.xMax())), y1 = static_cast<int>(std::ceil(r.yMax()));
+        device.pushClipRect({x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)});
+    }
+    Transform& t = obj.transform();
+    for (int i = 0; i < t.childCount(); ++i) drawTree(t.getChild(i)->gameObject(), device, ctx);
+    if (clip) device.popClipRect();
+}
+
+/// Last (topmost) hit wins; clip narrows to masks on the way down.
+void raycastTree(GameObject& obj, Vector2 p, bool clipped, Rect clip, bool blocked, Graphic*& hit) {
+    if (!obj.activeSelf()) return;
+    for (auto* g : obj.getComponents<CanvasGroup>()) {
+        if (!g->enabled()) continue;
+        blocked = g->ignoreParentGroups ? !g->blocksRaycasts : (blocked || !g->blocksRaycasts);
+    }
+    if (maskEnabled(obj)) {
+        if (auto* rt = obj.getComponent<RectTransform>()) {
+            Rect r = rt->screenRect();
+            clip = clipped ? clip.intersection(r) : r;
+            clipped = true;
+        }
+    }
+    if (!blocked && (!clipped || clip.contains(p))) {
+        for (auto* g : obj.getComponents<Graphic>())
+            if (g->enabled() && g->raycastTarget && g->raycastHit(p)) hit = g;
+    }
+    Transform& t = obj.transform();
+    for (int i = 0; i < t.childCount(); ++i) raycastTree(t.getChild(i)->gameObject(), p, clipped, clip, blocked, hit);
+}
+
+}  // namespace
+
+Canvas::Canvas() = default;
+
+Canvas::~Canvas() {
+    auto& list = enabledCanvases();
+    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+}
+
+void Canvas::onEnable() {
+    if (!gameObject().getComponent<RectTransform>()) gameObject().addComponent<RectTransform>();
+    enableIndex_ = nextEnableIndex++;
+    auto& list = enabledCanvases();
+    if (std::find(list.begin(), list.end(), this) == list.end()) list.push_back(this);
+}
+
+void Canvas::onDisable() {
+    auto& list = enabledCanvases();
+    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+}
+
+bool Canvas::isRootCanvas() const {
+    for (const Transform* t = transform().parent(); t; t = t->parent())
+        if (t->gameObject().getComponent<Canvas>()) return false;
+    return true;
+}
+
+float Canvas::scaleFactor() const {
+    if (!isRootCanvas()) {
+        for (const Transform* t = transform().parent(); t; t = t->parent())
+            if (auto* c = t->gameObject().getComponent<Canvas>(); c && c->isRootCanvas()) return c->scaleFactor();
+    }
+    auto* scaler = gameObject().getComponent<CanvasScaler>();
+    float s = scaler && scaler->enabled() ? scaler->scaleFor(ScreenSize()) : 1.0f;
+    return s > 0.0f ? s : 1.0f;
+}
+
+Vector2 Canvas::canvasSize() const {
+    float s = scaleFactor();
+    Vector2 screen = ScreenSize();
+    return {screen.x / s, screen.y / s};
+}
+
+Vector2 Canvas::ScreenSize() { return {static_cast<float>(Screen::width()), static_cast<float>(Screen::height())}; }
+
+void Canvas::updateLayout() {
+    // Twice: sizes set by fitters below a group reach the group's placement in the same frame.
+    layoutTree(gameObject());
+    layoutTree(gameObject());
+}
+
+void Canvas::draw(RenderDevice& device) {
+    if (!gameObject().activeInHierarchy()) return;
+    WidgetDrawContext ctx;
+    ctx.targetHeight = static_cast<float>(device.targetHeight());
+    // Groups above the canvas object count too.
+    Transform* parent = transform().parent();
+    ctx.alpha = parent ? CanvasGroup::EffectiveAlpha(parent->gameObject()) : 1.0f;
+    drawTree(gameObject(), device, ctx);
+}
+
+Graphic* Canvas::raycast(Vector2 screenPoint) {
+    if (!gameObject().activeInHierarchy()) return nullptr;
+    Transform* parent = transform().parent();
+    bool blocked = parent && !CanvasGroup::AllowsRaycasts(parent->gameObject());
+    Graphic* hit = nullptr;
+    raycastTree(gameObject(), screenPoint, false, Rect{}, blocked, hit);
+    return hit;
+}
+
+std::vector<Canvas*> Canvas::ActiveRootCanvases() {
+    std::vector<Canvas*> out;
+    for (Canvas* c : enabledCanvases())
+        if (!c->isDestroyed() && c->isActiveAndEnabled() && c->isRootCanvas()) out.push_back(c);
+    std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
+        if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
+        return a->enableIndex_ < b->enableIndex_;
+    });
+    return out;
+}
+
+Graphic* Canvas::RaycastAll(Vector2 screenPoint) {
+    auto canvases = ActiveRootCanvases();
+    for (auto it = canvases.rbegin(); it != canvases.rend(); ++it)
+        if (Graphic* g = (*it)->raycast(screenPoint)) return g;
+    return nullptr;
+}
+
+void Canvas::UpdateAllLayouts() {
+    for (Canvas* c : ActiveRootCanvases()) c->updateLayout();
+}
+
+void Canvas::DrawAll(RenderDevice& device) {
+    for (Canvas* c : ActiveRootCanvases()) c->draw(device);
+}

@@ -1,0 +1,55 @@
+#pragma once
+// A screen-space canvas: the root of a tree of widgets drawn over the world.
+// Its rectangle is the whole screen in canvas units (screen pixels divided by
+// the scale factor of a CanvasScaler on the same object, if any). Canvases are
+// drawn in sortingOrder (lower first; equal orders in the order they were
+// enabled); inside a canvas, the object tree is drawn depth first, so later
+// siblings cover earlier ones, as the pointer sees them too.
+#include <cstdint>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+
+class GameObject;
+class Graphic;
+class RenderDevice;
+struct Rect;
+
+class Canvas : public Component {
+public:
+    Canvas();
+    ~Canvas() override;
+
+    int sortingOrder = 0;
+
+    /// No Canvas above this one.
+    bool isRootCanvas() const;
+    /// Screen pixels per canvas unit.
+    float scaleFactor() const;
+    /// The canvas rectangle's size in canvas units.
+    Vector2 canvasSize() const;
+
+    /// Applies content size fitters and layout groups, parents before children.
+    void updateLayout();
+    /// Draws the tree onto device.
+    void draw(RenderDevice& device);
+    /// Topmost graphic under a screen point (pixels, y up) that takes raycasts; nullptr when none.
+    Graphic* raycast(Vector2 screenPoint);
+
+    /// Enabled root canvases, in drawing order (first drawn first).
+    static std::vector<Canvas*> ActiveRootCanvases();
+    /// Topmost raycast hit over every canvas.
+    static Graphic* RaycastAll(Vector2 screenPoint);
+    static void UpdateAllLayouts();
+    static void DrawAll(RenderDevice& device);
+
+    /// The screen size canvases fill, pixels (the render layer's Screen).
+    static Vector2 ScreenSize();
+
+    void onEnable() override;
+    void onDisable() override;
+
+private:
+    std::uint64_t enableIndex_ = 0;
+};

@@ -1,0 +1,23 @@
+#include "platform/widgets/ContentSizeFitter.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/widgets/LayoutGroup.h"
+#include "platform/widgets/RectTransform.h"
+#include "platform/widgets/Text.h"
+
+void ContentSizeFitter::applyFit() {
+    auto* rt = getComponent<RectTransform>();
+    if (!rt) return;
+    if (horizontalFit == FitMode::PreferredSize) {
+        float w = 0.0f;
+        if (auto* g = getComponent<LayoutGroup>()) w = g->preferredSize().x;
+        else if (auto* t = getComponent<Text>()) w = t->preferredWidth();
+        rt->setSizeWithCurrentAnchors(RectAxis::Horizontal, w);
+    }
+    if (verticalFit == FitMode::PreferredSize) {
+        float h = 0.0f;
+        if (auto* g = getComponent<LayoutGroup>()) h = g->preferredSize().y;
+        else if (auto* t = getComponent<Text>()) h = t->preferredHeight();
+        rt->setSizeWithCurrentAnchors(RectAxis::Vertical, h);
+    }
+}

@@ -1,0 +1,20 @@
+#include "platform/widgets/Graphic.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/widgets/RectTransform.h"
+
+void Graphic::awake() {
+    if (!gameObject().getComponent<RectTransform>()) gameObject().addComponent<RectTransform>();
+}
+
+RectTransform* Graphic::rectTransform() const { return gameObject().getComponent<RectTransform>(); }
+
+Color Graphic::drawColor(float groupAlpha) const {
+    return {color.r * stateTint_.r, color.g * stateTint_.g, color.b * stateTint_.b,
+            color.a * stateTint_.a * Mathf::Clamp01(groupAlpha)};
+}
+
+bool Graphic::raycastHit(Vector2 screenPoint) const {
+    RectTransform* rt = rectTransform();
+    return rt && rt->containsScreenPoint(screenPoint);
+}

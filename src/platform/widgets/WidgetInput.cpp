@@ -1,0 +1,34 @@
+#include "platform/widgets/WidgetInput.h"
+
+#include <cmath>
+
+#include "platform/input/Input.h"
+#include "platform/widgets/EventHandlers.h"
+
+WidgetInput WidgetInput::fromPlatformInput() {
+    WidgetInput in;
+    bool fingerDown = false;
+    for (const Touch& t : Input::touches()) {
+        if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled) {
+            // Released this frame: reported at its last position, not down.
+            in.pointers.push_back({t.fingerId, t.position, false, true});
+            continue;
+        }
+        in.pointers.push_back({t.fingerId, t.position, true, true});
+        fingerDown = true;
+    }
+    if (!fingerDown) in.pointers.push_back({HOVER_POINTER_ID, Input::mousePosition(), false, false});
+
+    float x = 0.0f, y = 0.0f;
+    if (Input::GetKey(KeyCode::LeftArrow) || Input::GetPadButton(PadButton::DpadLeft)) x -= 1.0f;
+    if (Input::GetKey(KeyCode::RightArrow) || Input::GetPadButton(PadButton::DpadRight)) x += 1.0f;
+    if (Input::GetKey(KeyCode::DownArrow) || Input::GetPadButton(PadButton::DpadDown)) y -= 1.0f;
+    if (Input::GetKey(KeyCode::UpArrow) || Input::GetPadButton(PadButton::DpadUp)) y += 1.0f;
+    float sx = Input::GetPadAxis(PadAxis::LeftX), sy = Input::GetPadAxis(PadAxis::LeftY);
+    if (std::fabs(sx) > std::fabs(x)) x = sx;
+    if (std::fabs(sy) > std::fabs(y)) y = sy;
+    in.move = {x, y};
+    in.submit = Input::GetKeyDown(KeyCode::Return) || Input::GetPadButtonDown(PadButton::A);
+    in.cancel = Input::GetKeyDown(KeyCode::Escape) || Input::GetPadButtonDown(PadButton::B);
+    return in;
+}
