@@ -32,6 +32,14 @@ void request(int buildIndex, std::shared_ptr<AsyncOperation> operation) {
     st.pendingLoad = core_internal::PendingLoad{buildIndex, std::move(operation), 0};
 }
 
+/// Refuses (with its reason) an index reserved for a scene that cannot be built.
+bool checkAvailable(int buildIndex, const char* operation) {
+    const auto& entry = state().buildList[static_cast<std::size_t>(buildIndex)];
+    if (entry.unavailable.empty()) return true;
+    Log::errorf("{}: {}; the current scene keeps running", operation, entry.unavailable);
+    return false;
+}
+
 bool checkIndex(int buildIndex, const char* operation) {
     int count = SceneManager::sceneCountInBuildSettings();
     if (buildIndex < 0 || buildIndex >= count) {
@@ -39,13 +47,15 @@ bool checkIndex(int buildIndex, const char* operation) {
                     operation, buildIndex, count);
         return false;
     }
-    return true;
+    return checkAvailable(buildIndex, operation);
 }
 
 int indexOfName(const std::string& name, const char* operation) {
     int index = SceneManager::BuildIndexOf(name);
     if (index < 0)
         Log::errorf("{}: scene \"{}\" is not in the build list; the current scene keeps running", operation, name);
+    else if (!checkAvailable(index, operation))
+        return -1;
     return index;
 }
 
@@ -138,6 +148,18 @@ int SceneManager::AddToBuildList(const std::string& name, SceneFactory factory) 
         Log::warningf("AddToBuildList: scene \"{}\" is already listed; loading by name finds the first", name);
     list.push_back({name, std::move(factory)});
     return static_cast<int>(list.size()) - 1;
+}
+
+int SceneManager::AddUnavailableToBuildList(const std::string& name, const std::string& reason) {
+    auto& list = state().buildList;
+    list.push_back({name, nullptr, reason.empty() ? "scene \"" + name + "\" cannot be built" : reason});
+    return static_cast<int>(list.size()) - 1;
+}
+
+bool SceneManager::IsAvailable(int buildIndex) {
+    const auto& list = state().buildList;
+    return buildIndex >= 0 && buildIndex < static_cast<int>(list.size()) &&
+           list[static_cast<std::size_t>(buildIndex)].unavailable.empty();
 }
 
 void SceneManager::ClearBuildList() { state().buildList.clear(); }

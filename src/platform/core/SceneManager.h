@@ -26,6 +26,12 @@ class SceneManager {
 public:
     /// Appends to the build list; returns the build index.
     static int AddToBuildList(const std::string& name, SceneFactory factory);
+    /// Reserves the next build index for a scene whose content is missing, so
+    /// later indices keep their numbers. Loading it logs reason as an error and
+    /// keeps the current scene. Returns the build index.
+    static int AddUnavailableToBuildList(const std::string& name, const std::string& reason);
+    /// False for an index outside the list or reserved as unavailable.
+    static bool IsAvailable(int buildIndex);
     static void ClearBuildList();
     static int sceneCountInBuildSettings();
     /// Name of a build index, or "" when out of range.

@@ -43,6 +43,7 @@ TimeState& timeState();
 struct BuildEntry {
     std::string name;
     SceneFactory factory;
+    std::string unavailable;  ///< non-empty: the scene cannot be built; why, for the error
 };
 
 struct PendingLoad {
