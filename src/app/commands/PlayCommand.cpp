@@ -1,0 +1,141 @@
+// The windowed game: `pellimore [--screenshot FILE --frames N] [--window WxH] [--data-dir DIR]`.
+// Until the game's own scenes are in the build list it opens the demo scene.
+// With --screenshot it renders N frames of 1/60 s, writes frame N as a PNG and exits.
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "app/CommandRegistry.h"
+#include "app/demo/DemoScene.h"
+#include "platform/core/FrameLoop.h"
+#include "platform/core/SceneManager.h"
+#include "platform/sdl/SdlFrontEnd.h"
+#include "platform/sdl/SdlRenderDevice.h"
+
+namespace {
+constexpr int EXIT_BAD_ARGUMENTS = 2;
+constexpr float SCREENSHOT_FRAME_DELTA = 1.0f / 60.0f;
+
+struct PlayOptions {
+    std::string screenshot;
+    long long frames = 1;
+    int width = 1280;
+    int height = 720;
+    std::string dataDir;
+    std::string cloudDir;
+};
+
+bool parseInt(const std::string& s, long long& out) {
+    char* end = nullptr;
+    const long long v = std::strtoll(s.c_str(), &end, 10);
+    if (s.empty() || *end != '\0') return false;
+    out = v;
+    return true;
+}
+
+/// false with a message on stderr for a word we do not understand.
+bool parse(const std::vector<std::string>& args, PlayOptions& o) {
+    bool framesGiven = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) {
+                std::fprintf(stderr, "pellimore: %s needs a value\n", a.c_str());
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--screenshot") {
+            if (!value(o.screenshot)) return false;
+        } else if (a == "--frames") {
+            if (!value(v)) return false;
+            if (!parseInt(v, o.frames) || o.frames < 1) {
+                std::fprintf(stderr, "pellimore: --frames needs a whole number of at least 1, got \"%s\"\n", v.c_str());
+                return false;
+            }
+            framesGiven = true;
+        } else if (a == "--window") {
+            if (!value(v)) return false;
+            long long w = 0, h = 0;
+            const auto x = v.find('x');
+            if (x == std::string::npos || !parseInt(v.substr(0, x), w) || !parseInt(v.substr(x + 1), h) || w < 64 ||
+                h < 64 || w > 16384 || h > 16384) {
+                std::fprintf(stderr, "pellimore: --window needs WIDTHxHEIGHT (64 to 16384), got \"%s\"\n", v.c_str());
+                return false;
+            }
+            o.width = static_cast<int>(w);
+            o.height = static_cast<int>(h);
+        } else if (a == "--data-dir") {
+            if (!value(o.dataDir)) return false;
+        } else if (a == "--cloud-dir") {
+            if (!value(o.cloudDir)) return false;
+        } else {
+            std::fprintf(stderr, "pellimore: unknown option \"%s\"\n", a.c_str());
+            return false;
+        }
+    }
+    if (framesGiven && o.screenshot.empty()) {
+        std::fprintf(stderr, "pellimore: --frames goes with --screenshot FILE\n");
+        return false;
+    }
+    return true;
+}
+
+void printHeadlessCommands() {
+    std::fprintf(stderr, "Commands that work without a display:\n");
+    for (const Command* c : CommandRegistry::all()) {
+        if (c->name == CommandRegistry::GAME_COMMAND) continue;
+        std::fprintf(stderr, "  pellimore %-10s %s\n", c->name.c_str(), c->summary.c_str());
+    }
+}
+
+int runPlayCommand(const std::vector<std::string>& args) {
+    PlayOptions o;
+    if (!parse(args, o)) return EXIT_BAD_ARGUMENTS;
+    const bool screenshot = !o.screenshot.empty();
+
+    SdlFrontEnd::Options fo;
+    fo.window.width = o.width;
+    fo.window.height = o.height;
+    fo.window.allowWindowless = screenshot;
+    fo.sound = !screenshot;
+    fo.dataDirectory = o.dataDir;
+    std::string whyNot;
+    auto frontEnd = SdlFrontEnd::start(fo, whyNot);
+    if (!frontEnd) {
+        std::fprintf(stderr, "pellimore: cannot start the game: %s.\n", whyNot.c_str());
+        printHeadlessCommands();
+        return EXIT_BAD_ARGUMENTS;
+    }
+
+    if (SceneManager::BuildIndexOf(Demo::SCENE_NAME) < 0) SceneManager::AddToBuildList(Demo::SCENE_NAME, &Demo::BuildScene);
+    SceneManager::LoadScene(Demo::SCENE_NAME);
+
+    if (!screenshot) {
+        frontEnd->run(0, 0.0f);
+        return 0;
+    }
+    bool written = false;
+    SdlFrontEnd* fe = frontEnd.get();
+    const long long ran = fe->run(o.frames, SCREENSHOT_FRAME_DELTA, [&](long long n) {
+        if (n == o.frames)
+            fe->window().device().onNextFrameEnd([&](SdlRenderDevice& d) { written = d.savePng(o.screenshot); });
+    });
+    if (ran < o.frames) {
+        std::fprintf(stderr, "pellimore: the game quit after %lld of %lld frames; no screenshot\n", ran, o.frames);
+        return 1;
+    }
+    if (!written) {
+        std::fprintf(stderr, "pellimore: could not write the screenshot %s\n", o.screenshot.c_str());
+        return 1;
+    }
+    std::printf("%s\n", o.screenshot.c_str());
+    return 0;
+}
+
+static CommandRegistrar reg(CommandRegistry::GAME_COMMAND, "play in a window (--screenshot FILE --frames N)",
+                            &runPlayCommand);
+}  // namespace

@@ -1,0 +1,115 @@
+#include "SdlAudioBackend.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include "platform/core/Log.h"
+
+namespace {
+constexpr int MUSIC_CHANNEL = 0;
+constexpr int CHANNEL_COUNT = 32;
+
+int toMixVolume(float gain) { return static_cast<int>(std::clamp(gain, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f); }
+}  // namespace
+
+SdlAudioBackend::SdlAudioBackend() = default;
+
+SdlAudioBackend::~SdlAudioBackend() {
+    if (open_) {
+        Mix_HaltChannel(-1);
+        Mix_UnregisterAllEffects(MUSIC_CHANNEL);
+    }
+    for (auto& [path, c] : chunks_)
+        if (c) Mix_FreeChunk(c);
+    if (open_) Mix_CloseAudio();
+    if (ownsAudioSubsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+bool SdlAudioBackend::open() {
+    if (open_) return true;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        Log::warningf("No sound device ({}); the game carries on muted", SDL_GetError());
+        return false;
+    }
+    ownsAudioSubsystem_ = true;
+    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+        Log::warningf("No sound device ({}); the game carries on muted", Mix_GetError());
+        return false;
+    }
+    open_ = true;
+    Mix_Init(MIX_INIT_OGG);
+    Mix_AllocateChannels(CHANNEL_COUNT);
+    Mix_ReserveChannels(1);  // channel 0: music
+    Uint16 format = 0;
+    Mix_QuerySpec(&frequency_, &format, &channels_);
+    filterSupported_ = format == AUDIO_S16SYS && channels_ >= 1 && channels_ <= 8;
+    if (!filterSupported_) Log::warning("Music low-pass filter unavailable for this sound device format");
+    Mix_RegisterEffect(MUSIC_CHANNEL, &SdlAudioBackend::lowPassEffect, nullptr, this);
+    setSoundGain(soundGain_);
+    setMusicGain(musicGain_);
+    return true;
+}
+
+Mix_Chunk* SdlAudioBackend::chunk(const std::string& path) {
+    if (auto it = chunks_.find(path); it != chunks_.end()) return it->second;
+    Mix_Chunk* c = Mix_LoadWAV(path.c_str());
+    if (!c) Log::errorf("Sound file unreadable: {} ({})", path, Mix_GetError());  // once: nullptr is remembered
+    chunks_[path] = c;
+    return c;
+}
+
+bool SdlAudioBackend::playSound(const std::string& path, float gain) {
+    if (!open_) return false;
+    Mix_Chunk* c = chunk(path);
+    if (!c) return false;
+    Mix_VolumeChunk(c, toMixVolume(gain));
+    return Mix_PlayChannel(-1, c, 0) >= 0;  // all channels busy: this one is dropped
+}
+
+bool SdlAudioBackend::playMusic(const std::string& path, float gain) {
+    if (!open_) return false;
+    Mix_Chunk* c = chunk(path);
+    if (!c) return false;
+    std::fill(std::begin(filterState_), std::end(filterState_), 0.0f);
+    Mix_Volume(MUSIC_CHANNEL, toMixVolume(gain));
+    musicGain_ = gain;
+    return Mix_PlayChannel(MUSIC_CHANNEL, c, 0) >= 0;
+}
+
+void SdlAudioBackend::stopMusic() {
+    if (open_) Mix_HaltChannel(MUSIC_CHANNEL);
+}
+
+bool SdlAudioBackend::isMusicPlaying() const { return open_ && Mix_Playing(MUSIC_CHANNEL) != 0; }
+
+void SdlAudioBackend::setSoundGain(float gain) {
+    soundGain_ = gain;
+    if (!open_) return;
+    for (int ch = 1; ch < CHANNEL_COUNT; ++ch) Mix_Volume(ch, toMixVolume(gain));
+}
+
+void SdlAudioBackend::setMusicGain(float gain) {
+    musicGain_ = gain;
+    if (open_) Mix_Volume(MUSIC_CHANNEL, toMixVolume(gain));
+}
+
+void SdlAudioBackend::setMusicLowPass(float cutoffHz) { cutoffHz_.store(std::max(0.0f, cutoffHz)); }
+
+void SdlAudioBackend::lowPassEffect(int, void* stream, int len, void* selfPtr) {
+    auto* self = static_cast<SdlAudioBackend*>(selfPtr);
+    const float cutoff = self->cutoffHz_.load();
+    if (cutoff <= 0.0f || !self->filterSupported_) return;
+    // One-pole low-pass: y += a (x − y), a from the cut-off and the sample rate.
+    const float a = 1.0f - std::exp(-2.0f * 3.14159265f * cutoff / static_cast<float>(self->frequency_));
+    auto* samples = static_cast<Sint16*>(stream);
+    const int count = len / static_cast<int>(sizeof(Sint16));
+    const int ch = self->channels_;
+    for (int i = 0; i < count; ++i) {
+        float& y = self->filterState_[i % ch];
+        y += a * (static_cast<float>(samples[i]) - y);
+        samples[i] = static_cast<Sint16>(std::clamp(y, -32768.0f, 32767.0f));
+    }
+}

@@ -1,0 +1,107 @@
+#include "SdlFrontEnd.h"
+
+#include <chrono>
+#include <filesystem>
+
+#include "platform/audio/AudioService.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/core/FrameLoop.h"
+#include "platform/core/Log.h"
+#include "platform/input/InputActions.h"
+#include "platform/input/InputSystem.h"
+#include "platform/render/Assets.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/widgets/TextEngine.h"
+#include "platform/widgets/WidgetSystem.h"
+#include "SdlAudioBackend.h"
+#include "SdlRenderDevice.h"
+
+#if __has_include("platform/sdl/text/SdlTextEngine.h")
+#include "platform/sdl/text/SdlTextEngine.h"
+#define PELLIMORE_HAS_SDL_TEXT 1
+#endif
+
+std::unique_ptr<TextEngine> installSdlTextEngine() {
+#ifdef PELLIMORE_HAS_SDL_TEXT
+    auto engine = SdlTextEngine::create();
+    if (engine) TextEngine::setCurrent(engine.get());
+    return engine;
+#else
+    Log::warning("This build has no text engine: text is not drawn");
+    return nullptr;
+#endif
+}
+
+namespace {
+std::string pickBindings(const SdlFrontEnd::Options& o) {
+    if (!o.bindingsFile.empty()) return o.bindingsFile;
+    std::error_code ec;
+    if (!o.dataDirectory.empty()) {
+        const std::string mine = o.dataDirectory + "/bindings.json";
+        if (std::filesystem::is_regular_file(mine, ec)) return mine;
+    }
+    return Assets::path("input/bindings.json");
+}
+}  // namespace
+
+std::unique_ptr<SdlFrontEnd> SdlFrontEnd::start(const Options& options, std::string& whyNot) {
+    std::unique_ptr<SdlFrontEnd> fe(new SdlFrontEnd());
+    fe->window_ = SdlWindow::open(options.window, whyNot);
+    if (!fe->window_) return nullptr;
+
+    if (options.sound) {
+        fe->audio_ = std::make_unique<SdlAudioBackend>();
+        if (fe->audio_->open()) AudioService::instance().setBackend(fe->audio_.get());
+        else fe->audio_.reset();
+    }
+    fe->text_ = installSdlTextEngine();
+    InputActions::loadBindings(pickBindings(options));
+
+    InputSystem::instance().setSource(fe->window_.get());
+    RenderSystem::instance().setDevice(&fe->window_->device());
+    FrameLoop& loop = FrameLoop::instance();
+    loop.addSystem(&InputSystem::instance());
+    loop.addSystem(&AudioSystem::instance());
+    loop.addSystem(&RenderSystem::instance());
+    WidgetSystem::Install();
+    return fe;
+}
+
+SdlFrontEnd::~SdlFrontEnd() {
+    FrameLoop& loop = FrameLoop::instance();
+    loop.removeSystem(&RenderSystem::instance());
+    loop.removeSystem(&AudioSystem::instance());
+    loop.removeSystem(&InputSystem::instance());
+    WidgetSystem::Uninstall();
+    RenderSystem::instance().setDevice(nullptr);
+    InputSystem::instance().setSource(nullptr);
+    if (audio_) {
+        AudioService::instance().stopMusic();
+        AudioService::instance().setBackend(nullptr);
+    }
+    if (text_ && TextEngine::current() == text_.get()) TextEngine::setCurrent(nullptr);
+    text_.reset();
+    audio_.reset();
+    window_.reset();
+}
+
+long long SdlFrontEnd::run(long long maxFrames, float fixedDelta, const std::function<void(long long)>& beforeFrame) {
+    using Clock = std::chrono::steady_clock;
+    FrameLoop& loop = FrameLoop::instance();
+    long long frames = 0;
+    auto last = Clock::now();
+    while (maxFrames <= 0 || frames < maxFrames) {
+        if (beforeFrame) beforeFrame(frames + 1);
+        float delta = fixedDelta;
+        if (fixedDelta <= 0.0f) {
+            // The desktop loop runs on the real clock; the game only sees Time.
+            const auto now = Clock::now();
+            delta = std::chrono::duration<float>(now - last).count();
+            last = now;
+        }
+        if (!loop.runFrame(delta)) break;
+        ++frames;
+    }
+    loop.sendApplicationQuit();
+    return frames;
+}

@@ -1,0 +1,47 @@
+#pragma once
+// Everything the desktop game needs around the frame loop: the window and its
+// drawing device, sound, the text engine, input bindings, and the engine systems
+// (input, audio, rendering, widgets) registered with the frame loop. Destroying it
+// unregisters them again.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "SdlWindow.h"
+
+class SdlAudioBackend;
+class TextEngine;
+
+class SdlFrontEnd {
+public:
+    struct Options {
+        SdlWindow::Options window;
+        bool sound = true;
+        /// Input bindings file; "" = the player's copy in the data directory if there is
+        /// one, else assets/input/bindings.json.
+        std::string bindingsFile;
+        std::string dataDirectory;  ///< for the player's bindings copy; "" = none
+    };
+
+    /// nullptr with a reason when there is no display.
+    static std::unique_ptr<SdlFrontEnd> start(const Options& options, std::string& whyNot);
+    ~SdlFrontEnd();
+
+    SdlWindow& window() { return *window_; }
+
+    /// Runs frames until the window closes, Application::Quit, or maxFrames (0 = no limit)
+    /// frames ran. fixedDelta > 0: every frame lasts that long (screenshots); otherwise real time.
+    /// beforeFrame(n) runs before frame n (1-based). Returns the number of frames run.
+    long long run(long long maxFrames, float fixedDelta, const std::function<void(long long)>& beforeFrame = {});
+
+private:
+    SdlFrontEnd() = default;
+    std::unique_ptr<SdlWindow> window_;
+    std::unique_ptr<SdlAudioBackend> audio_;
+    std::unique_ptr<TextEngine> text_;
+};
+
+/// Installs the SDL_ttf text engine as TextEngine::current() (and the device's text
+/// hook) for as long as the returned object lives; nullptr when the text module is not
+/// built in. Used by the front end, tests and benchmarks.
+std::unique_ptr<TextEngine> installSdlTextEngine();

@@ -1,0 +1,270 @@
+#include "SdlRenderDevice.h"
+
+#include <algorithm>
+#include <vector>
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include "platform/core/Log.h"
+
+struct SdlRenderDevice::Batch {
+    TextureId texture = 0;
+    std::vector<SDL_Vertex> vertices;
+    std::vector<int> indices;
+};
+
+namespace {
+Uint8 toByte(float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+
+SDL_BlendMode sdlBlend(BlendMode m) {
+    switch (m) {
+    case BlendMode::Additive: return SDL_BLENDMODE_ADD;
+    case BlendMode::Multiply: return SDL_BLENDMODE_MOD;
+    case BlendMode::Alpha: break;
+    }
+    return SDL_BLENDMODE_BLEND;
+}
+}  // namespace
+
+SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer) : renderer_(renderer), batch_(std::make_unique<Batch>()) {
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+std::unique_ptr<SdlRenderDevice> SdlRenderDevice::createOffscreen(int width, int height) {
+    if (width <= 0 || height <= 0) {
+        Log::errorf("SdlRenderDevice: bad offscreen size {}x{}", width, height);
+        return nullptr;
+    }
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) {
+        Log::errorf("SdlRenderDevice: cannot make an offscreen surface: {}", SDL_GetError());
+        return nullptr;
+    }
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(surface);
+    if (!r) {
+        Log::errorf("SdlRenderDevice: cannot make a software renderer: {}", SDL_GetError());
+        SDL_FreeSurface(surface);
+        return nullptr;
+    }
+    auto dev = std::make_unique<SdlRenderDevice>(r);
+    dev->ownedSurface_ = surface;
+    dev->ownsRenderer_ = true;
+    return dev;
+}
+
+SdlRenderDevice::~SdlRenderDevice() {
+    for (auto& [id, t] : textures_) SDL_DestroyTexture(t.texture);
+    if (ownsRenderer_) SDL_DestroyRenderer(renderer_);
+    if (ownedSurface_) SDL_FreeSurface(ownedSurface_);
+}
+
+int SdlRenderDevice::targetWidth() const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    return w;
+}
+
+int SdlRenderDevice::targetHeight() const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    return h;
+}
+
+void SdlRenderDevice::beginFrame(Color c) {
+    batch_->vertices.clear();
+    batch_->indices.clear();
+    batches_ = 0;
+    blend_ = BlendMode::Alpha;
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawColor(renderer_, toByte(c.r), toByte(c.g), toByte(c.b), toByte(c.a));
+    SDL_RenderClear(renderer_);
+}
+
+void SdlRenderDevice::endFrame() {
+    flush();
+    lastFrameBatches_ = batches_;
+    if (frameEndHook_) {
+        auto hook = std::move(frameEndHook_);
+        frameEndHook_ = nullptr;
+        hook(*this);
+    }
+    SDL_RenderPresent(renderer_);
+}
+
+void SdlRenderDevice::flush() {
+    Batch& b = *batch_;
+    if (b.indices.empty()) return;
+    SDL_Texture* tex = nullptr;
+    if (b.texture) {
+        auto it = textures_.find(b.texture);
+        if (it != textures_.end()) tex = it->second.texture;
+    }
+    if (tex) SDL_SetTextureBlendMode(tex, sdlBlend(blend_));
+    else SDL_SetRenderDrawBlendMode(renderer_, sdlBlend(blend_));
+    SDL_RenderGeometry(renderer_, tex, b.vertices.data(), static_cast<int>(b.vertices.size()), b.indices.data(),
+                       static_cast<int>(b.indices.size()));
+    ++batches_;
+    b.vertices.clear();
+    b.indices.clear();
+}
+
+TextureId SdlRenderDevice::placeholder() {
+    if (placeholder_) return placeholder_;
+    const std::uint8_t magenta[4 * 4] = {255, 0, 255, 255, 255, 0, 255, 255, 255, 0, 255, 255, 255, 0, 255, 255};
+    placeholder_ = createTexture(2, 2, magenta);
+    return placeholder_;
+}
+
+TextureId SdlRenderDevice::adoptTexture(SDL_Texture* texture) {
+    if (!texture) {
+        Log::error("SdlRenderDevice: adoptTexture needs a texture");
+        return 0;
+    }
+    int w = 0, h = 0;
+    SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
+    const TextureId id = nextTexture_++;
+    textures_[id] = {texture, w, h};
+    return id;
+}
+
+TextureId SdlRenderDevice::loadTexture(const std::string& path) {
+    if (auto it = byPath_.find(path); it != byPath_.end()) return it->second;
+    SDL_Surface* surface = IMG_Load(path.c_str());
+    if (!surface) {
+        // Logged once per path: the placeholder is remembered under it.
+        Log::errorf("Image not found or unreadable: {} ({})", path, IMG_GetError());
+        return byPath_[path] = placeholder();
+    }
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, surface);
+    SDL_FreeSurface(surface);
+    if (!tex) {
+        Log::errorf("Image cannot be made into a texture: {} ({})", path, SDL_GetError());
+        return byPath_[path] = placeholder();
+    }
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    return byPath_[path] = adoptTexture(tex);
+}
+
+TextureId SdlRenderDevice::createTexture(int width, int height, const std::uint8_t* rgba) {
+    if (width <= 0 || height <= 0 || width > 16384 || height > 16384) {
+        Log::errorf("SdlRenderDevice: bad texture size {}x{}", width, height);
+        return 0;
+    }
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    SDL_Texture* tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width, height);
+    if (!tex) {
+        Log::errorf("SdlRenderDevice: cannot make a {}x{} texture: {}", width, height, SDL_GetError());
+        return 0;
+    }
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    if (rgba) {
+        SDL_UpdateTexture(tex, nullptr, rgba, width * 4);
+    } else {
+        std::vector<std::uint8_t> clear(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, 0);
+        SDL_UpdateTexture(tex, nullptr, clear.data(), width * 4);
+    }
+    return adoptTexture(tex);
+}
+
+bool SdlRenderDevice::updateTexture(TextureId texture, const std::uint8_t* rgba) {
+    auto it = textures_.find(texture);
+    if (it == textures_.end() || !rgba) {
+        Log::warningf("SdlRenderDevice: updateTexture on unknown texture {}", texture);
+        return false;
+    }
+    if (batch_->texture == texture) flush();
+    return SDL_UpdateTexture(it->second.texture, nullptr, rgba, it->second.width * 4) == 0;
+}
+
+void SdlRenderDevice::destroyTexture(TextureId texture) {
+    auto it = textures_.find(texture);
+    if (it == textures_.end() || texture == placeholder_) return;
+    if (batch_->texture == texture) flush();
+    SDL_DestroyTexture(it->second.texture);
+    textures_.erase(it);
+    std::erase_if(byPath_, [texture](const auto& kv) { return kv.second == texture; });
+}
+
+Vector2 SdlRenderDevice::textureSize(TextureId texture) const {
+    auto it = textures_.find(texture);
+    if (it == textures_.end()) return {};
+    return {static_cast<float>(it->second.width), static_cast<float>(it->second.height)};
+}
+
+void SdlRenderDevice::setBlendMode(BlendMode mode) {
+    if (mode == blend_) return;
+    flush();
+    blend_ = mode;
+}
+
+void SdlRenderDevice::setClipRect(const RectInt* clip) {
+    flush();
+    if (!clip) {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        return;
+    }
+    const SDL_Rect r{clip->x, clip->y, std::max(0, clip->width), std::max(0, clip->height)};
+    SDL_RenderSetClipRect(renderer_, &r);
+}
+
+void SdlRenderDevice::drawGeometry(TextureId texture, const Vertex* vertices, int vertexCount, const int* indices,
+                                   int indexCount) {
+    if (!vertices || vertexCount <= 0 || !indices || indexCount <= 0 || indexCount % 3 != 0) {
+        Log::warningf("SdlRenderDevice: bad geometry ({} vertices, {} indices)", vertexCount, indexCount);
+        return;
+    }
+    if (texture && !textures_.count(texture)) texture = placeholder();
+    Batch& b = *batch_;
+    if (b.texture != texture) {
+        flush();
+        b.texture = texture;
+    }
+    const int base = static_cast<int>(b.vertices.size());
+    for (int i = 0; i < vertexCount; ++i) {
+        const Vertex& v = vertices[i];
+        b.vertices.push_back({{v.position.x, v.position.y},
+                              {toByte(v.color.r), toByte(v.color.g), toByte(v.color.b), toByte(v.color.a)},
+                              {v.uv.x, v.uv.y}});
+    }
+    for (int i = 0; i < indexCount; ++i) {
+        const int idx = indices[i];
+        if (idx < 0 || idx >= vertexCount) {
+            Log::warningf("SdlRenderDevice: index {} out of range ({} vertices)", idx, vertexCount);
+            b.vertices.resize(static_cast<std::size_t>(base));
+            b.indices.resize(b.indices.size() - static_cast<std::size_t>(i));
+            return;
+        }
+        b.indices.push_back(base + idx);
+    }
+}
+
+bool SdlRenderDevice::readPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) {
+    flush();
+    width = targetWidth();
+    height = targetHeight();
+    if (width <= 0 || height <= 0) return false;
+    rgba.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, 0);
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), width * 4) != 0) {
+        Log::errorf("SdlRenderDevice: cannot read pixels back: {}", SDL_GetError());
+        return false;
+    }
+    return true;
+}
+
+bool SdlRenderDevice::savePng(const std::string& path) {
+    std::vector<std::uint8_t> px;
+    int w = 0, h = 0;
+    if (!readPixels(px, w, h)) return false;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(px.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!s) {
+        Log::errorf("Cannot write {}: {}", path, SDL_GetError());
+        return false;
+    }
+    const bool ok = IMG_SavePNG(s, path.c_str()) == 0;
+    if (!ok) Log::errorf("Cannot write {}: {}", path, IMG_GetError());
+    SDL_FreeSurface(s);
+    return ok;
+}

@@ -1,0 +1,71 @@
+#pragma once
+// The drawing device on SDL_Renderer (SDL_RenderGeometry). Geometry is batched
+// while texture, blend mode and clip stay the same, so thousands of sprites cost a
+// handful of renderer calls. Either draws to a window's renderer or, for tests and
+// benchmarks, to an offscreen software surface.
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "platform/render/RenderDevice.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_Surface;
+
+class SdlRenderDevice : public RenderDevice {
+public:
+    /// Draws with renderer (not owned).
+    explicit SdlRenderDevice(SDL_Renderer* renderer);
+    /// A software renderer on a width × height surface; nullptr (error logged) on failure.
+    static std::unique_ptr<SdlRenderDevice> createOffscreen(int width, int height);
+    ~SdlRenderDevice() override;
+
+    SDL_Renderer* sdlRenderer() const { return renderer_; }
+    /// Takes ownership of an SDL texture made on sdlRenderer() and gives it an id.
+    TextureId adoptTexture(SDL_Texture* texture);
+
+    /// Runs once, at the next endFrame, after drawing and before the picture is shown
+    /// (reading pixels after presenting is undefined on GL).
+    void onNextFrameEnd(std::function<void(SdlRenderDevice&)> fn) { frameEndHook_ = std::move(fn); }
+    /// Writes the current target to a PNG file; false (error logged) on failure.
+    bool savePng(const std::string& path);
+
+    int targetWidth() const override;
+    int targetHeight() const override;
+    void beginFrame(Color clearColor) override;
+    void endFrame() override;
+    TextureId loadTexture(const std::string& path) override;
+    TextureId createTexture(int width, int height, const std::uint8_t* rgba) override;
+    bool updateTexture(TextureId texture, const std::uint8_t* rgba) override;
+    void destroyTexture(TextureId texture) override;
+    Vector2 textureSize(TextureId texture) const override;
+    void setBlendMode(BlendMode mode) override;
+    void setClipRect(const RectInt* clip) override;
+    void drawGeometry(TextureId texture, const Vertex* vertices, int vertexCount, const int* indices,
+                      int indexCount) override;
+    bool readPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) override;
+
+    /// Renderer calls made for geometry in the last frame (batches).
+    int lastFrameBatches() const { return lastFrameBatches_; }
+
+private:
+    struct Batch;
+    struct Tex { SDL_Texture* texture; int width; int height; };
+    void flush();
+    TextureId placeholder();
+
+    SDL_Renderer* renderer_;
+    SDL_Surface* ownedSurface_ = nullptr;  ///< offscreen only
+    bool ownsRenderer_ = false;
+    std::unique_ptr<Batch> batch_;
+    BlendMode blend_ = BlendMode::Alpha;
+    TextureId nextTexture_ = 1;
+    TextureId placeholder_ = 0;
+    std::unordered_map<TextureId, Tex> textures_;
+    std::unordered_map<std::string, TextureId> byPath_;
+    std::function<void(SdlRenderDevice&)> frameEndHook_;
+    int batches_ = 0;
+    int lastFrameBatches_ = 0;
+};
