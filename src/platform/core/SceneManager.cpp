@@ -146,7 +146,7 @@ int SceneManager::AddToBuildList(const std::string& name, SceneFactory factory) 
     auto& list = state().buildList;
     if (BuildIndexOf(name) >= 0)
         Log::warningf("AddToBuildList: scene \"{}\" is already listed; loading by name finds the first", name);
-    list.push_back({name, std::move(factory)});
+    list.push_back({name, std::move(factory), {}});
     return static_cast<int>(list.size()) - 1;
 }
 

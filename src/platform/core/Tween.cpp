@@ -49,6 +49,7 @@ public:
     bool killed = false;
     bool inSequence = false;
     bool nestedDone = false;  ///< onComplete delivered inside a sequence
+    bool finishing = false;   ///< inside finish()
 
     bool active() const { return !killed && !completed; }
     bool targetGone() const { return guarded && !guard.get(); }
@@ -86,6 +87,11 @@ public:
     /// for value tweens; sequences nested in sequences see each loop's end only).
     void renderAt(double t) {
         double d = loopDuration();
+        if (loops < 0 && !inSequence && d > 0.0) {  // for ever: no last loop
+            int index = static_cast<int>(std::floor(t / d));
+            renderLoop(index, t - index * d);
+            return;
+        }
         int n = loopCount();
         if (d <= 0.0 || t >= d * n) {
             renderLoop(n - 1, d);
@@ -166,7 +172,8 @@ public:
 
     /// Jumps to the end (the end of the current loop when looping for ever).
     void finish() {
-        if (!active()) return;
+        if (!active() || finishing) return;  // a callback of the jump may ask again
+        finishing = true;
         if (targetGone()) {
             killed = true;
             return;
@@ -366,7 +373,7 @@ bool Tween::isActive() const { return state_ && state_->active(); }
 bool Tween::isPlaying() const { return isActive() && state_->started; }
 
 void Tween::kill(bool complete) {
-    if (!state_ || !state_->active()) return;
+    if (!state_ || !state_->active() || state_->finishing) return;
     if (complete) state_->finish();
     state_->killed = true;
 }
