@@ -8,15 +8,6 @@
 #include "progress/ProgressHooks.h"
 #include "progress/SceneController.h"
 
-const char* HeroStatisticTypeName(HeroStatisticType type) {
-    static const char* const names[] = {"TotalAttempts",    "LevelsCompleted",   "StarsEarned",      "World1StarsEarned",
-                                        "World2StarsEarned", "World3StarsEarned", "TotalJumps",       "TotalWallJumps",
-                                        "DeathByFall",       "DeathBySpike",      "DeathBySaw",       "DeathByLaser",
-                                        "DeathByMissile"};
-    const int i = static_cast<int>(type);
-    return i >= 0 && i < 13 ? names[i] : "";
-}
-
 void ConsoleHelper::OnGameStart() {
     SetUpMergeTypes();
     Log::message("Starting. Language=" + GetSystemLanguage());

@@ -6,7 +6,9 @@
 #include <functional>
 #include <string>
 
-#include "progress/HeroStatisticType.h"
+/// The statistics (member names are their preference keys); defined with the
+/// statistics in the shell layer, used here only as a value.
+enum class HeroStatisticType;
 
 enum class RichPresenceType : int { InTitleScreen = 0, InPauseScreen = 1, InStageSelectScreen = 2, Playing = 3 };
 

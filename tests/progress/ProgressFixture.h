@@ -1,0 +1,78 @@
+#pragma once
+// A fresh program for each test: empty store, no merge types, no hooks, a
+// pinned clock, a private data directory.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/core/FrameLoop.h"
+#include "platform/core/Log.h"
+#include "platform/prefs/DataDirectory.h"
+#include "platform/prefs/PlayerPrefs.h"
+#include "progress/CloudKeyValueStore.h"
+#include "progress/ConsoleHelper.h"
+#include "progress/DateTicks.h"
+#include "progress/Helper.h"
+#include "progress/PlayerPrefsWrapper.h"
+#include "progress/ProgressHooks.h"
+#include "progress/SaveSnapshot.h"
+#include "progress/SceneController.h"
+#include "progress/StandaloneDataHelper.h"
+#include "progress/TextResources.h"
+
+inline void ResetProgressState() {
+    PlayerPrefsWrapper::ResetForTests();
+    PlayerPrefs::ResetForTests();
+    SceneController::ResetForTests();
+    Helper::ResetForTests();
+    ConsoleHelper::ResetForTests();
+    ProgressHooks::Clear();
+    TextResources::ClearProvided();
+    CloudKeyValueStore::SetInstance(nullptr);
+    StandaloneDataHelper::ResetForTests();
+    DataDirectory::Set("");
+}
+
+class ProgressTest : public ::testing::Test {
+protected:
+    static constexpr std::int64_t NOW = 638'000'000'000'000'000;  // a fixed UTC tick count
+
+    void SetUp() override {
+        ResetProgressState();
+        DateTicks::SetFixedForTests(NOW, 0);
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        dir = std::filesystem::path(::testing::TempDir()) / "pellimore-progress" /
+              (std::string(info->test_suite_name()) + "." + info->name());
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        PlayerPrefs::SetStorageFile((dir / "preferences.txt").string());
+    }
+    void TearDown() override {
+        ResetProgressState();
+        DateTicks::SetFixedForTests(std::nullopt);
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
+
+    static void UseWrapper() { PlayerPrefsWrapper::SetUseWrapper(true); }
+
+    static std::vector<std::uint8_t> readFile(const std::filesystem::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
+    }
+    static void writeFile(const std::filesystem::path& p, const std::vector<std::uint8_t>& bytes) {
+        std::ofstream out(p, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+    static std::size_t countLines(const LogCapture& log, const std::string& fragment) {
+        std::size_t n = 0;
+        for (const auto& e : log.entries())
+            if (e.line.find(fragment) != std::string::npos) ++n;
+        return n;
+    }
+
+    std::filesystem::path dir;
+};
