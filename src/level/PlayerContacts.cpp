@@ -87,20 +87,26 @@ void PlayerController::die(const Collision2D* coll) {
     setPlayerActive(false);
     if (destroyedParticle) destroyedParticle->setActive(true);
 
+    DeathCause = "other";
     if (!coll) {
+        DeathCause = "fall";
         playSound("Fall Death");
         PellimoreStatsManager::DeathByFall();
     } else if (GameObject* other = coll->gameObject) {
         if (other->compareTag("Spike")) {
+            DeathCause = "spike";
             playSound("Death Spike");
             PellimoreStatsManager::DeathBySpike();
         } else if (other->compareTag("Blade")) {
+            DeathCause = "blade";
             playSound("Death Blade");
             PellimoreStatsManager::DeathBySaw();
         } else if (other->compareTag("Laser")) {
+            DeathCause = "laser";
             playSound("Death Laser");
             PellimoreStatsManager::DeathByLaser();
         } else if (other->compareTag("Missile")) {
+            DeathCause = "missile";
             playSound("Missile Hit");
             PellimoreStatsManager::DeathByMissile();
         }

@@ -25,6 +25,7 @@ PlayerController* PlayerController::Instance = nullptr;
 bool PlayerController::IsDead = false;
 float PlayerController::DeadAt = 0.0f;
 bool PlayerController::EndPointReached = false;
+std::string PlayerController::DeathCause;
 
 namespace {
 /// Emission of the max-speed smoke while running at top speed (particles per unit).
@@ -37,6 +38,7 @@ void PlayerController::ResetStatics() {
     IsDead = false;
     DeadAt = 0.0f;
     EndPointReached = false;
+    DeathCause.clear();
 }
 
 void PlayerController::playSound(const std::string& name) { AudioService::instance().playSound(name); }

@@ -43,6 +43,8 @@ public:
     static float DeadAt;
     /// The player has reached the end point in this run.
     static bool EndPointReached;
+    /// Kind of the last death: "fall", "spike", "blade", "laser", "missile" or "other".
+    static std::string DeathCause;
 
     // Constants.
     /// Minimum seconds between two jump starts (bounces excepted).

@@ -1,0 +1,146 @@
+#include "level/LevelSetup.h"
+
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "level/CrossPlatformInputManager.h"
+#include "level/InputController.h"
+#include "level/LevelController.h"
+#include "level/LevelSpecifics.h"
+#include "level/PlayerController.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/physics/BoxCollider2D.h"
+#include "platform/physics/Physics2D.h"
+#include "platform/physics/PhysicsMaterial2D.h"
+#include "platform/physics/Rigidbody2D.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/render/TrailRenderer.h"
+
+#ifndef PELLIMORE_ASSETS_DIR
+#define PELLIMORE_ASSETS_DIR "assets"
+#endif
+
+namespace LevelSetup {
+namespace {
+Vector2& storedPlayerSize() {
+    static Vector2 size{0.85f, 0.85f};
+    return size;
+}
+
+GameObject* addBox(const std::string& name, const char* layer, Vector2 min, Vector2 max, Color color) {
+    GameObject* obj = GameObject::Create(name);
+    obj->setLayer(LayerMask::NameToLayer(layer));
+    const Vector2 size{max.x - min.x, max.y - min.y};
+    obj->transform().setPosition({(min.x + max.x) * 0.5f, (min.y + max.y) * 0.5f, 0.0f});
+    obj->addComponent<BoxCollider2D>(size);
+    auto* sprite = obj->addComponent<SpriteRenderer>();
+    sprite->setSize(size);
+    sprite->setColor(color);
+    return obj;
+}
+}  // namespace
+
+std::string projectSettingsPath() { return std::string(PELLIMORE_ASSETS_DIR) + "/project/physics.json"; }
+
+bool loadProjectSettings(const std::string& path) {
+    if (!Physics2D::LoadSettings(path)) return false;
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    const nlohmann::json root = nlohmann::json::parse(text.str(), nullptr, false);
+    if (root.is_object() && root.contains("playerSize")) {
+        const auto& s = root["playerSize"];
+        if (s.is_array() && s.size() == 2 && s[0].is_number() && s[1].is_number() && s[0].get<float>() > 0.0f &&
+            s[1].get<float>() > 0.0f) {
+            storedPlayerSize() = {s[0].get<float>(), s[1].get<float>()};
+        } else {
+            Log::error(path + ": \"playerSize\" must be two positive numbers [width, height]; keeping " +
+                       std::to_string(storedPlayerSize().x) + " x " + std::to_string(storedPlayerSize().y));
+            return false;
+        }
+    }
+    return true;
+}
+
+Vector2 playerSize() { return storedPlayerSize(); }
+
+GameObject* addGround(const std::string& name, Vector2 min, Vector2 max) {
+    return addBox(name, "Environment", min, max, {0.32f, 0.36f, 0.45f, 1.0f});
+}
+
+GameObject* addHazard(const std::string& name, const std::string& tag, Vector2 min, Vector2 max) {
+    GameObject* obj = addBox(name, "Obstacle", min, max, {0.9f, 0.2f, 0.25f, 1.0f});
+    if (!tag.empty()) obj->setTag(tag);
+    return obj;
+}
+
+GameObject* addMovingPlatform(const std::string& name, Vector2 min, Vector2 max) {
+    GameObject* obj = addBox(name, "Environment", min, max, {0.45f, 0.6f, 0.8f, 1.0f});
+    auto* body = obj->addComponent<Rigidbody2D>();
+    body->setBodyType(RigidbodyType2D::Kinematic);
+    return obj;
+}
+
+GameObject* addEndPoint(Vector2 center, Vector2 size) {
+    GameObject* obj = addBox("End Point", "End Point", center - size * 0.5f, center + size * 0.5f,
+                             {0.3f, 0.95f, 0.5f, 1.0f});
+    return obj;
+}
+
+GameObject* addLevelSpecifics(float secondStarTime, float thirdStarTime) {
+    GameObject* obj = GameObject::Create("LevelSpecifics");
+    auto* specifics = obj->addComponent<LevelSpecifics>();
+    specifics->secondStarTime = secondStarTime;
+    specifics->thirdStarTime = thirdStarTime;
+    return obj;
+}
+
+PlayerController* addPlayer(Vector2 feet) {
+    const Vector2 size = playerSize();
+    GameObject* obj = GameObject::Create("Player");
+    obj->setLayer(LayerMask::NameToLayer("Player"));
+    obj->setTag("Player");
+    obj->transform().setPosition({feet.x, feet.y + size.y * 0.5f, 0.0f});
+    auto* body = obj->addComponent<Rigidbody2D>();
+    body->setFreezeRotation(true);
+    body->setSleepMode(RigidbodySleepMode2D::NeverSleep);
+    body->setCollisionDetectionMode(CollisionDetectionMode2D::Continuous);
+    auto* box = obj->addComponent<BoxCollider2D>(size);
+    // Velocity is written every step: no friction, so walls never hold the player by themselves.
+    auto normal = PhysicsMaterial2D::Create("Player Normal", 0.0f, 0.0f);
+    auto hug = PhysicsMaterial2D::Create("Player Wall Hug", 0.0f, 0.0f);
+    box->setSharedMaterial(normal);
+    auto* sprite = obj->addComponent<SpriteRenderer>();
+    sprite->setSize(size);
+    sprite->setColor({1.0f, 0.85f, 0.25f, 1.0f});
+
+    GameObject* root = GameObject::Create("Trail Root");
+    root->transform().setParent(&obj->transform(), false);
+    root->transform().setLocalPosition({-PlayerController::TRAIL_ROOT_POS, 0.0f, 0.0f});
+    GameObject* trailObj = GameObject::Create("Trail");
+    trailObj->transform().setParent(&root->transform(), false);
+    auto* trail = trailObj->addComponent<TrailRenderer>();
+    trail->setStartWidth(size.y * 0.6f);
+    trail->setEndWidth(0.0f);
+    trail->setStartColor({1.0f, 0.85f, 0.25f, 0.5f});
+    trail->setEndColor({1.0f, 0.85f, 0.25f, 0.0f});
+    trail->setTime(0.3f);
+
+    auto* player = obj->addComponent<PlayerController>();
+    player->standableLayer = LayerMask::GetMask("Environment");
+    player->physMatNormal = normal;
+    player->physMatWallHug = hug;
+    return player;
+}
+
+LevelController* addSession() {
+    GameObject* obj = GameObject::Create("Level");
+    obj->addComponent<CrossPlatformInputManager>();
+    obj->addComponent<InputController>();
+    return obj->addComponent<LevelController>();
+}
+
+}  // namespace LevelSetup

@@ -1,0 +1,28 @@
+#include "level/TestLevel.h"
+
+#include "level/LevelSetup.h"
+#include "level/PlayerController.h"
+#include "platform/core/GameObject.h"
+
+namespace TestLevel {
+
+void build(const CameraBuilder& addCamera) {
+    LevelSetup::addLevelSpecifics(9.0f, 7.0f);
+    if (addCamera) addCamera();
+    LevelSetup::addPlayer(START);
+    LevelSetup::addSession();
+
+    LevelSetup::addGround("Floor A", {-10.0f, -2.0f}, {10.0f, 0.0f});
+    LevelSetup::addGround("Pit Floor", {10.0f, -4.0f}, {14.0f, -3.0f});
+    LevelSetup::addHazard("Spikes", "Spike", {10.0f, -3.0f}, {14.0f, -2.5f});
+    LevelSetup::addGround("Floor B", {14.0f, -2.0f}, {30.0f, 0.0f});
+    LevelSetup::addGround("Shaft Left Wall", {26.0f, 3.0f}, {27.0f, 14.0f});
+    LevelSetup::addGround("Shaft Right Wall", {30.0f, -2.0f}, {31.0f, 12.0f});
+    LevelSetup::addGround("Top Floor", {31.0f, 10.0f}, {46.0f, 12.0f});
+    LevelSetup::addGround("Back Wall", {-11.0f, -2.0f}, {-10.0f, 20.0f});
+    LevelSetup::addGround("End Wall", {46.0f, 10.0f}, {47.0f, 24.0f});
+    LevelSetup::addHazard("Blade", "Blade", {36.6f, 12.0f}, {37.4f, 12.8f});
+    LevelSetup::addEndPoint({43.0f, 13.0f});
+}
+
+}  // namespace TestLevel

@@ -1,0 +1,33 @@
+#pragma once
+// A small level made in code: a run, a jump over a spike pit, a shaft to climb
+// by wall jumps, a blade on the top floor and the end point behind it. Used by
+// the tests, the benchmark and as a playable level.
+//
+// Layout (units; the player is about 0.85 wide): floor A x −10…10 at y 0; spike
+// pit x 10…14 (spikes at y −3); floor B x 14…30; shaft between the wall x 26…27
+// (y 3…14) and the wall x 30…31 (y 0…12); top floor x 31…46 at y 12 with a
+// blade at x 37; the end point at x 43 on the top floor.
+#include <functional>
+
+#include "platform/core/Math.h"
+
+class Scene;
+class GameObject;
+
+namespace TestLevel {
+
+constexpr const char* SCENE_NAME = "Test Level";
+/// Where the player starts (its feet).
+constexpr Vector2 START{0.0f, 0.0f};
+/// The fall line: the level's BottomLimit stands at this y.
+constexpr float FALL_LINE_Y = -10.0f;
+
+/// Adds the camera and the fall line (their layer sits above this one).
+using CameraBuilder = std::function<void()>;
+
+/// Builds the level into the scene being made, in the creation order the level
+/// session needs: LevelSpecifics, camera (addCamera, may be empty), player,
+/// level session, then the geometry and hazards.
+void build(const CameraBuilder& addCamera);
+
+}  // namespace TestLevel
