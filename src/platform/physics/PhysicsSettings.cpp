@@ -88,6 +88,8 @@ PhysicsSettings parse(const json& root) {
             s.queriesStartInColliders = value.get<bool>();
         } else if (key == "layers" || key == "collisions") {
             // Read below, layers first.
+        } else if (key == "playerSize") {
+            // The player's box: read by the level (LevelSetup), not by the world.
         } else {
             fail(fmt::format("unknown setting \"{}\"", key));
         }
