@@ -1,0 +1,326 @@
+#include "platform/sdl/text/SdlTextEngine.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <cmath>
+#include <cstring>
+
+#include "platform/core/Log.h"
+#include "platform/render/RenderDevice.h"
+
+namespace {
+
+/// Textures kept per device; the least recently drawn go first.
+constexpr size_t MAX_CACHED_TEXTURES = 2048;
+
+int pixelSizeOf(float size) { return std::max(1, static_cast<int>(std::lround(size))); }
+
+bool breaksAnywhere(Script s) { return s == Script::Han; }
+
+}  // namespace
+
+/// An unbreakable piece of a line: a word with its trailing spaces, one CJK
+/// character, or a line break.
+struct SdlTextEngine::Piece {
+    std::string text;
+    FontFace face = FontFace::Sans;
+    Script script = Script::Latin;
+    float size = 0.0f;
+    Color color;
+    bool lineBreak = false;
+    Vector2 extent;  ///< measured width and line height, canvas units
+    float ascent = 0.0f;
+};
+
+SdlTextEngine::SdlTextEngine(std::vector<std::string> fontDirectories) : fonts_(std::move(fontDirectories)) {}
+
+SdlTextEngine::~SdlTextEngine() { uninstall(); }
+
+std::unique_ptr<SdlTextEngine> SdlTextEngine::create() {
+    auto engine = std::make_unique<SdlTextEngine>();
+    if (!engine->fonts().ready()) return nullptr;
+    engine->install();
+    return engine;
+}
+
+void SdlTextEngine::install() {
+    TextEngine::setCurrent(this);
+    TextDrawer::setCurrent(this);
+    installed_ = true;
+}
+
+void SdlTextEngine::uninstall() {
+    if (!installed_) return;
+    if (TextEngine::current() == this) TextEngine::setCurrent(nullptr);
+    if (TextDrawer::current() == this) TextDrawer::setCurrent(nullptr);
+    installed_ = false;
+}
+
+std::vector<FontRun> SdlTextEngine::fontRuns(std::string_view utf8, std::string_view language, int* missing) {
+    std::string lang(language.empty() ? std::string_view(defaultLanguage_) : language);
+    auto runs = ScriptRuns::SplitIntoFontRuns(
+        utf8, lang, [this](FontFace f, char32_t cp) { return fonts_.covers(f, cp); }, missing);
+    // A face that is not there at all hands its run to the first face that is.
+    for (FontRun& r : runs) {
+        if (fonts_.available(r.face)) continue;
+        for (int i = 0; i < FONT_FACE_COUNT; ++i)
+            if (fonts_.available(static_cast<FontFace>(i))) { r.face = static_cast<FontFace>(i); break; }
+    }
+    return runs;
+}
+
+Vector2 SdlTextEngine::measure(const std::string& text, FontFace face, Script script, int pixelSize) {
+    TTF_Font* f = fonts_.font(face, pixelSize);
+    if (!f) return {};
+    int w = 0, h = 0;
+    TTF_SetFontScriptName(f, ScriptRuns::ShapingTag(script));
+    if (!text.empty() && TTF_SizeUTF8(f, text.c_str(), &w, &h) != 0) return {};
+    return {static_cast<float>(w), static_cast<float>(TTF_FontLineSkip(f))};
+}
+
+std::vector<SdlTextEngine::Piece> SdlTextEngine::piecesOf(const RichTextSpan& span, const std::string& language,
+                                                         int& missing) {
+    std::vector<Piece> pieces;
+    int px = pixelSizeOf(span.size);
+    int spanMissing = 0;
+    for (const FontRun& run : fontRuns(span.text, language, &spanMissing)) {
+        std::string_view text(span.text.data() + run.begin, run.end - run.begin);
+        Piece cur{};
+        auto push = [&] {
+            if (cur.text.empty()) return;
+            pieces.push_back(cur);
+            cur.text.clear();
+        };
+        cur.face = run.face;
+        cur.script = run.script;
+        cur.size = span.size;
+        cur.color = span.color;
+        size_t pos = 0;
+        bool sawSpace = false;
+        while (pos < text.size()) {
+            size_t at = pos;
+            char32_t cp = ScriptRuns::DecodeUtf8(text, pos);
+            std::string_view bytes = text.substr(at, pos - at);
+            if (cp == '\n') {
+                push();
+                Piece br = cur;
+                br.text.clear();
+                br.lineBreak = true;
+                pieces.push_back(br);
+                sawSpace = false;
+                continue;
+            }
+            bool space = cp == ' ' || cp == '\t' || cp == 0x3000;
+            // A new word starts after spaces; CJK characters stand alone.
+            if ((sawSpace && !space) || (breaksAnywhere(ScriptRuns::ScriptOf(cp)) && !cur.text.empty()))
+                push();
+            if (cp == '\t') cur.text += ' ';
+            else cur.text.append(bytes);
+            sawSpace = space;
+            if (breaksAnywhere(ScriptRuns::ScriptOf(cp)) && pos < text.size()) {
+                // Let closing punctuation stick to the character before it.
+                size_t peek = pos;
+                char32_t next = ScriptRuns::DecodeUtf8(text, peek);
+                if (ScriptRuns::ScriptOf(next) != Script::Common) push();
+            }
+        }
+        push();
+    }
+    missing += spanMissing;
+    for (Piece& p : pieces) {
+        if (p.lineBreak) {
+            Vector2 m = measure("", p.face, p.script, px);
+            p.extent = {0.0f, m.y};
+        } else {
+            p.extent = measure(p.text, p.face, p.script, px);
+        }
+        TTF_Font* f = fonts_.font(p.face, px);
+        p.ascent = f ? static_cast<float>(TTF_FontAscent(f)) : 0.0f;
+        // Pieces are measured at whole pixels; scale back to the span's exact size.
+        float k = span.size / static_cast<float>(px);
+        p.extent = p.extent * k;
+        p.ascent *= k;
+    }
+    return pieces;
+}
+
+TextLayout SdlTextEngine::layout(const std::vector<RichTextSpan>& spans, const TextLayoutSettings& settings) {
+    TextLayout out;
+    if (!fonts_.ready()) return out;
+    std::vector<Piece> pieces;
+    int missing = 0;
+    for (const RichTextSpan& s : spans) {
+        auto p = piecesOf(s, settings.language, missing);
+        pieces.insert(pieces.end(), p.begin(), p.end());
+    }
+    out.missingGlyphs = missing;
+    if (pieces.empty()) return out;
+
+    // Greedy line filling.
+    struct Line { std::vector<Piece> pieces; float width = 0; };
+    std::vector<Line> lines(1);
+    const bool wrap = settings.wrap && settings.boxWidth > 0.0f;
+    for (Piece& p : pieces) {
+        if (p.lineBreak) {
+            if (lines.back().pieces.empty()) lines.back().pieces.push_back(p);  // keeps the empty line's height
+            lines.emplace_back();
+            continue;
+        }
+        if (wrap && !lines.back().pieces.empty() && lines.back().width + p.extent.x > settings.boxWidth) {
+            // Spaces at the end of a line that wrapped do not count.
+            lines.emplace_back();
+        }
+        lines.back().width += p.extent.x;
+        lines.back().pieces.push_back(p);
+    }
+    if (lines.back().pieces.empty() && lines.size() > 1) {
+        // A trailing line break still adds a line of the last style's height.
+        Piece last = pieces.back();
+        last.text.clear();
+        last.lineBreak = true;
+        lines.back().pieces.push_back(last);
+    }
+
+    float y = 0.0f;
+    float widest = 0.0f;
+    const float spacing = settings.lineSpacing > 0.0f ? settings.lineSpacing : 1.0f;
+    for (Line& line : lines) {
+        // Merge neighbours of one style so shaping sees whole words and phrases.
+        std::vector<Piece> merged;
+        for (Piece& p : line.pieces) {
+            if (p.lineBreak && !merged.empty()) continue;
+            if (!merged.empty() && !merged.back().lineBreak && !p.lineBreak && merged.back().face == p.face &&
+                merged.back().script == p.script && merged.back().size == p.size && merged.back().color == p.color) {
+                merged.back().text += p.text;
+                continue;
+            }
+            merged.push_back(p);
+        }
+        float width = 0.0f, height = 0.0f, ascent = 0.0f;
+        for (Piece& p : merged) {
+            if (!p.lineBreak) {
+                int px = pixelSizeOf(p.size);
+                // Trailing spaces of the last piece take no room at the line's end.
+                std::string shown = p.text;
+                if (&p == &merged.back() && wrap)
+                    while (!shown.empty() && shown.back() == ' ') shown.pop_back();
+                p.extent.x = measure(shown, p.face, p.script, px).x * (p.size / static_cast<float>(px));
+            }
+            width += p.lineBreak ? 0.0f : p.extent.x;
+            height = std::max(height, p.extent.y);
+            ascent = std::max(ascent, p.ascent);
+        }
+        line.width = width;
+        widest = std::max(widest, width);
+        float x = 0.0f;
+        for (Piece& p : merged) {
+            if (p.lineBreak || p.text.empty()) continue;
+            TextLayoutRun run;
+            run.text = p.text;
+            run.face = static_cast<int>(p.face);
+            run.script = static_cast<int>(p.script);
+            run.size = p.size;
+            run.color = p.color;
+            run.position = {x, y + (ascent - p.ascent)};
+            run.extent = p.extent;
+            out.runs.push_back(run);
+            x += p.extent.x;
+        }
+        // Remember where the line's runs start to align them below.
+        line.pieces.clear();
+        line.pieces.resize(1);
+        line.pieces[0].extent = {width, static_cast<float>(out.runs.size())};
+        y += height * spacing;
+    }
+    // Align each line inside the box (or inside the widest line without a box).
+    const float box = settings.boxWidth > 0.0f ? settings.boxWidth : widest;
+    const float fx = AnchorFractionX(settings.alignment);
+    size_t runIndex = 0;
+    for (Line& line : lines) {
+        size_t end = static_cast<size_t>(line.pieces[0].extent.y);
+        float shift = (box - line.width) * fx;
+        for (; runIndex < end; ++runIndex) out.runs[runIndex].position.x += shift;
+    }
+    out.size = {widest, y};
+    out.lineCount = static_cast<int>(lines.size());
+    return out;
+}
+
+const SdlTextEngine::CachedTexture* SdlTextEngine::texture(RenderDevice& device, const std::string& text,
+                                                           FontFace face, Script script, int pixelSize) {
+    if (device.serial() != cacheDevice_) {
+        // Ids of another device mean nothing here (that device may be gone).
+        cache_.clear();
+        lru_.clear();
+        cacheDevice_ = device.serial();
+    }
+    std::string key = std::to_string(static_cast<int>(face)) + ':' + std::to_string(static_cast<int>(script)) + ':' +
+                      std::to_string(pixelSize) + ':' + text;
+    if (auto it = cache_.find(key); it != cache_.end()) {
+        lru_.splice(lru_.begin(), lru_, it->second.lru);
+        return &it->second;
+    }
+    TTF_Font* f = fonts_.font(face, pixelSize);
+    if (!f) return nullptr;
+    TTF_SetFontScriptName(f, ScriptRuns::ShapingTag(script));
+    SDL_Surface* surface = TTF_RenderUTF8_Blended(f, text.c_str(), SDL_Color{255, 255, 255, 255});
+    if (!surface) return nullptr;  // e.g. only spaces: nothing to draw
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ABGR8888, 0);
+    SDL_FreeSurface(surface);
+    if (!rgba) {
+        Log::errorf("SdlTextEngine: cannot convert rendered text: {}", SDL_GetError());
+        return nullptr;
+    }
+    std::vector<std::uint8_t> pixels(static_cast<size_t>(rgba->w) * rgba->h * 4);
+    SDL_LockSurface(rgba);
+    for (int row = 0; row < rgba->h; ++row)
+        std::memcpy(pixels.data() + static_cast<size_t>(row) * rgba->w * 4,
+                    static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<size_t>(row) * rgba->pitch,
+                    static_cast<size_t>(rgba->w) * 4);
+    SDL_UnlockSurface(rgba);
+    CachedTexture t;
+    t.width = rgba->w;
+    t.height = rgba->h;
+    SDL_FreeSurface(rgba);
+    t.texture = device.createTexture(t.width, t.height, pixels.data());
+    if (t.texture == 0) return nullptr;
+    ++rasterised_;
+    if (cache_.size() >= MAX_CACHED_TEXTURES) {
+        const std::string& oldest = lru_.back();
+        if (auto it = cache_.find(oldest); it != cache_.end()) {
+            device.destroyTexture(it->second.texture);
+            cache_.erase(it);
+        }
+        lru_.pop_back();
+    }
+    lru_.push_front(key);
+    t.lru = lru_.begin();
+    return &cache_.emplace(key, t).first->second;
+}
+
+void SdlTextEngine::draw(RenderDevice& device, const TextLayout& layout, Vector2 topLeft, float scale, Color tint) {
+    if (!(scale > 0.0f)) return;
+    for (const TextLayoutRun& run : layout.runs) {
+        int px = pixelSizeOf(run.size * scale);
+        const CachedTexture* t =
+            texture(device, run.text, static_cast<FontFace>(run.face), static_cast<Script>(run.script), px);
+        if (!t) continue;
+        Color c{run.color.r * tint.r, run.color.g * tint.g, run.color.b * tint.b, run.color.a * tint.a};
+        if (c.a <= 0.0f) continue;
+        // Rounded to whole pixels: glyphs rasterised for the pixel grid stay sharp.
+        DeviceRect dst{std::round(topLeft.x + run.position.x * scale), std::round(topLeft.y + run.position.y * scale),
+                       static_cast<float>(t->width), static_cast<float>(t->height)};
+        device.drawTexture(t->texture, dst, DeviceRect(0, 0, 1, 1), c);
+    }
+}
+
+float SdlTextEngine::drawText(RenderDevice& device, const TextRun& run) {
+    TextLayout l = layoutString(run.text, run.sizePx, run.color, run.language, false);
+    draw(device, l, run.origin, 1.0f, Color::white());
+    return l.size.x;
+}
+
+Vector2 SdlTextEngine::measureText(const TextRun& run) {
+    return layoutString(run.text, run.sizePx, run.color, run.language, false).size;
+}
