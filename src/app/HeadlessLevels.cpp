@@ -1,0 +1,99 @@
+#include "app/HeadlessLevels.h"
+
+#include <cmath>
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include "level/CrossPlatformInputManager.h"
+#include "level/InputController.h"
+#include "level/LevelController.h"
+#include "level/LevelSetup.h"
+#include "level/PlayerController.h"
+#include "levelfiles/LevelFile.h"
+#include "levelfiles/ReplayFile.h"
+#include "platform/core/FrameLoop.h"
+#include "platform/core/SceneManager.h"
+#include "platform/input/InputActions.h"
+#include "platform/prefs/DataDirectory.h"
+#include "progress/Helper.h"
+#include "progress/PlayerPrefsWrapper.h"
+#include "progress/SceneController.h"
+#include "progress/StandaloneDataHelper.h"
+#include "shell/PellimoreStatsManager.h"
+
+namespace HeadlessLevels {
+
+std::optional<std::vector<LevelScenes::CatalogueEntry>> prepare(const Storage& storage, std::string& error) {
+    FrameLoop::instance().resetForTests();
+    PlayerController::ResetStatics();
+    InputController::ResetStatics();
+    CrossPlatformInputManager::ResetStatics();
+    PellimoreStatsManager::ResetForTests();
+    InputActions::reset();
+    PlayerPrefsWrapper::ResetForTests();
+    PlayerPrefsWrapper::SetUseWrapper(true);
+    if (storage.dataDir) {
+        DataDirectory::Set(*storage.dataDir);
+        StandaloneDataHelper::Initialize();
+        StandaloneDataHelper::LoadLocalData();
+    } else {
+        PlayerPrefsWrapper::OnSave = nullptr;  // memory only
+    }
+    if (!LevelSetup::loadProjectSettings()) {
+        error = "the project settings " + LevelSetup::projectSettingsPath() + " cannot be read";
+        return std::nullopt;
+    }
+
+    std::vector<LevelScenes::CatalogueEntry> catalogue = LevelScenes::readCatalogue();
+    if (catalogue.empty()) {
+        error = "the \"SceneInfo\" catalogue lists no levels";
+        return std::nullopt;
+    }
+    // Headless there are no menus: the scenes before the first level are empty.
+    for (int i = SceneManager::sceneCountInBuildSettings(); i < catalogue.front().buildIndex; ++i)
+        SceneManager::AddToBuildList(i == 0 ? "Start" : i == 1 ? "Main" : fmt::format("Front {}", i), [](Scene&) {});
+    if (!LevelScenes::addToBuildList(catalogue)) {
+        error = "the level scenes do not line up with the \"SceneInfo\" catalogue";
+        return std::nullopt;
+    }
+    return catalogue;
+}
+
+std::string addLevelFileScene(const LevelFile& file) {
+    auto shared = std::make_shared<const LevelFile>(file);
+    const std::string name = file.file;
+    SceneManager::AddToBuildList(name, [shared](Scene&) { LevelScenes::build(*shared); });
+    return name;
+}
+
+std::vector<ScriptedFrame> framesOf(const ReplayFile& replay) {
+    std::vector<ScriptedFrame> frames;
+    frames.reserve(static_cast<size_t>(replay.totalFrames()));
+    for (const ReplayStep& s : replay.steps) LevelRunner::append(frames, s.frames, s.horizontal, s.jump, s.restart);
+    return frames;
+}
+
+std::optional<LevelRunner::Result> play(const std::string& sceneName, const ReplayFile& replay, std::string& error) {
+    LevelRunner runner(sceneName);
+    if (!runner.load(error)) return std::nullopt;
+    return runner.run(framesOf(replay));
+}
+
+void finish(const Storage& storage) {
+    if (storage.dataDir) StandaloneDataHelper::SaveLocalData();
+}
+
+std::string timeText(float seconds) { return Helper::GetFormattedTime(seconds, true); }
+
+std::string toJson(const LevelRunner::Result& r, bool catalogued) {
+    const float time = std::round(r.time * 10000.0f) / 10000.0f;
+    return fmt::format(
+        "{{\"level\":{},\"buildIndex\":{},\"outcome\":\"{}\",\"time\":{:.4f},\"timeText\":\"{}\",\"stars\":{},"
+        "\"cause\":{},\"frames\":{},\"jumps\":{},\"wallJumps\":{}}}",
+        nlohmann::json(r.level).dump(), catalogued ? std::to_string(r.buildIndex) : "null", r.outcome, time,
+        timeText(r.time), r.stars, r.cause.empty() ? "null" : nlohmann::json(r.cause).dump(), r.frames, r.jumps,
+        r.wallJumps);
+}
+
+}  // namespace HeadlessLevels

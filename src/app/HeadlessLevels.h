@@ -1,0 +1,50 @@
+#pragma once
+// What the headless level commands (run, levels check) share: a fresh program
+// with the catalogued levels in the build list, one replayed attempt, and the
+// one-line JSON report of it.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/LevelScenes.h"
+#include "level/LevelRunner.h"
+
+struct LevelFile;
+struct ReplayFile;
+
+namespace HeadlessLevels {
+
+/// Where the preferences come from: none = a fresh, empty store in memory
+/// (the player's save is never touched); a directory = its save file.
+struct Storage {
+    std::optional<std::string> dataDir;
+};
+
+/// A fresh program: no objects, fresh statics and preferences, the project's
+/// physics settings, and the build list (the scenes before the first level,
+/// which hold nothing headless, then every catalogued level). Returns the
+/// catalogue, or nothing after writing the reason to error.
+std::optional<std::vector<LevelScenes::CatalogueEntry>> prepare(const Storage& storage, std::string& error);
+
+/// Appends a level read from a map file outside the catalogue; returns its scene name.
+std::string addLevelFileScene(const LevelFile& file);
+
+/// The replay's steps as frames.
+std::vector<ScriptedFrame> framesOf(const ReplayFile& replay);
+
+/// Loads the scene and plays the replay; nothing (error set) when the level
+/// does not load.
+std::optional<LevelRunner::Result> play(const std::string& sceneName, const ReplayFile& replay, std::string& error);
+
+/// Writes the preferences back when a data directory is in use.
+void finish(const Storage& storage);
+
+/// {"level":"1-1","buildIndex":2,"outcome":"completed","time":4.2167,"timeText":"00:04:217",
+///  "stars":3,"cause":null,"frames":312,"jumps":3,"wallJumps":0}
+/// buildIndex is null for a level that is not catalogued.
+std::string toJson(const LevelRunner::Result& r, bool catalogued);
+
+/// "00:04:217": minutes, seconds, milliseconds.
+std::string timeText(float seconds);
+
+}  // namespace HeadlessLevels

@@ -1,0 +1,49 @@
+#pragma once
+// Level scenes from level maps: where the maps and reference replays live, the
+// level template every level scene holds, and the build list entries of the
+// catalogued levels.
+#include <memory>
+#include <string>
+#include <vector>
+
+struct LevelFile;
+
+namespace LevelScenes {
+
+/// assets/levels of the build (or the assets directory set at run time).
+std::string levelsDirectory();
+/// "<levels>/W-L.tmx" and "<levels>/W-L.replay".
+std::string mapPath(int world, int level);
+std::string replayPath(int world, int level);
+/// The scene name of a level: "W-L".
+std::string sceneName(int world, int level);
+
+/// Builds a level scene into the scene being made: the template (level
+/// settings, camera, player, level session with the input) and the map's
+/// objects, in the creation order the level session and the camera need.
+/// Call from a scene factory (or with the active scene empty).
+void build(const LevelFile& level);
+
+/// One catalogued level and its map.
+struct CatalogueEntry {
+    int buildIndex = -1;
+    int world = 0;
+    int level = 0;
+    std::string mapPath;
+    bool mapPresent = false;
+    std::shared_ptr<const LevelFile> file;  ///< null when missing or refused
+    std::string error;                      ///< why the map was refused (file, object, problem)
+};
+
+/// Every level of the "SceneInfo" catalogue in build order, with its map read
+/// and checked. Warnings of readable maps are logged.
+std::vector<CatalogueEntry> readCatalogue();
+
+/// Appends the catalogued levels to the build list, which must already hold
+/// the scenes before the first level. A level whose map is missing or refused
+/// keeps its build index but cannot be loaded: loading it logs an error naming
+/// the map and keeps the current scene. Returns false (logged) when the
+/// catalogue cannot be read or the build list does not line up.
+bool addToBuildList(const std::vector<CatalogueEntry>& catalogue);
+
+}  // namespace LevelScenes

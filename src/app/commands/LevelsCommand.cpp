@@ -1,0 +1,128 @@
+// `pellimore levels check`: loads every catalogued level and plays its
+// reference replay; prints a table (level, outcome, time, stars) and exits
+// non-zero when a map is refused, a replay is missing or unreadable, or a
+// replay does not complete its level. A catalogued level without a map is
+// listed as missing (a warning until every map exists).
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "app/CommandRegistry.h"
+#include "app/HeadlessLevels.h"
+#include "levelfiles/ReplayFile.h"
+#include "platform/core/Log.h"
+
+namespace {
+
+constexpr int EXIT_FAILED = 1;
+constexpr int EXIT_BAD_ARGUMENTS = 2;
+
+struct Row {
+    std::string level, outcome, time, stars, note;
+};
+
+int check(const HeadlessLevels::Storage& storage) {
+    // Diagnostics go to stderr; stdout carries the table.
+    Log::setSink([](LogKind, const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); });
+    std::string error;
+    auto catalogue = HeadlessLevels::prepare(storage, error);
+    if (!catalogue) {
+        std::fprintf(stderr, "pellimore levels check: %s\n", error.c_str());
+        return EXIT_FAILED;
+    }
+
+    std::vector<Row> rows;
+    int failures = 0, missing = 0, completed = 0;
+    for (const LevelScenes::CatalogueEntry& entry : *catalogue) {
+        Row row;
+        row.level = LevelScenes::sceneName(entry.world, entry.level);
+        if (!entry.mapPresent) {
+            ++missing;
+            continue;  // summarised below: most of the catalogue may still be unbuilt
+        }
+        if (!entry.file) {
+            row.outcome = "refused";
+            row.note = entry.error;
+            ++failures;
+            rows.push_back(row);
+            continue;
+        }
+        const std::string replayPath = LevelScenes::replayPath(entry.world, entry.level);
+        ReplayParseResult replay = parseReplayFile(replayPath);
+        if (!replay.replay) {
+            row.outcome = std::filesystem::exists(replayPath) ? "bad replay" : "no replay";
+            row.note = replay.error->text();
+            ++failures;
+            rows.push_back(row);
+            continue;
+        }
+        // Every level starts from a fresh program, as `pellimore run` does.
+        if (!HeadlessLevels::prepare(storage, error)) {
+            row.outcome = "error";
+            row.note = error;
+            ++failures;
+            rows.push_back(row);
+            continue;
+        }
+        std::optional<LevelRunner::Result> r = HeadlessLevels::play(row.level, *replay.replay, error);
+        if (!r) {
+            row.outcome = "not loaded";
+            row.note = error;
+            ++failures;
+        } else {
+            row.outcome = r->outcome;
+            row.time = HeadlessLevels::timeText(r->time);
+            row.stars = r->outcome == "completed" ? std::to_string(r->stars) : "-";
+            if (r->outcome == "completed") {
+                ++completed;
+            } else {
+                ++failures;
+                row.note = r->outcome == "died" ? "the reference replay dies (" + r->cause + ")"
+                                                : "the reference replay does not reach the end point";
+            }
+        }
+        rows.push_back(row);
+    }
+
+    std::printf("%-7s %-11s %-10s %-5s %s\n", "level", "outcome", "time", "stars", "note");
+    for (const Row& row : rows)
+        std::printf("%-7s %-11s %-10s %-5s %s\n", row.level.c_str(), row.outcome.c_str(),
+                    row.time.empty() ? "-" : row.time.c_str(), row.stars.empty() ? "-" : row.stars.c_str(),
+                    row.note.c_str());
+    if (missing > 0) {
+        std::string list;
+        int shown = 0;
+        for (const auto& e : *catalogue)
+            if (!e.mapPresent && shown++ < 5) list += (list.empty() ? "" : ", ") + LevelScenes::sceneName(e.world, e.level);
+        if (missing > 5) list += ", …";
+        std::fprintf(stderr, "warning: %d catalogued level(s) have no map yet (%s)\n", missing, list.c_str());
+    }
+    std::printf("%d level(s) completed, %d failed, %d missing (of %zu catalogued)\n", completed, failures, missing,
+                catalogue->size());
+    return failures > 0 ? EXIT_FAILED : 0;
+}
+
+int runLevelsCommand(const std::vector<std::string>& args) {
+    if (args.empty() || args[0] != "check") {
+        std::fprintf(stderr, "usage: pellimore levels check [--data-dir DIR]\n");
+        return EXIT_BAD_ARGUMENTS;
+    }
+    HeadlessLevels::Storage storage;
+    for (size_t i = 1; i < args.size(); ++i) {
+        if (args[i] == "--data-dir" && i + 1 < args.size()) {
+            storage.dataDir = args[++i];
+        } else {
+            std::fprintf(stderr, "pellimore levels check: unknown argument \"%s\"\n", args[i].c_str());
+            return EXIT_BAD_ARGUMENTS;
+        }
+    }
+    return check(storage);
+}
+
+}  // namespace
+
+static CommandRegistrar reg("levels", "levels check: load every level and play its reference replay",
+                            &runLevelsCommand);

@@ -1,0 +1,108 @@
+// `pellimore run --level W-L --replay FILE` (or `--level-file MAP.tmx`): one
+// attempt played headless from a replay, reported as one JSON line.
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/CommandRegistry.h"
+#include "app/HeadlessLevels.h"
+#include "levelfiles/LevelFile.h"
+#include "levelfiles/ReplayFile.h"
+#include "platform/core/Log.h"
+#include "progress/SceneController.h"
+
+namespace {
+
+constexpr int EXIT_BAD_ARGUMENTS = 2;
+
+int usage(const std::string& problem) {
+    std::fprintf(stderr, "pellimore run: %s\n", problem.c_str());
+    std::fprintf(stderr,
+                 "usage: pellimore run (--level W-L | --level-file MAP.tmx) --replay FILE [--data-dir DIR]\n");
+    return EXIT_BAD_ARGUMENTS;
+}
+
+int runRunCommand(const std::vector<std::string>& args) {
+    std::optional<std::string> levelName, levelFile, replayFile;
+    HeadlessLevels::Storage storage;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::optional<std::string>& out) {
+            if (i + 1 >= args.size()) return false;
+            out = args[++i];
+            return true;
+        };
+        bool ok = true;
+        if (a == "--level") ok = value(levelName);
+        else if (a == "--level-file") ok = value(levelFile);
+        else if (a == "--replay") ok = value(replayFile);
+        else if (a == "--data-dir") ok = value(storage.dataDir);
+        else return usage("unknown argument \"" + a + "\"");
+        if (!ok) return usage(a + " needs a value");
+    }
+    if (levelName.has_value() == levelFile.has_value()) return usage("give exactly one of --level and --level-file");
+    if (!replayFile) return usage("--replay FILE is required");
+
+    int world = 0, level = 0;
+    if (levelName && !parseLevelName(*levelName, world, level))
+        return usage("--level \"" + *levelName + "\" is not W-L (for example 1-3)");
+
+    ReplayParseResult replay = parseReplayFile(*replayFile);
+    if (!replay.replay) {
+        std::fprintf(stderr, "pellimore run: %s\n", replay.error->text().c_str());
+        return EXIT_BAD_ARGUMENTS;
+    }
+
+    // Diagnostics go to stderr; stdout carries the one JSON line.
+    Log::setSink([](LogKind, const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); });
+    std::string error;
+    auto catalogue = HeadlessLevels::prepare(storage, error);
+    if (!catalogue) {
+        std::fprintf(stderr, "pellimore run: %s\n", error.c_str());
+        return EXIT_BAD_ARGUMENTS;
+    }
+
+    std::string sceneName;
+    bool catalogued = false;
+    if (levelName) {
+        const int buildIndex = SceneController::GetBuildIndex(world, level);
+        const LevelScenes::CatalogueEntry* entry = nullptr;
+        for (const auto& e : *catalogue)
+            if (e.buildIndex == buildIndex) entry = &e;
+        if (!entry) return usage("level " + *levelName + " is not in the catalogue");
+        if (!entry->mapPresent) {
+            std::fprintf(stderr, "pellimore run: level %s has no map: %s is missing\n", levelName->c_str(),
+                         entry->mapPath.c_str());
+            return EXIT_BAD_ARGUMENTS;
+        }
+        if (!entry->file) {
+            std::fprintf(stderr, "pellimore run: %s\n", entry->error.c_str());
+            return EXIT_BAD_ARGUMENTS;
+        }
+        sceneName = LevelScenes::sceneName(world, level);
+        catalogued = true;
+    } else {
+        LevelFileResult file = loadLevelFile(*levelFile);
+        if (!file.level) {
+            std::fprintf(stderr, "pellimore run: %s\n", file.error->text().c_str());
+            return EXIT_BAD_ARGUMENTS;
+        }
+        for (const std::string& w : file.level->warnings) Log::warning(w);
+        sceneName = HeadlessLevels::addLevelFileScene(*file.level);
+    }
+
+    std::optional<LevelRunner::Result> result = HeadlessLevels::play(sceneName, *replay.replay, error);
+    if (!result) {
+        std::fprintf(stderr, "pellimore run: %s\n", error.c_str());
+        return 1;
+    }
+    HeadlessLevels::finish(storage);
+    std::printf("%s\n", HeadlessLevels::toJson(*result, catalogued).c_str());
+    return 0;
+}
+
+}  // namespace
+
+static CommandRegistrar reg("run", "play one level headless from a replay file and report the outcome as JSON",
+                            &runRunCommand);
