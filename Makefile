@@ -17,7 +17,7 @@ run: build
 	./$(BUILD)/src/app/pellimore $(ARGS)
 
 test: build
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	cd $(BUILD) && ctest --output-on-failure --timeout 300 -j $(JOBS)
 
 bench: build
 	./$(BUILD)/bench/pellimore_bench
