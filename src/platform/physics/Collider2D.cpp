@@ -39,7 +39,7 @@ void Collider2D::setOffset(Vector2 offset) {
 
 void Collider2D::setSharedMaterial(std::shared_ptr<PhysicsMaterial2D> material) {
     material_ = std::move(material);
-    // Applied at the next sync; the world notices the pointer change.
+    PhysicsWorld::instance().materialChanged();  // applied at the next step
 }
 
 float Collider2D::friction() const { return material_ ? material_->friction() : DEFAULT_FRICTION; }

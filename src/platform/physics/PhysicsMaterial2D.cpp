@@ -4,6 +4,12 @@
 
 #include "platform/core/Log.h"
 
+namespace {
+unsigned g_editCount = 0;
+}
+
+unsigned PhysicsMaterial2D::EditCount() { return g_editCount; }
+
 PhysicsMaterial2D::PhysicsMaterial2D(std::string name, float friction, float bounciness) : name_(std::move(name)) {
     setFriction(friction);
     setBounciness(bounciness);
@@ -20,6 +26,7 @@ void PhysicsMaterial2D::setFriction(float friction) {
     }
     friction_ = friction;
     ++version_;
+    ++g_editCount;
 }
 
 void PhysicsMaterial2D::setBounciness(float bounciness) {
@@ -29,4 +36,5 @@ void PhysicsMaterial2D::setBounciness(float bounciness) {
     }
     bounciness_ = bounciness;
     ++version_;
+    ++g_editCount;
 }

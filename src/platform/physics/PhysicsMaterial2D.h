@@ -31,6 +31,8 @@ public:
 
     /// Bumped on every change; lets colliders notice edits.
     unsigned version() const { return version_; }
+    /// Bumped on every change of any material.
+    static unsigned EditCount();
 
 private:
     std::string name_ = "Default";

@@ -94,7 +94,10 @@ void PhysicsWorld::ensureRegistered() {
     if (!bodies_.empty() || !colliders_.empty()) return;
     FrameLoop::instance().removeSystem(this);
     FrameLoop::instance().addSystem(this);
+    GameObject::RemoveObserver(this);
+    GameObject::AddObserver(this);
     registered_ = true;
+    lastSyncFrame_ = -1;
 }
 
 void PhysicsWorld::applySettings(const PhysicsSettings& s) {
@@ -125,6 +128,7 @@ void PhysicsWorld::addCollider(ColliderState& c) {
     assert(!c.enabled);
     ensureRegistered();
     c.enabled = true;
+    c.transform = &c.owner->transform();
     colliders_.push_back(&c);
     c.body = findBodyFor(*c.owner);
     if (c.body) c.body->colliders.push_back(&c);
@@ -290,8 +294,24 @@ bool PhysicsWorld::computeLocalBox(ColliderState& c, b2Vec2& center, float& angl
     angle = wrapAngle(std::atan2(right.y, right.x) - frameA);
     half.Set(std::fabs(size.x * scale.x) * 0.5f, std::fabs(size.y * scale.y) * 0.5f);
     usable = half.x >= MIN_HALF_EXTENT && half.y >= MIN_HALF_EXTENT;
+    c.poseCacheValid = c.body && &c.body->owner->transform() == &t && !t.parent();
+    if (c.poseCacheValid) {
+        c.cachedScale = t.localScale();
+        c.cachedMirrorX = t.localEulerAngles().x;
+        c.cachedMirrorY = t.localEulerAngles().y;
+    }
     return true;
 }
+
+namespace {
+/// The body's own root collider keeps its box in the body frame when only the
+/// body's position or z rotation changed.
+bool boxUnchangedInBodyFrame(const ColliderState& c, const Transform& bodyTransform) {
+    if (!c.poseCacheValid || c.transform != &bodyTransform || bodyTransform.parent()) return false;
+    Vector3 e = bodyTransform.localEulerAngles();
+    return bodyTransform.localScale() == c.cachedScale && e.x == c.cachedMirrorX && e.y == c.cachedMirrorY;
+}
+}  // namespace
 
 void PhysicsWorld::createFixture(ColliderState& c) {
     assert(!c.fixture);
@@ -389,7 +409,27 @@ void PhysicsWorld::syncIfStale() {
 
 void PhysicsWorld::syncTransforms(bool forStep, float dt) {
     for (std::size_t i = 0; i < bodies_.size(); ++i) syncBody(*bodies_[i], forStep, dt);
-    for (std::size_t i = 0; i < colliders_.size(); ++i) syncCollider(*colliders_[i]);
+    // Layer and material changes are rare: look for them only when told.
+    bool scanLayers = layersDirty_;
+    unsigned edits = PhysicsMaterial2D::EditCount();
+    bool scanMaterials = materialsDirty_ || edits != lastMaterialEdits_;
+    layersDirty_ = materialsDirty_ = false;
+    lastMaterialEdits_ = edits;
+    for (std::size_t i = 0; i < colliders_.size(); ++i) {
+        ColliderState& c = *colliders_[i];
+        if (scanLayers) syncLayer(c);
+        if (scanMaterials) syncMaterial(c);
+        if (c.transform->version() != c.syncedVersion || c.shapeDirty) syncCollider(c);
+    }
+}
+
+void PhysicsWorld::onLayerChanged(GameObject&) { layersDirty_ = true; }
+
+void PhysicsWorld::syncLayer(ColliderState& c) {
+    int layer = c.owner->gameObject().layer();
+    if (layer == c.layer) return;
+    c.layer = layer;
+    if (c.fixture) c.fixture->Refilter();
 }
 
 void PhysicsWorld::recordVersions(BodyState& b) {
@@ -415,7 +455,7 @@ void PhysicsWorld::syncBody(BodyState& b, bool forStep, float dt) {
     }
     // The body's own colliders may also have moved relative to it.
     for (ColliderState* c : b.colliders)
-        if (c->owner->transform().version() != c->syncedVersion) c->shapeDirty = true;
+        if (c->transform->version() != c->syncedVersion && !boxUnchangedInBodyFrame(*c, t)) c->shapeDirty = true;
 
     b2Vec2 target(p.x, p.y);
     if (body->GetType() == b2_kinematicBody) {
@@ -442,31 +482,27 @@ void PhysicsWorld::syncBody(BodyState& b, bool forStep, float dt) {
     recordVersions(b);
 }
 
-void PhysicsWorld::syncCollider(ColliderState& c) {
+void PhysicsWorld::syncMaterial(ColliderState& c) {
     Collider2D& col = *c.owner;
-    int layer = col.gameObject().layer();
-    if (layer != c.layer) {
-        c.layer = layer;
-        if (c.fixture) c.fixture->Refilter();
-    }
     const PhysicsMaterial2D* mat = col.sharedMaterial().get();
-    if (mat != c.material || (mat && mat->version() != c.materialVersion)) {
-        c.material = mat;
-        c.materialVersion = mat ? mat->version() : 0;
-        if (c.fixture) {
-            c.fixture->SetFriction(col.friction());
-            c.fixture->SetRestitution(col.bounciness());
-            // Box2D keeps the mixed values in contacts already made.
-            for (b2ContactEdge* e = c.fixture->GetBody()->GetContactList(); e; e = e->next) {
-                b2Contact* k = e->contact;
-                if (k->GetFixtureA() == c.fixture || k->GetFixtureB() == c.fixture) {
-                    k->ResetFriction();
-                    k->ResetRestitution();
-                }
-            }
+    if (mat == c.material && (!mat || mat->version() == c.materialVersion)) return;
+    c.material = mat;
+    c.materialVersion = mat ? mat->version() : 0;
+    if (!c.fixture) return;
+    c.fixture->SetFriction(col.friction());
+    c.fixture->SetRestitution(col.bounciness());
+    // Box2D keeps the mixed values in contacts already made.
+    for (b2ContactEdge* e = c.fixture->GetBody()->GetContactList(); e; e = e->next) {
+        b2Contact* k = e->contact;
+        if (k->GetFixtureA() == c.fixture || k->GetFixtureB() == c.fixture) {
+            k->ResetFriction();
+            k->ResetRestitution();
         }
     }
+}
 
+void PhysicsWorld::syncCollider(ColliderState& c) {
+    Collider2D& col = *c.owner;
     Transform& t = col.transform();
     unsigned v = t.version();
     if (v == c.syncedVersion && !c.shapeDirty) return;
@@ -751,10 +787,35 @@ void PhysicsWorld::endContactsOf(ColliderState& c) {
 }
 
 void PhysicsWorld::deliver(const Event& e) {
+    if (e.trigger) {
+        deliverSide(*e.a, *e.b, e, nullptr);
+        deliverSide(*e.b, *e.a, e, nullptr);
+        return;
+    }
+    // One Collision2D per nesting depth, filled for a then turned round for b.
+    if (static_cast<int>(collisionPool_.size()) <= deliverDepth_) collisionPool_.push_back(std::make_unique<Collision2D>());
+    Collision2D& col = *collisionPool_[static_cast<std::size_t>(deliverDepth_)];
+    ++deliverDepth_;
+    col.contacts.clear();
     b2Contact* k = e.contact;
-    bool aIsFixtureA = k && stateOf(k->GetFixtureA()) == e.a;
-    deliverSide(*e.a, *e.b, e, aIsFixtureA);
-    deliverSide(*e.b, *e.a, e, !aIsFixtureA);
+    if (k) {
+        b2WorldManifold wm;
+        k->GetWorldManifold(&wm);
+        int n = k->GetManifold()->pointCount;
+        // Box2D's normal points from fixture A to B; ours from the other towards the receiver (a first).
+        b2Vec2 normal = stateOf(k->GetFixtureA()) == e.a ? -wm.normal : wm.normal;
+        for (int p = 0; p < n; ++p) col.contacts.push_back({fromB2(wm.points[p]), fromB2(normal)});
+    }
+    auto velocityOf = [](const ColliderState& c) {
+        return c.body && c.body->body ? c.body->body->GetLinearVelocity() : b2Vec2(0.0f, 0.0f);
+    };
+    b2Vec2 vA = velocityOf(*e.a), vB = velocityOf(*e.b);
+    col.relativeVelocity = fromB2(vB - vA);
+    deliverSide(*e.a, *e.b, e, &col);
+    for (ContactPoint2D& p : col.contacts) p.normal = -p.normal;
+    col.relativeVelocity = fromB2(vA - vB);
+    deliverSide(*e.b, *e.a, e, &col);
+    --deliverDepth_;
 }
 
 namespace {
@@ -774,13 +835,13 @@ void forEachReceiver(GameObject& go, GameObject* bodyObject, Fn&& fn) {
 
 }  // namespace
 
-void PhysicsWorld::deliverSide(ColliderState& self, ColliderState& other, const Event& e, bool selfIsFixtureA) {
+void PhysicsWorld::deliverSide(ColliderState& self, ColliderState& other, const Event& e, Collision2D* col) {
     Collider2D& selfCol = *self.owner;
     Collider2D& otherCol = *other.owner;
     GameObject& go = selfCol.gameObject();
     GameObject* bodyObject = self.body ? &self.body->owner->gameObject() : nullptr;
 
-    if (e.trigger) {
+    if (!col) {
         forEachReceiver(go, bodyObject, [&](Component& comp) {
             switch (e.kind) {
                 case EventKind::Begin: comp.onTriggerEnter2D(otherCol); break;
@@ -790,29 +851,15 @@ void PhysicsWorld::deliverSide(ColliderState& self, ColliderState& other, const 
         });
         return;
     }
-
-    Collision2D col;
-    col.gameObject = &otherCol.gameObject();
-    col.collider = &otherCol;
-    col.rigidbody = other.body ? other.body->owner : nullptr;
-    col.otherCollider = &selfCol;
-    b2Vec2 vSelf = self.body && self.body->body ? self.body->body->GetLinearVelocity() : b2Vec2(0.0f, 0.0f);
-    b2Vec2 vOther = other.body && other.body->body ? other.body->body->GetLinearVelocity() : b2Vec2(0.0f, 0.0f);
-    col.relativeVelocity = fromB2(vOther - vSelf);
-    if (e.contact) {
-        b2WorldManifold wm;
-        e.contact->GetWorldManifold(&wm);
-        int n = e.contact->GetManifold()->pointCount;
-        // Box2D's normal points from fixture A to B; ours from the other towards self.
-        b2Vec2 normal = selfIsFixtureA ? -wm.normal : wm.normal;
-        col.contacts.reserve(static_cast<std::size_t>(n));
-        for (int p = 0; p < n; ++p) col.contacts.push_back({fromB2(wm.points[p]), fromB2(normal)});
-    }
+    col->gameObject = &otherCol.gameObject();
+    col->collider = &otherCol;
+    col->rigidbody = other.body ? other.body->owner : nullptr;
+    col->otherCollider = &selfCol;
     forEachReceiver(go, bodyObject, [&](Component& comp) {
         switch (e.kind) {
-            case EventKind::Begin: comp.onCollisionEnter2D(col); break;
-            case EventKind::Stay: comp.onCollisionStay2D(col); break;
-            case EventKind::End: comp.onCollisionExit2D(col); break;
+            case EventKind::Begin: comp.onCollisionEnter2D(*col); break;
+            case EventKind::Stay: comp.onCollisionStay2D(*col); break;
+            case EventKind::End: comp.onCollisionExit2D(*col); break;
         }
     });
 }

@@ -5,6 +5,7 @@
 #include <box2d/box2d.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,7 @@ struct BodyState {
 struct ColliderState {
     explicit ColliderState(Collider2D& o);
     Collider2D* owner;
+    const Transform* transform = nullptr;  ///< the owner's, set when it joins
     std::uint64_t serial;              ///< creation order; orders contacts
     bool enabled = false;              ///< between onEnable and onDisable
     unsigned generation = 0;           ///< bumped whenever the collider leaves the simulation
@@ -60,10 +62,15 @@ struct ColliderState {
     float localAngle = 0.0f;
     b2Vec2 halfExtents{0.5f, 0.5f};
     bool shapeUsable = false;  ///< scaled size large enough to simulate
+    // For a collider on its body's own root object: what besides the body's
+    // pose shapes the box. Unchanged = the box in the body frame is too.
+    bool poseCacheValid = false;
+    Vector3 cachedScale;
+    float cachedMirrorX = 0.0f, cachedMirrorY = 0.0f;
     bool warnedNotFinite = false;
 };
 
-class PhysicsWorld : public EngineSystem {
+class PhysicsWorld : public EngineSystem, public GameObject::Observer {
 public:
     static PhysicsWorld& instance();
 
@@ -72,6 +79,10 @@ public:
     void fixedStep(float dt) override { step(dt); }
     void beforeRender() override;
     void onComponentDestroyed(Component& c) override;
+    // Object changes.
+    void onLayerChanged(GameObject& obj) override;
+    /// A collider's material pointer changed.
+    void materialChanged() { materialsDirty_ = true; }
 
     void step(float dt);
     /// forStep: also turn kinematic transform moves into velocities over dt.
@@ -133,12 +144,14 @@ private:
     bool computeLocalBox(ColliderState& c, b2Vec2& center, float& angle, b2Vec2& half, bool& usable);
     void syncBody(BodyState& b, bool forStep, float dt);
     void syncCollider(ColliderState& c);
+    void syncLayer(ColliderState& c);
+    void syncMaterial(ColliderState& c);
     void writeBackPoses();
     void recordVersions(BodyState& b);
     void collectContacts();
     void dispatch(std::vector<Event>& events);
     void deliver(const Event& e);
-    void deliverSide(ColliderState& self, ColliderState& other, const Event& e, bool selfIsFixtureA);
+    void deliverSide(ColliderState& self, ColliderState& other, const Event& e, Collision2D* col);
     void endContactsOf(ColliderState& c);
     ContactRecord* findRecord(const ColliderState* a, const ColliderState* b);
     b2Filter filterFor(int layer) const;
@@ -153,6 +166,12 @@ private:
     std::vector<ContactRecord> contacts_;   ///< sorted by (a->serial, b->serial)
     std::vector<ContactRecord> scratch_;
     std::vector<Event> events_;
+    bool layersDirty_ = false;
+    bool materialsDirty_ = false;
+    unsigned lastMaterialEdits_ = 0;
+    /// Collision2D objects reused per nesting depth of callbacks.
+    std::vector<std::unique_ptr<Collision2D>> collisionPool_;
+    int deliverDepth_ = 0;
 };
 
 /// Warns once per call site style: "<Type> on '<object>': <problem>".

@@ -1,0 +1,159 @@
+// Contacts and triggers: begin, persist and end as boxes land, rest, leave,
+// get disabled or destroyed, and change layer.
+#include "PhysicsFixture.h"
+
+#include "platform/core/Log.h"
+
+namespace {
+
+struct Landing {
+    GameObject* ground;
+    GameObject* crate;
+    Rigidbody2D* rb;
+    ContactLog* groundLog;
+    ContactLog* crateLog;
+};
+
+Landing landCrate() {
+    Landing s{};
+    s.ground = PhysicsTest::box("ground", {0.0f, 0.0f}, {10.0f, 1.0f}, LAYER_ENV);
+    s.crate = PhysicsTest::box("crate", {0.0f, 3.0f}, {1.0f, 1.0f});
+    s.rb = PhysicsTest::body(s.crate);
+    s.groundLog = s.ground->addComponent<ContactLog>();
+    s.crateLog = s.crate->addComponent<ContactLog>();
+    PhysicsTest::frames(90);  // falls 2.5 units in about 0.7 s, then rests
+    return s;
+}
+
+}  // namespace
+
+TEST_F(PhysicsTest, LandingCrateBeginsPersistsEveryStepAndEndsWhenLifted) {
+    Landing s = landCrate();
+    ASSERT_EQ(s.crateLog->folded(), (std::vector<std::string>{"enter ground", "stay ground"}));
+    EXPECT_EQ(s.groundLog->folded(), (std::vector<std::string>{"enter crate", "stay crate"}));
+    EXPECT_NEAR(s.rb->position().y, 1.0f, 0.03f);
+
+    // Contact points lie on the ground's top; normals point from the other towards the receiver.
+    ASSERT_EQ(s.crateLog->lastContacts.size(), 2u);
+    for (const ContactPoint2D& p : s.crateLog->lastContacts) {
+        EXPECT_NEAR(p.point.y, 0.5f, 0.02f);
+        EXPECT_NEAR(p.normal.x, 0.0f, 1e-4f);
+        EXPECT_NEAR(p.normal.y, 1.0f, 1e-4f);
+    }
+    EXPECT_NEAR(s.groundLog->lastContacts.at(0).normal.y, -1.0f, 1e-4f);
+    EXPECT_EQ(s.groundLog->lastRigidbody, s.rb);
+    EXPECT_EQ(s.crateLog->lastRigidbody, nullptr);  // the ground is static
+    EXPECT_EQ(s.crateLog->lastOtherCollider, s.crate->getComponent<BoxCollider2D>());
+
+    // Persist keeps coming every step, also once the crate could sleep.
+    int stays = s.crateLog->count("stay ground");
+    frames(60);
+    EXPECT_EQ(s.crateLog->count("stay ground"), stays + 60);
+
+    s.rb->setPosition({0.0f, 5.0f});
+    frames(1);
+    EXPECT_EQ(s.crateLog->events.back(), "exit ground");
+    EXPECT_EQ(s.groundLog->events.back(), "exit crate");
+    EXPECT_EQ(s.crateLog->count("enter ground"), 1);
+    EXPECT_EQ(s.crateLog->count("exit ground"), 1);
+    frames(5);
+    EXPECT_EQ(s.crateLog->events.back(), "exit ground");  // nothing more while in the air
+}
+
+TEST_F(PhysicsTest, SensorReportsEnterStayExitAndLetsTheBodyThrough) {
+    GameObject* zone = box("zone", {0.0f, 0.0f}, {4.0f, 1.0f});
+    zone->getComponent<BoxCollider2D>()->setIsTrigger(true);
+    auto* zoneLog = zone->addComponent<ContactLog>();
+    GameObject* crate = box("crate", {0.0f, 2.0f}, {1.0f, 1.0f});
+    Rigidbody2D* rb = body(crate);
+    auto* crateLog = crate->addComponent<ContactLog>();
+
+    frames(120);
+    EXPECT_LT(rb->position().y, -3.0f);  // fell through
+    EXPECT_EQ(zoneLog->folded(),
+              (std::vector<std::string>{"trigger-enter crate", "trigger-stay crate", "trigger-exit crate"}));
+    EXPECT_EQ(crateLog->folded(),
+              (std::vector<std::string>{"trigger-enter zone", "trigger-stay zone", "trigger-exit zone"}));
+}
+
+// Taking a resting crate out of the world ends its contact at once, on both sides.
+struct EndCase {
+    const char* name;
+    void (*act)(GameObject& crate);
+    bool checkCrateSide;  ///< a destroyed object's own components may or may not still hear it
+};
+
+class EndCallbackTest : public PhysicsTest, public ::testing::WithParamInterface<EndCase> {};
+
+TEST_P(EndCallbackTest, EndsContactImmediately) {
+    Landing s = landCrate();
+    ASSERT_EQ(s.groundLog->events.back(), "stay crate");
+    GetParam().act(*s.crate);
+    EXPECT_EQ(s.groundLog->events.back(), "exit crate");
+    EXPECT_EQ(s.groundLog->count("exit crate"), 1);
+    if (GetParam().checkCrateSide) EXPECT_EQ(s.crateLog->events.back(), "exit ground");
+    std::size_t before = s.groundLog->events.size();
+    frames(3);
+    EXPECT_EQ(s.groundLog->events.size(), before);  // no stray stay or second exit
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Physics, EndCallbackTest,
+    ::testing::Values(
+        EndCase{"DisableCollider", [](GameObject& c) { c.getComponent<BoxCollider2D>()->setEnabled(false); }, true},
+        EndCase{"DeactivateObject", [](GameObject& c) { c.setActive(false); }, true},
+        EndCase{"DestroyObject", [](GameObject& c) { GameObject::Destroy(&c); }, false},
+        EndCase{"DestroyCollider", [](GameObject& c) { GameObject::Destroy(c.getComponent<BoxCollider2D>()); }, true},
+        EndCase{"DisableBody", [](GameObject& c) { c.getComponent<Rigidbody2D>()->setSimulated(false); }, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PhysicsTest, ReenabledColliderBeginsAgain) {
+    Landing s = landCrate();
+    auto* col = s.crate->getComponent<BoxCollider2D>();
+    col->setEnabled(false);
+    col->setEnabled(true);
+    frames(1);
+    EXPECT_EQ(s.crateLog->folded(), (std::vector<std::string>{"enter ground", "stay ground", "exit ground",
+                                                               "enter ground"}));
+}
+
+TEST_F(PhysicsTest, LayerChangeTakesEffectAtNextStep) {
+    Landing s = landCrate();
+    s.crate->setLayer(LAYER_GHOST);
+    EXPECT_EQ(s.crateLog->events.back(), "stay ground");  // nothing yet
+    frames(1);
+    EXPECT_EQ(s.crateLog->events.back(), "exit ground");
+    frames(30);
+    EXPECT_LT(s.rb->position().y, 0.0f);  // falls through the ground now
+    s.crate->setLayer(0);
+    frames(1);
+    EXPECT_EQ(s.crateLog->events.back(), "exit ground");  // below the ground: no new contact
+}
+
+TEST_F(PhysicsTest, CallbacksReachTheBodyObjectOfAChildCollider) {
+    GameObject* ground = box("ground", {0.0f, 0.0f}, {10.0f, 1.0f});
+    auto* groundLog = ground->addComponent<ContactLog>();
+    GameObject* parent = GameObject::Create("cart");
+    parent->transform().setPosition({0.0f, 3.0f});
+    Rigidbody2D* rb = body(parent);
+    auto* parentLog = parent->addComponent<ContactLog>();
+    GameObject* wheel = box("wheel", {0.0f, 2.0f}, {1.0f, 1.0f});  // one unit below the cart
+    wheel->transform().setParent(&parent->transform());
+    auto* wheelLog = wheel->addComponent<ContactLog>();
+
+    frames(90);
+    EXPECT_EQ(wheel->getComponent<BoxCollider2D>()->attachedRigidbody(), rb);
+    EXPECT_NEAR(rb->position().y, 2.0f, 0.03f);  // the wheel rests on the ground
+    EXPECT_EQ(wheelLog->folded(), (std::vector<std::string>{"enter ground", "stay ground"}));
+    EXPECT_EQ(parentLog->folded(), (std::vector<std::string>{"enter ground", "stay ground"}));
+    EXPECT_EQ(groundLog->lastRigidbody, rb);
+    EXPECT_NEAR(wheel->transform().position().y, 1.0f, 0.03f);
+}
+
+TEST_F(PhysicsTest, CollidersThatAreBothStaticNeverTouch) {
+    GameObject* a = box("a", {0.0f, 0.0f}, {2.0f, 2.0f});
+    auto* log = a->addComponent<ContactLog>();
+    box("b", {0.5f, 0.0f}, {2.0f, 2.0f});
+    frames(3);
+    EXPECT_TRUE(log->events.empty());
+}

@@ -1,0 +1,149 @@
+// Ray casts: masks, distance, triggers, rays starting inside, refused rays.
+#include "PhysicsFixture.h"
+
+#include <cmath>
+
+#include "platform/core/Log.h"
+
+namespace {
+
+// Along +x from the origin: a trigger at x 2.5..3.5, an Environment wall at
+// 4.5..5.5, a Player wall (with a kinematic body) at 7.5..8.5.
+class RaycastScene : public PhysicsTest {
+protected:
+    void SetUp() override {
+        PhysicsTest::SetUp();
+        trigger = box("trigger", {3.0f, 0.0f}, {1.0f, 4.0f}, LAYER_ENV);
+        trigger->getComponent<BoxCollider2D>()->setIsTrigger(true);
+        wall = box("wall", {5.0f, 0.0f}, {1.0f, 4.0f}, LAYER_ENV);
+        far = box("far", {8.0f, 0.0f}, {1.0f, 4.0f}, LAYER_PLAYER);
+        farBody = body(far, RigidbodyType2D::Kinematic);
+    }
+    GameObject* trigger = nullptr;
+    GameObject* wall = nullptr;
+    GameObject* far = nullptr;
+    Rigidbody2D* farBody = nullptr;
+};
+
+struct RayCase {
+    const char* name;
+    Vector2 origin;
+    Vector2 direction;
+    float distance;
+    int mask;
+    QueryTriggers triggers;
+    const char* expected;  ///< object hit, or nullptr for none
+    float expectedDistance;
+};
+
+constexpr int ALL = Physics2D::AllLayers;
+constexpr int ENV = 1 << LAYER_ENV;
+constexpr int PLAYER = 1 << LAYER_PLAYER;
+
+class RaycastCases : public RaycastScene, public ::testing::WithParamInterface<RayCase> {};
+
+}  // namespace
+
+TEST_P(RaycastCases, FirstHit) {
+    const RayCase& k = GetParam();
+    RaycastHit2D hit = Physics2D::Raycast(k.origin, k.direction, k.distance, k.mask, k.triggers);
+    if (!k.expected) {
+        EXPECT_FALSE(hit) << "hit " << hit.gameObject()->name();
+        return;
+    }
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit.gameObject()->name(), k.expected);
+    EXPECT_NEAR(hit.distance, k.expectedDistance, 1e-4f);
+    Vector2 dir = k.direction.normalized();
+    EXPECT_NEAR(hit.point.x, k.origin.x + dir.x * k.expectedDistance, 1e-4f);
+    EXPECT_NEAR(hit.point.y, k.origin.y + dir.y * k.expectedDistance, 1e-4f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Physics, RaycastCases,
+    ::testing::Values(
+        RayCase{"SkipsTriggersByDefault", {0, 0}, {1, 0}, INFINITY, ALL, QueryTriggers::UseGlobal, "wall", 4.5f},
+        RayCase{"HitsTriggersWhenAsked", {0, 0}, {1, 0}, INFINITY, ALL, QueryTriggers::Collide, "trigger", 2.5f},
+        RayCase{"MaskSkipsOtherLayers", {0, 0}, {1, 0}, INFINITY, PLAYER, QueryTriggers::UseGlobal, "far", 7.5f},
+        RayCase{"EmptyMaskHitsNothing", {0, 0}, {1, 0}, INFINITY, 0, QueryTriggers::Collide, nullptr, 0},
+        RayCase{"TooShort", {0, 0}, {1, 0}, 4.4f, ENV, QueryTriggers::UseGlobal, nullptr, 0},
+        RayCase{"JustLongEnough", {0, 0}, {1, 0}, 4.6f, ENV, QueryTriggers::UseGlobal, "wall", 4.5f},
+        RayCase{"DirectionLengthIgnored", {0, 0}, {7, 0}, 4.6f, ENV, QueryTriggers::UseGlobal, "wall", 4.5f},
+        RayCase{"Diagonal", {0, -1}, {1, 0.2f}, INFINITY, ENV, QueryTriggers::UseGlobal, "wall",
+                4.5f * std::sqrt(1.04f)},
+        RayCase{"PointingAway", {0, 0}, {-1, 0}, INFINITY, ALL, QueryTriggers::Collide, nullptr, 0},
+        RayCase{"StartsInside", {5, 0}, {1, 0}, 10.0f, ENV, QueryTriggers::UseGlobal, "wall", 0.0f},
+        RayCase{"StartsInsideTriggerSkipped", {3, 0}, {1, 0}, 10.0f, ENV, QueryTriggers::Ignore, "wall", 1.5f}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RaycastScene, HitCarriesColliderBodyAndNormal) {
+    RaycastHit2D hit = Physics2D::Raycast({10.0f, 1.0f}, Vector2::left(), 5.0f, PLAYER);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit.collider.get(), far->getComponent<BoxCollider2D>());
+    EXPECT_EQ(hit.rigidbody.get(), farBody);
+    EXPECT_EQ(hit.transform(), &far->transform());
+    EXPECT_NEAR(hit.normal.x, 1.0f, 1e-5f);
+    EXPECT_NEAR(hit.normal.y, 0.0f, 1e-5f);
+    EXPECT_NEAR(hit.fraction, 1.5f / 5.0f, 1e-5f);
+
+    RaycastHit2D fromInside = Physics2D::Raycast({8.0f, 0.0f}, Vector2::up(), 1.0f, PLAYER);
+    ASSERT_TRUE(fromInside);
+    EXPECT_NEAR(fromInside.normal.y, -1.0f, 1e-5f);  // against the ray
+
+    RaycastHit2D staticHit = Physics2D::Raycast({0.0f, 0.0f}, Vector2::right(), 10.0f, ENV);
+    EXPECT_FALSE(staticHit.rigidbody);
+}
+
+TEST_F(RaycastScene, GlobalSwitchesDecideWhenTheCallerDoesNot) {
+    Physics2D::setQueriesHitTriggers(true);
+    EXPECT_EQ(Physics2D::Raycast({0, 0}, {1, 0}).gameObject()->name(), "trigger");
+    EXPECT_EQ(Physics2D::Raycast({0, 0}, {1, 0}, INFINITY, ALL, QueryTriggers::Ignore).gameObject()->name(), "wall");
+    Physics2D::setQueriesHitTriggers(false);
+    Physics2D::setQueriesStartInColliders(false);
+    RaycastHit2D hit = Physics2D::Raycast({5.0f, 0.0f}, {1.0f, 0.0f}, 10.0f, ENV);
+    EXPECT_FALSE(hit);  // leaves the wall from inside, and nothing else is in the way
+    Physics2D::setQueriesStartInColliders(true);
+}
+
+TEST_F(RaycastScene, ObjectLayerChangeCountsForRaysAtOnce) {
+    wall->setLayer(LAYER_PLAYER);
+    RaycastHit2D hit = Physics2D::Raycast({0, 0}, {1, 0}, INFINITY, PLAYER);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit.gameObject()->name(), "wall");
+}
+
+TEST_F(RaycastScene, DisabledColliderIsNotHit) {
+    wall->getComponent<BoxCollider2D>()->setEnabled(false);
+    EXPECT_EQ(Physics2D::Raycast({0, 0}, {1, 0}).gameObject()->name(), "far");
+    wall->setActive(false);
+    wall->setActive(true);
+    EXPECT_EQ(Physics2D::Raycast({0, 0}, {1, 0}).gameObject()->name(), "far");
+    wall->getComponent<BoxCollider2D>()->setEnabled(true);
+    EXPECT_EQ(Physics2D::Raycast({0, 0}, {1, 0}).gameObject()->name(), "wall");
+}
+
+TEST_F(RaycastScene, HitForgetsADestroyedCollider) {
+    RaycastHit2D hit = Physics2D::Raycast({0, 0}, {1, 0});
+    ASSERT_TRUE(hit);
+    GameObject::Destroy(wall);
+    EXPECT_FALSE(hit);
+    EXPECT_EQ(hit.gameObject(), nullptr);
+    frames(1);
+    EXPECT_EQ(Physics2D::Raycast({0, 0}, {1, 0}).gameObject()->name(), "far");
+}
+
+TEST_F(RaycastScene, BadRaysAreRefusedWithAWarning) {
+    struct Bad {
+        Vector2 origin, direction;
+        float distance;
+        const char* message;
+    };
+    for (const Bad& b : {Bad{{0, 0}, {0, 0}, 5.0f, "zero direction"}, Bad{{NAN, 0}, {1, 0}, 5.0f, "not a number"},
+                         Bad{{0, 0}, {1, INFINITY}, 5.0f, "not a number"}, Bad{{0, 0}, {1, 0}, NAN, "not a number"},
+                         Bad{{0, 0}, {1, 0}, -1.0f, "negative distance"}}) {
+        LogCapture log;
+        EXPECT_FALSE(Physics2D::Raycast(b.origin, b.direction, b.distance));
+        EXPECT_TRUE(log.contains(LogKind::Warning, b.message)) << b.message;
+    }
+    EXPECT_TRUE(Physics2D::Raycast({0, 0}, {1, 0}));  // the world is fine
+}
