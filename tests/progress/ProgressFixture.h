@@ -24,6 +24,7 @@
 #include "progress/TextResources.h"
 
 inline void ResetProgressState() {
+    FrameLoop::instance().resetForTests();
     PlayerPrefsWrapper::ResetForTests();
     PlayerPrefs::ResetForTests();
     SceneController::ResetForTests();
@@ -56,6 +57,9 @@ protected:
         std::error_code ec;
         std::filesystem::remove_all(dir, ec);
     }
+
+    /// One frame of 1/60 s.
+    static void frame() { FrameLoop::instance().runFrame(1.0f / 60.0f); }
 
     static void UseWrapper() { PlayerPrefsWrapper::SetUseWrapper(true); }
 
