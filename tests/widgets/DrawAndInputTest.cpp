@@ -1,0 +1,168 @@
+#include <gtest/gtest.h>
+
+#include "WidgetFixture.h"
+#include "platform/input/Input.h"
+#include "platform/render/RecordingRenderDevice.h"
+#include "platform/widgets/Button.h"
+#include "platform/widgets/CanvasGroup.h"
+#include "platform/widgets/RectMask2D.h"
+#include "platform/widgets/Text.h"
+
+namespace {
+
+/// A text engine with fixed metrics: every byte is 10 units wide, lines are 20 high.
+class FixedTextEngine : public TextEngine {
+public:
+    TextLayout layout(const std::vector<RichTextSpan>& spans, const TextLayoutSettings& s) override {
+        TextLayout l;
+        float x = 0;
+        for (const auto& sp : spans) {
+            TextLayoutRun r;
+            r.text = sp.text;
+            r.size = sp.size;
+            r.color = sp.color;
+            r.position = {x, 0};
+            r.extent = {10.0f * static_cast<float>(sp.text.size()), 20};
+            x += r.extent.x;
+            l.runs.push_back(r);
+        }
+        l.lineCount = 1;
+        // Wrapping breaks into lines of boxWidth.
+        l.size = {x, 20};
+        if (s.wrap && s.boxWidth > 0 && x > s.boxWidth) {
+            l.lineCount = static_cast<int>(std::ceil(x / s.boxWidth));
+            l.size = {s.boxWidth, 20.0f * static_cast<float>(l.lineCount)};
+        }
+        return l;
+    }
+    void draw(RenderDevice&, const TextLayout& layout, Vector2 topLeft, float scale, Color tint) override {
+        draws.push_back({topLeft, scale, tint, layout.runs.empty() ? "" : layout.runs[0].text});
+    }
+    struct Draw { Vector2 topLeft; float scale; Color tint; std::string firstRun; };
+    std::vector<Draw> draws;
+};
+
+class WidgetDrawing : public WidgetTest {
+protected:
+    void SetUp() override {
+        WidgetTest::SetUp();
+        TextEngine::setCurrent(&text);
+    }
+    void TearDown() override {
+        TextEngine::setCurrent(nullptr);
+        WidgetTest::TearDown();
+    }
+    FixedTextEngine text;
+    RecordingRenderDevice device{1280, 720};
+};
+
+TEST_F(WidgetDrawing, ImagesDrawInTreeOrderWithGroupAlphaAndMasksClipTheirChildren) {
+    Canvas* canvas = makeCanvas();
+    RectTransform* panel = makeWidget(canvas->gameObject(), "panel", {0, 0}, {400, 200});
+    panel->gameObject().addComponent<Image>()->color = {1, 0, 0, 1};
+    panel->gameObject().addComponent<RectMask2D>();
+    auto* group = panel->gameObject().addComponent<CanvasGroup>();
+    group->alpha = 0.5f;
+    RectTransform* child = makeWidget(panel->gameObject(), "child", {0, 0}, {100, 50});
+    child->gameObject().addComponent<Image>()->color = {0, 0, 1, 0.8f};
+
+    device.beginFrame(Color::black());
+    Canvas::DrawAll(device);
+    ASSERT_EQ(device.calls().size(), 2u);
+    const auto& back = device.calls()[0];
+    const auto& front = device.calls()[1];
+    EXPECT_FLOAT_EQ(back.vertices[0].color.r, 1.0f);
+    EXPECT_FLOAT_EQ(back.vertices[0].color.a, 0.5f);
+    EXPECT_FLOAT_EQ(front.vertices[0].color.b, 1.0f);
+    EXPECT_FLOAT_EQ(front.vertices[0].color.a, 0.4f);
+    // Device space is y down: the panel centred on a 1280 × 720 screen.
+    EXPECT_FLOAT_EQ(back.vertices[0].position.x, 440);
+    EXPECT_FLOAT_EQ(back.vertices[0].position.y, 260);
+    EXPECT_EQ(back.clip.width, 0) << "the mask clips children, not the panel's own image";
+    EXPECT_EQ(front.clip, (RectInt{440, 260, 400, 200}));
+
+    // A fully faded group draws nothing; an inactive branch neither.
+    group->alpha = 0;
+    device.beginFrame(Color::black());
+    Canvas::DrawAll(device);
+    EXPECT_TRUE(device.calls().empty());
+}
+
+TEST_F(WidgetDrawing, CanvasesDrawBySortingOrder) {
+    Canvas* top = makeCanvas("top");
+    top->sortingOrder = 10;
+    Canvas* bottom = makeCanvas("bottom");
+    makeWidget(top->gameObject(), "t", {0, 0}, {10, 10})->gameObject().addComponent<Image>()->color = {0, 1, 0, 1};
+    makeWidget(bottom->gameObject(), "b", {0, 0}, {10, 10})->gameObject().addComponent<Image>()->color = {1, 0, 0, 1};
+    device.beginFrame(Color::black());
+    Canvas::DrawAll(device);
+    ASSERT_EQ(device.calls().size(), 2u);
+    EXPECT_FLOAT_EQ(device.calls()[0].vertices[0].color.r, 1.0f);
+    EXPECT_FLOAT_EQ(device.calls()[1].vertices[0].color.g, 1.0f);
+    // The pointer hits the top canvas first.
+    EXPECT_EQ(EventSystem::RaycastObject({640, 360})->name(), "t");
+}
+
+TEST_F(WidgetDrawing, TextIsPlacedByAlignmentAndScaledWithTheCanvas) {
+    Screen::setSize(2560, 1440);  // canvas scale 2
+    Canvas* canvas = makeCanvas();
+    RectTransform* rt = makeWidget(canvas->gameObject(), "txtMsg", {0, 0}, {200, 100});
+    auto* label = rt->gameObject().addComponent<Text>();
+    label->text = "<color=#FF0000>Hi</color>";
+    label->fontSize = 20;
+    label->alignment = TextAnchor::MiddleCenter;
+    device.setTargetSize(2560, 1440);
+    device.beginFrame(Color::black());
+    Canvas::DrawAll(device);
+    ASSERT_EQ(text.draws.size(), 1u);
+    EXPECT_EQ(text.draws[0].firstRun, "Hi");
+    EXPECT_FLOAT_EQ(text.draws[0].scale, 2.0f);
+    // Rect spans x 540…740, y 310…410 in canvas units; 20 high text centred: top at 370 → device y (720 − 370) × 2.
+    EXPECT_FLOAT_EQ(text.draws[0].topLeft.x, 540 * 2);
+    EXPECT_FLOAT_EQ(text.draws[0].topLeft.y, (720 - 370) * 2);
+
+    // The label's preferred height follows wrapping in its width (dialogs grow with it).
+    label->text = std::string(45, 'x');  // 450 units wide in a 200 wide rect: 3 lines
+    EXPECT_FLOAT_EQ(label->preferredHeight(), 60);
+    EXPECT_FLOAT_EQ(label->preferredWidth(), 450);
+}
+
+TEST_F(WidgetDrawing, MouseAndTouchFromThePlatformInputClickButtons) {
+    Canvas* canvas = makeCanvas();
+    EventSystem* es = makeEventSystem();
+    RectTransform* rt = makeWidget(canvas->gameObject(), "btnPlay", {0, 0}, {200, 80});
+    rt->gameObject().addComponent<Image>();
+    auto* btn = rt->gameObject().addComponent<Button>();
+    int clicks = 0;
+    btn->onClick.addListener([&] { ++clicks; });
+    Input::reset();
+    float now = 0;
+    auto frame = [&](const std::function<void()>& events) {
+        now += 1.0f / 60.0f;
+        InputFeed::beginFrame(now);
+        events();
+        InputFeed::endFrame();
+        es->process(WidgetInput::fromPlatformInput(), 1.0f / 60.0f);
+    };
+    const Vector2 centre{640, 360};
+    frame([&] { InputFeed::mouseMove(centre); });
+    EXPECT_EQ(btn->currentSelectionState(), Selectable::SelectionState::Highlighted) << "hover";
+    frame([&] { InputFeed::mouseButton(0, true, centre); });
+    EXPECT_EQ(btn->currentSelectionState(), Selectable::SelectionState::Pressed);
+    frame([&] { InputFeed::mouseButton(0, false, centre); });
+    frame([] {});
+    EXPECT_EQ(clicks, 1);
+
+    frame([&] { InputFeed::fingerDown(77, centre + Vector2{30, 0}); });
+    frame([&] { InputFeed::fingerUp(77, centre + Vector2{30, 0}); });
+    frame([] {});
+    EXPECT_EQ(clicks, 2);
+
+    // Keyboard: Return submits the selected button.
+    frame([] { InputFeed::key(KeyCode::Return, true); });
+    frame([] { InputFeed::key(KeyCode::Return, false); });
+    EXPECT_EQ(clicks, 3);
+    Input::reset();
+}
+
+}  // namespace
