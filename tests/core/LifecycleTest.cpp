@@ -2,9 +2,11 @@
 // destroyed while a frame runs.
 #include "CoreFixture.h"
 
+#include "platform/core/EngineSystem.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
+#include "platform/core/Time.h"
 
 namespace {
 
@@ -180,6 +182,85 @@ TEST_F(LifecycleTest, QuitRequestEndsTheLoop) {
     GameObject::Create("q")->addComponent<Recorder>(j, "q")->onUpdate = [](Recorder&) { Application::Quit(); };
     EXPECT_EQ(driver.run(10), 1);
     EXPECT_FALSE(FrameLoop::instance().runFrame(1.0f / 60.0f));
+}
+
+}  // namespace
+
+namespace {
+
+/// Writes each hook the loop calls into the journal.
+class JournalSystem : public EngineSystem {
+public:
+    explicit JournalSystem(Journal& j) : j_(&j) {}
+    bool pollEvents() override { return note("poll"), true; }
+    void fixedStep(float dt) override { note("fixedStep"); }
+    void beforeRender() override { note("beforeRender"); }
+    void render() override { note("render"); }
+    void onComponentDestroyed(Component&) override { note("componentGone"); }
+    void onObjectDestroyed(GameObject&) override { note("objectGone"); }
+
+private:
+    void note(const char* s) { j_->push_back(std::string("system.") + s); }
+    Journal* j_;
+};
+
+Routine endOfFrameNote(Journal& j) {
+    for (;;) {
+        co_await WaitForEndOfFrame{};
+        j.push_back("routine.endOfFrame");
+    }
+}
+
+TEST_F(LifecycleTest, SystemsAndComponentsInterleaveInFrameOrder) {
+    JournalSystem system(j);
+    FrameLoop::instance().addSystem(&system);
+    auto* r = GameObject::Create("r")->addComponent<Recorder>(j, "r");
+    r->startRoutine(endOfFrameNote(j));
+    driver.step();
+    j.clear();
+
+    Time::setTimeScale(2.0f);  // two fixed steps per frame
+    driver.step();
+    EXPECT_EQ(j, (Journal{"system.poll", "r.fixedUpdate", "system.fixedStep", "r.fixedUpdate", "system.fixedStep",
+                          "r.update", "r.lateUpdate", "system.beforeRender", "routine.endOfFrame"}))
+        << "headless frames skip render";
+    j.clear();
+
+    driver.setRendering(true);
+    Time::setTimeScale(0.0f);
+    driver.step();
+    EXPECT_EQ(j, (Journal{"system.poll", "r.update", "r.lateUpdate", "system.beforeRender", "system.render",
+                          "routine.endOfFrame"}));
+    j.clear();
+
+    GameObject::Destroy(&r->gameObject());
+    EXPECT_EQ(j, (Journal{"r.onDisable", "r.onDestroy", "system.componentGone", "system.objectGone"}));
+    FrameLoop::instance().removeSystem(&system);
+    j.clear();
+    driver.step();
+    EXPECT_TRUE(j.empty());
+}
+
+TEST_F(LifecycleTest, SystemAskingToQuitEndsTheRunAfterItsFrame) {
+    struct Quitter : EngineSystem {
+        bool pollEvents() override { return false; }
+    } quitter;
+    FrameLoop::instance().addSystem(&quitter);
+    EXPECT_EQ(driver.runUntil([] { return false; }, 10), -1);
+    EXPECT_EQ(driver.framesRun(), 1);
+}
+
+TEST_F(LifecycleTest, HeadlessDriverCountsFramesOfItsFixedDelta) {
+    EXPECT_EQ(driver.runFor(1.0f), 60);
+    EXPECT_FLOAT_EQ(Time::unscaledTime(), 1.0f);
+    int frames = 0;
+    EXPECT_EQ(driver.runUntil([&] { return ++frames == 7; }, 100), 7);
+    HeadlessDriver slow(0.1f);
+    EXPECT_EQ(slow.runFor(1.0f), 10);
+    LogCapture log;
+    HeadlessDriver bad(-1.0f);
+    EXPECT_FLOAT_EQ(bad.frameDelta(), HeadlessDriver::DEFAULT_FRAME_DELTA);
+    EXPECT_TRUE(log.contains(LogKind::Warning, "-1"));
 }
 
 }  // namespace

@@ -54,11 +54,9 @@ void FrameLoop::mergeAddedComponents() {
     added.clear();
 }
 
-namespace {
-inline bool runnable(const Component* c, const GameObject* go) {
-    return !c->isDestroyed() && c->enabled() && go->activeInHierarchy() && !go->isDestroyed();
+bool FrameLoop::runnable(const Component* c, const GameObject* go) {
+    return c->enabled_ && go->activeInHierarchy_ && !c->isDestroyed() && !go->isDestroyed();
 }
-}  // namespace
 
 void FrameLoop::runStarts() {
     auto& st = state();
@@ -296,7 +294,7 @@ void FrameLoop::resetForTests() {
     st.quitSent = false;
     SceneManager::resetScenes();
     Time::reset();
-    renderingEnabled_ = true;
+    // renderingEnabled_ stays: it belongs to whoever drives the loop (a HeadlessDriver).
 }
 
 void Application::Quit() { state().quitRequested = true; }

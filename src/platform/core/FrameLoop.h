@@ -11,7 +11,9 @@
 // A pending scene load is applied before step 1.
 #include <vector>
 
+class Component;
 class EngineSystem;
+class GameObject;
 
 class FrameLoop {
 public:
@@ -47,6 +49,7 @@ private:
     void runPass(Pass pass);
     static void mergeAddedComponents();
     static void runStarts();
+    static bool runnable(const Component* c, const GameObject* go);
     static void sortSystems();
     static void destroyAllObjects();
     /// Frees the memory of everything destroyed so far; never during a pass.
