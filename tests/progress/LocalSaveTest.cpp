@@ -1,0 +1,252 @@
+// The desktop save file: frame-by-frame load and write, damaged files, and a
+// write that fails half-way.
+#include <csignal>
+
+#include <sys/resource.h>
+
+#include "ProgressFixture.h"
+#include "platform/core/GameObject.h"
+#include "progress/SaveSnapshot.h"
+#include "progress/StandaloneUpdater.h"
+
+namespace {
+
+using P = PlayerPrefsWrapper;
+using Bytes = std::vector<std::uint8_t>;
+
+class LocalSaveTest : public ProgressTest {
+protected:
+    void SetUp() override {
+        ProgressTest::SetUp();
+        UseWrapper();
+        DataDirectory::Set((dir / "data").string());
+        P::SetMergeType("ls_5", P::TakeLargest);
+        P::SetMergeType("bt_5", P::TakeSmallest);
+        StandaloneHelper::OnGameStart();
+        ConsoleHelper::OnGameLoaded = [this] { ++gameLoaded; };
+    }
+    std::filesystem::path saveFile() const { return dir / "data" / "PellimoreSave.local"; }
+    /// A save file as another run left it.
+    void writeSave(const SaveSnapshot& s) {
+        std::filesystem::create_directories(dir / "data");
+        writeFile(saveFile(), s.encode());
+    }
+    SaveSnapshot fileContent(bool expectComplete = true) const {
+        SaveSnapshot s;
+        EXPECT_EQ(SaveSnapshotReader::Read(readFile(saveFile()), s).complete, expectComplete);
+        return s;
+    }
+    static SaveSnapshot someProgress() {
+        SaveSnapshot s;
+        s.times = {{"ls_5", 10}, {"bt_5", 10}, {"s_music", 10}};
+        s.ints = {{"ls_5", 3}, {"s_music", 1}};
+        s.floats = {{"bt_5", Decimal::FromFloat(20.25f)}};
+        return s;
+    }
+    int gameLoaded = 0;
+};
+
+TEST_F(LocalSaveTest, FirstRunLoadsNothingAndStillReportsTheGameLoaded) {
+    LogCapture log;
+    StandaloneHelper::Update();
+    EXPECT_TRUE(log.contains("LoadLocalData: No local data found."));
+    EXPECT_EQ(gameLoaded, 1);
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "data"));
+    StandaloneHelper::Update();
+    EXPECT_EQ(gameLoaded, 1);
+    EXPECT_FALSE(std::filesystem::exists(saveFile())) << "nothing to write yet";
+}
+
+TEST_F(LocalSaveTest, TwoSavesInOneFrameWriteOnceOnTheNextFrame) {
+    StandaloneHelper::Update();  // frame 1: load
+    LogCapture log;
+    P::SetInt("ls_5", 1);
+    P::Save();
+    P::SetInt("ls_6", 2);
+    P::Save();
+    EXPECT_EQ(countLines(log, "SaveLocalData: Succeeded"), 0u);
+    StandaloneHelper::Update();  // frame 2
+    EXPECT_EQ(countLines(log, "SaveLocalData: Succeeded"), 1u);
+    StandaloneHelper::Update();  // frame 3: nothing pending
+    EXPECT_EQ(countLines(log, "SaveLocalData: Succeeded"), 1u);
+    EXPECT_EQ(readFile(saveFile()), P::GetBinary());
+}
+
+TEST_F(LocalSaveTest, SaveBeforeTheFirstLoadIsWrittenAfterIt) {
+    writeSave(someProgress());
+    P::SetInt("ls_6", 2);  // e.g. the first-run check, before the first frame
+    P::Save();
+    LogCapture log;
+    StandaloneHelper::Update();  // frame 1: load only
+    EXPECT_TRUE(log.contains("LoadLocalData: Read data of size " + std::to_string(someProgress().encode().size())));
+    EXPECT_EQ(countLines(log, "SaveLocalData"), 0u);
+    EXPECT_EQ(readFile(saveFile()), someProgress().encode()) << "not written in the loading frame";
+    StandaloneHelper::Update();  // frame 2: the write, holding both
+    EXPECT_EQ(countLines(log, "SaveLocalData: Succeeded"), 1u);
+    P::ResetForTests();
+    P::SetUseWrapper(true);
+    ASSERT_TRUE(P::SetBinary(readFile(saveFile())));
+    EXPECT_EQ(P::GetInt("ls_5"), 3);
+    EXPECT_EQ(P::GetInt("ls_6"), 2);
+    EXPECT_EQ(P::GetFloat("bt_5"), 20.25f);
+}
+
+TEST_F(LocalSaveTest, LoadMergesWithTheRegisteredTypes) {
+    P::SetInt("ls_5", 1);
+    P::SetFloat("bt_5", 30.0f);
+    writeSave(someProgress());
+    StandaloneHelper::Update();
+    EXPECT_EQ(P::GetInt("ls_5"), 3);
+    EXPECT_EQ(P::GetFloat("bt_5"), 20.25f);
+    EXPECT_EQ(P::GetInt("s_music"), 1);
+}
+
+TEST_F(LocalSaveTest, TruncatedFileMergesWhatItCanAndTheNextSaveRewritesIt) {
+    SaveSnapshot s = someProgress();
+    s.strings = {{"first_opened_at_2", "123"}};
+    s.ints.push_back({"ls_7", 2});
+    Bytes bytes = s.encode();
+    const Bytes ls7 = {0x04, 'l', 's', '_', '7'};
+    bytes.erase(std::find_end(bytes.begin(), bytes.end(), ls7.begin(), ls7.end()) + 6, bytes.end());
+    std::filesystem::create_directories(dir / "data");
+    writeFile(saveFile(), bytes);
+
+    LogCapture log;
+    StandaloneHelper::Update();
+    EXPECT_TRUE(log.contains(LogKind::Error, "Exception while loading binary: "));
+    EXPECT_EQ(gameLoaded, 1);
+    EXPECT_EQ(P::GetString("first_opened_at_2"), "123");
+    EXPECT_EQ(P::GetInt("ls_5"), 3);
+    EXPECT_FALSE(P::HasKey("ls_7"));
+    EXPECT_FALSE(P::HasKey("bt_5"));
+    EXPECT_EQ(readFile(std::filesystem::path(saveFile().string() + ".unreadable")), bytes) << "the damaged file is kept";
+
+    P::SetInt("ls_8", 1);
+    P::Save();
+    StandaloneHelper::Update();
+    SaveSnapshot after = fileContent();
+    EXPECT_EQ(after.ints.size(), 3u) << "ls_5, s_music and the new ls_8";
+    EXPECT_EQ(after.strings.size(), 1u);
+}
+
+TEST_F(LocalSaveTest, ForeignFilesNeverCrashOrLoseTheStore) {
+    const std::vector<std::pair<const char*, Bytes>> files = {
+        {"text", Bytes{'{', '"', 'a', '"', ':', '1', '}', '\n'}},
+        {"zeros", Bytes(4096, 0)},
+        {"ones", Bytes(4096, 0xFF)},
+        {"empty", Bytes{}},
+    };
+    for (const auto& [name, content] : files) {
+        StandaloneDataHelper::ResetForTests();
+        StandaloneHelper::OnGameStart();
+        P::SetInt("mine", 4);
+        std::filesystem::create_directories(dir / "data");
+        writeFile(saveFile(), content);
+        StandaloneHelper::Update();
+        EXPECT_EQ(P::GetInt("mine"), 4) << name;
+        P::Save();
+        StandaloneHelper::Update();
+        SaveSnapshot after = fileContent();
+        EXPECT_FALSE(after.ints.empty()) << name;
+    }
+}
+
+TEST_F(LocalSaveTest, WriteFailingHalfWayLeavesTheOldFile) {
+    writeSave(someProgress());
+    const Bytes old = readFile(saveFile());
+    StandaloneHelper::Update();
+    for (int i = 0; i < 200; ++i) P::SetInt("key_" + std::to_string(i), i);  // a save far larger than the limit
+    P::Save();
+
+    // The file-size limit makes the write stop after 32 bytes with EFBIG.
+    auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    rlimit small = saved;
+    small.rlim_cur = 32;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    LogCapture log;
+    StandaloneHelper::Update();
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previousHandler);
+
+    EXPECT_TRUE(log.contains(LogKind::Error, "SaveLocalData: Exception! write "));
+    EXPECT_TRUE(log.contains("File too large")) << "the write stopped part-way";
+    EXPECT_FALSE(log.contains("SaveLocalData: Succeeded"));
+    EXPECT_EQ(readFile(saveFile()), old);
+    EXPECT_FALSE(std::filesystem::exists(saveFile().string() + ".tmp")) << "no half-written file left behind";
+
+    P::Save();  // retried at the next request
+    StandaloneHelper::Update();
+    EXPECT_EQ(readFile(saveFile()), P::GetBinary());
+}
+
+TEST_F(LocalSaveTest, SnapshotThatCannotBeBuiltLeavesTheOldFile) {
+    writeSave(someProgress());
+    const Bytes old = readFile(saveFile());
+    StandaloneHelper::Update();
+    for (int i = 0; i < 65536; ++i) P::SetInt("k" + std::to_string(i), i);
+    P::Save();
+    LogCapture log;
+    StandaloneHelper::Update();
+    EXPECT_TRUE(log.contains(LogKind::Error, "SaveLocalData: Exception! "));
+    EXPECT_EQ(readFile(saveFile()), old);
+}
+
+TEST_F(LocalSaveTest, UnusableDirectorySkipsSilentlyAfterOneMessage) {
+    writeFile(dir / "data", Bytes{1});  // a file where the directory should be
+    LogCapture log;
+    StandaloneHelper::Update();
+    EXPECT_TRUE(log.contains(LogKind::Error, "Ensure directory failed!"));
+    EXPECT_EQ(gameLoaded, 1);
+    P::Save();
+    StandaloneHelper::Update();
+    EXPECT_FALSE(log.contains("SaveLocalData: Exception!"));
+}
+
+TEST_F(LocalSaveTest, QuitWritesTheLastFramesSave) {
+    writeSave(someProgress());
+    P::SetInt("ls_6", 1);
+    P::Save();
+    StandaloneHelper::OnGameEnd();  // quit before the first frame ran: load, then write
+    SaveSnapshot after = fileContent();
+    EXPECT_EQ(after.ints.size(), 3u) << "the old file's progress and the new key";
+    StandaloneHelper::OnGameEnd();
+    LogCapture log;
+    StandaloneHelper::OnGameEnd();
+    EXPECT_FALSE(log.contains("SaveLocalData")) << "nothing pending";
+}
+
+TEST_F(LocalSaveTest, FrameLoopDrivesLoadAndWrite) {
+    writeSave(someProgress());
+    GameObject* go = GameObject::Create("Persistent");
+    GameObject::DontDestroyOnLoad(go);
+    go->addComponent<StandaloneUpdater>();
+    struct Saver : Component {
+        int frames = 0;
+        void update() override {
+            if (++frames == 3) {
+                PlayerPrefsWrapper::SetInt("ls_9", 1);
+                PlayerPrefsWrapper::Save();
+                PlayerPrefsWrapper::Save();
+            }
+        }
+    };
+    go->addComponent<Saver>();
+    LogCapture log;
+    frame();
+    EXPECT_EQ(P::GetInt("ls_5"), 3) << "loaded on the first frame";
+    frame();
+    frame();  // saves after the updater ran
+    EXPECT_EQ(countLines(log, "SaveLocalData: Succeeded"), 0u);
+    frame();
+    EXPECT_EQ(countLines(log, "SaveLocalData: Succeeded"), 1u);
+    frame();
+    EXPECT_EQ(countLines(log, "SaveLocalData: Succeeded"), 1u);
+    P::SetInt("ls_10", 1);
+    P::Save();
+    FrameLoop::instance().sendApplicationQuit();
+    EXPECT_EQ(countLines(log, "SaveLocalData: Succeeded"), 2u);
+}
+
+}  // namespace
