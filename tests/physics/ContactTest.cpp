@@ -157,3 +157,59 @@ TEST_F(PhysicsTest, CollidersThatAreBothStaticNeverTouch) {
     frames(3);
     EXPECT_TRUE(log->events.empty());
 }
+
+// The player's death disables its collider inside the contact callback; other
+// contacts of the same step must then be skipped, not read from freed memory.
+struct InCallbackCase {
+    const char* name;
+    void (*act)(const Collision2D& c);
+};
+
+class ActOnEnter : public Component {
+public:
+    void (*act)(const Collision2D&) = nullptr;
+    int enters = 0;
+    void onCollisionEnter2D(const Collision2D& c) override {
+        ++enters;
+        act(c);
+    }
+};
+
+class InCallbackTest : public PhysicsTest, public ::testing::WithParamInterface<InCallbackCase> {};
+
+TEST_P(InCallbackTest, ChangingTheWorldInsideACallbackIsSafe) {
+    // A row of tiles so the crate lands on three at once.
+    std::vector<Ref<ContactLog>> tiles;
+    for (int i = -1; i <= 1; ++i)
+        tiles.emplace_back(box("tile" + std::to_string(i), {i * 1.0f, 0.0f}, {1.0f, 1.0f})->addComponent<ContactLog>());
+    GameObject* crate = box("crate", {0.0f, 2.0f}, {2.5f, 1.0f});
+    body(crate);
+    auto* actor = crate->addComponent<ActOnEnter>();
+    actor->act = GetParam().act;
+    frames(90);
+    EXPECT_GE(actor->enters, 1);
+    for (const Ref<ContactLog>& t : tiles) {
+        if (!t) continue;  // destroyed by the callback
+        // Never a stay or exit without an enter before it, never two enters in a row.
+        bool touching = false;
+        for (const std::string& e : t->events) {
+            if (e == "enter crate") EXPECT_FALSE(touching) << e;
+            else EXPECT_TRUE(touching) << e;
+            touching = e != "exit crate";
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Physics, InCallbackTest,
+    ::testing::Values(
+        InCallbackCase{"DisableOwnCollider", [](const Collision2D& c) { c.otherCollider->setEnabled(false); }},
+        InCallbackCase{"DisableOtherCollider", [](const Collision2D& c) { c.collider->setEnabled(false); }},
+        InCallbackCase{"DeactivateSelf", [](const Collision2D& c) { c.otherCollider->gameObject().setActive(false); }},
+        InCallbackCase{"DestroyOther", [](const Collision2D& c) { GameObject::Destroy(c.gameObject); }},
+        InCallbackCase{"TurnKinematic",
+                       [](const Collision2D& c) {
+                           c.otherCollider->attachedRigidbody()->setBodyType(RigidbodyType2D::Kinematic);
+                       }},
+        InCallbackCase{"Resize", [](const Collision2D& c) { static_cast<BoxCollider2D*>(c.collider)->setSize({0.5f, 0.5f}); }}),
+    [](const auto& info) { return std::string(info.param.name); });

@@ -721,7 +721,16 @@ void PhysicsWorld::collectContacts() {
     events_.clear();
     std::size_t i = 0, j = 0;
     auto ev = [](EventKind kind, const ContactRecord& r, b2Contact* k) {
-        return Event{kind, r.trigger, r.a, r.b, r.a->generation, r.b->generation, k};
+        Event e{kind, r.trigger, r.a, r.b, r.a->generation, r.b->generation};
+        if (k && !r.trigger) {
+            b2WorldManifold wm;
+            k->GetWorldManifold(&wm);
+            e.pointCount = k->GetManifold()->pointCount;
+            for (int p = 0; p < e.pointCount; ++p) e.points[p] = wm.points[p];
+            // Box2D's normal points from fixture A to B.
+            e.normalToA = stateOf(k->GetFixtureA()) == r.a ? -wm.normal : wm.normal;
+        }
+        return e;
     };
     while (i < contacts_.size() || j < scratch_.size()) {
         if (j == scratch_.size() ||
@@ -777,7 +786,7 @@ void PhysicsWorld::endContactsOf(ColliderState& c) {
     auto out = contacts_.begin();
     for (auto it = contacts_.begin(); it != contacts_.end(); ++it) {
         if (it->a == &c || it->b == &c) {
-            if (it->announced) ended.push_back({EventKind::End, it->trigger, it->a, it->b, 0, 0, nullptr});
+            if (it->announced) ended.push_back(Event{EventKind::End, it->trigger, it->a, it->b, 0, 0});
         } else {
             *out++ = *it;
         }
@@ -797,15 +806,7 @@ void PhysicsWorld::deliver(const Event& e) {
     Collision2D& col = *collisionPool_[static_cast<std::size_t>(deliverDepth_)];
     ++deliverDepth_;
     col.contacts.clear();
-    b2Contact* k = e.contact;
-    if (k) {
-        b2WorldManifold wm;
-        k->GetWorldManifold(&wm);
-        int n = k->GetManifold()->pointCount;
-        // Box2D's normal points from fixture A to B; ours from the other towards the receiver (a first).
-        b2Vec2 normal = stateOf(k->GetFixtureA()) == e.a ? -wm.normal : wm.normal;
-        for (int p = 0; p < n; ++p) col.contacts.push_back({fromB2(wm.points[p]), fromB2(normal)});
-    }
+    for (int p = 0; p < e.pointCount; ++p) col.contacts.push_back({fromB2(e.points[p]), fromB2(e.normalToA)});
     auto velocityOf = [](const ColliderState& c) {
         return c.body && c.body->body ? c.body->body->GetLinearVelocity() : b2Vec2(0.0f, 0.0f);
     };

@@ -129,13 +129,17 @@ private:
         b2Contact* contact;  ///< valid only while the step's events are built
     };
     enum class EventKind { Begin, Stay, End };
+    /// Everything a callback needs, copied out of Box2D before any callback
+    /// runs: a callback may change the world and free the b2Contact.
     struct Event {
         EventKind kind;
         bool trigger;
         ColliderState* a;
         ColliderState* b;
         unsigned genA, genB;
-        b2Contact* contact;  ///< null for End
+        int pointCount = 0;
+        b2Vec2 points[b2_maxManifoldPoints];
+        b2Vec2 normalToA{0.0f, 0.0f};  ///< from b towards a
     };
 
     BodyState* findBodyFor(const Collider2D& c) const;
