@@ -58,7 +58,10 @@ void buildWorld() {
     makeSprite("Spike", SpriteShape::Triangle, {-6, -8.2f, 0}, {1.2f, 1.2f}, HAZARD, 1);
     makeSprite("Spike 2", SpriteShape::Triangle, {-4.8f, -8.2f, 0}, {1.2f, 1.2f}, HAZARD, 1);
     GameObject* saw = makeSprite("Saw", SpriteShape::Circle, {3, 4, 0}, {2.5f, 2.5f}, HAZARD, 1);
-    saw->addComponent<Light2D>()->color = {1.0f, 0.3f, 0.35f, 1.0f};
+    auto* sawLight = saw->addComponent<Light2D>();
+    sawLight->color = {1.0f, 0.3f, 0.35f, 1.0f};
+    sawLight->radius = 5.0f;
+    sawLight->intensity = 0.35f;
 
     // A wavy line across the level, in world space.
     GameObject* lineObj = GameObject::Create("Line");
@@ -87,8 +90,8 @@ void buildWorld() {
     trail->setStartColor({1.0f, 0.7f, 0.3f, 0.8f});
     trail->setEndColor({1.0f, 0.4f, 0.1f, 0.0f});
     auto* light = square->addComponent<Light2D>();
-    light->radius = 6.0f;
-    light->intensity = 0.35f;
+    light->radius = 4.0f;
+    light->intensity = 0.25f;
 
     GameObject* puffObj = GameObject::Create("Puff");
     puffObj->transform().setParent(&square->transform(), false);

@@ -150,11 +150,8 @@ float Input::GetPadAxis(PadAxis axis) {
 
 void Input::reset() {
     const bool simulate = st().simulateMouse;
-    const auto pads = st().pads;
     st() = State{};
     st().simulateMouse = simulate;
-    // Pads stay connected; only their held state goes.
-    for (const auto& p : pads) st().pads.push_back(Pad{p.instanceId, {}, {}, {}});
 }
 
 // ---- InputFeed ----

@@ -44,7 +44,7 @@ public:
     /// −1 … 1 (triggers 0 … 1); stick y is positive UP.
     static float GetPadAxis(PadAxis axis);
 
-    /// Forgets everything (tests, or focus loss: held keys are released).
+    /// Forgets everything, pads included (tests).
     static void reset();
 };
 

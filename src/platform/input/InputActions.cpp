@@ -35,13 +35,11 @@ struct Actions {
     std::set<std::string> warned;
 };
 
-Actions& acts() {
-    static Actions a;
-    return a;
-}
+bool parseBindings(const std::string& text, const std::string& source, std::map<std::string, struct Binding>& out,
+                   float& deadZone);
 
 // Same as assets/input/bindings.json, so a missing file still gives a playable game.
-constexpr const char* DEFAULT_BINDINGS = R"({
+const char* const DEFAULT_BINDINGS = R"({
   "deadZone": 0.1,
   "actions": {
     "Horizontal": { "type": "axis",
@@ -59,11 +57,22 @@ constexpr const char* DEFAULT_BINDINGS = R"({
   }
 })";
 
+/// Starts with the built-in bindings, so actions read before any file is loaded are known.
+Actions& acts() {
+    static Actions a = [] {
+        Actions fresh;
+        parseBindings(DEFAULT_BINDINGS, "built-in bindings", fresh.bindings, fresh.deadZone);
+        return fresh;
+    }();
+    return a;
+}
+
+
 bool warnOnce(const std::string& action) {
     return acts().warned.insert(action).second;
 }
 
-/// Reads a list of names into codes; unknown names are reported and skipped.
+/// Reads a list of names into codes; an unknown name is reported and fails the file.
 template <class Code>
 bool readNames(const nlohmann::json& j, Code (*parse)(const std::string&), Code invalid, std::vector<Code>& out,
                const std::string& where, const std::string& source) {

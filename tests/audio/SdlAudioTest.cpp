@@ -1,0 +1,60 @@
+// SDL_mixer through SDL's "disk" audio driver, which writes the mix to a file:
+// the sound really happens (and stays silent when the mixer says so).
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <thread>
+#include <vector>
+
+#include "platform/audio/AudioService.h"
+#include "platform/sdl/SdlAudioBackend.h"
+
+namespace {
+/// Plays the "Jump" sound at sfxVol db and returns the largest sample written.
+int loudestSampleOfJump(float db) {
+    const std::string file = testing::TempDir() + "pellimore-mix-" + std::to_string(static_cast<int>(db)) + ".raw";
+    std::remove(file.c_str());
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+    {
+        SdlAudioBackend backend;
+        if (!backend.open()) return -1;
+        AudioService& audio = AudioService::instance();
+        audio.reset();
+        audio.setBackend(&backend);
+        audio.mixer().setFloat("sfxVol", db);
+        audio.update(0.0f);
+        EXPECT_TRUE(audio.playSound("Jump"));
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        audio.reset();
+    }
+    std::ifstream in(file, std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    int loudest = 0;
+    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
+        const int s = static_cast<std::int16_t>(static_cast<unsigned char>(bytes[i]) | (bytes[i + 1] << 8));
+        loudest = std::max(loudest, std::abs(s));
+    }
+    EXPECT_GT(bytes.size(), 1000u) << file;
+    return loudest;
+}
+}  // namespace
+
+TEST(SdlAudioBackend, SoundReachesTheMixAndMutingSilencesIt) {
+    const int loud = loudestSampleOfJump(0.0f);
+    ASSERT_GE(loud, 0) << "the disk audio driver could not be opened";
+    EXPECT_GT(loud, 1000);
+    EXPECT_EQ(loudestSampleOfJump(-80.0f), 0);
+}
+
+TEST(SdlAudioBackend, MissingFileIsRefused) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    SdlAudioBackend backend;
+    ASSERT_TRUE(backend.open());
+    EXPECT_FALSE(backend.playSound("/no/such/sound.wav", 1.0f));
+    EXPECT_FALSE(backend.playMusic("/no/such/music.ogg", 1.0f));
+    EXPECT_FALSE(backend.isMusicPlaying());
+}
