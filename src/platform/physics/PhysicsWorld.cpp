@@ -320,7 +320,7 @@ void PhysicsWorld::createFixture(ColliderState& c) {
     c.syncedVersion = t.version();
     c.syncedParent = t.parent();
     c.shapeDirty = false;
-    c.layer = col.gameObject().layer();
+    c.layer = c.queryLayer = col.gameObject().layer();
     c.material = col.sharedMaterial().get();
     c.materialVersion = c.material ? c.material->version() : 0;
 
@@ -423,7 +423,11 @@ void PhysicsWorld::syncTransforms(bool forStep, float dt) {
     }
 }
 
-void PhysicsWorld::onLayerChanged(GameObject&) { layersDirty_ = true; }
+void PhysicsWorld::onLayerChanged(GameObject& obj) {
+    layersDirty_ = true;
+    for (const auto& comp : obj.components())
+        if (auto* c = dynamic_cast<Collider2D*>(comp.get())) c->state()->queryLayer = obj.layer();
+}
 
 void PhysicsWorld::syncLayer(ColliderState& c) {
     int layer = c.owner->gameObject().layer();
@@ -874,7 +878,7 @@ public:
     ClosestRayCallback(int mask, bool hitTriggers) : mask_(mask), hitTriggers_(hitTriggers) {}
     float ReportFixture(b2Fixture* f, const b2Vec2& point, const b2Vec2& normal, float fraction) override {
         ColliderState* c = stateOf(f);
-        if (!LayerMask(mask_).contains(c->owner->gameObject().layer())) return -1.0f;
+        if (!LayerMask(mask_).contains(c->queryLayer)) return -1.0f;
         if (f->IsSensor() && !hitTriggers_) return -1.0f;
         // Equal fractions: keep the first reported (tree order is deterministic).
         if (hit_ && fraction >= fraction_) return fraction_;
@@ -898,7 +902,7 @@ public:
     PointQuery(b2Vec2 p, int mask, bool hitTriggers) : p_(p), mask_(mask), hitTriggers_(hitTriggers) {}
     bool ReportFixture(b2Fixture* f) override {
         ColliderState* c = stateOf(f);
-        if (!LayerMask(mask_).contains(c->owner->gameObject().layer())) return true;
+        if (!LayerMask(mask_).contains(c->queryLayer)) return true;
         if (f->IsSensor() && !hitTriggers_) return true;
         if (!f->TestPoint(p_)) return true;
         if (!hit_ || c->serial < hit_->serial) hit_ = c;

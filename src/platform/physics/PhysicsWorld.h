@@ -54,7 +54,8 @@ struct ColliderState {
     unsigned syncedVersion = 0;
     const Transform* syncedParent = nullptr;
     bool shapeDirty = true;
-    int layer = 0;
+    int layer = 0;       ///< layer the contacts use (updated at the step)
+    int queryLayer = 0;  ///< layer ray casts use (updated at once)
     const PhysicsMaterial2D* material = nullptr;
     unsigned materialVersion = 0;
     // Box in the frame of the Box2D body it sits on.
