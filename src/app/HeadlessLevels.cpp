@@ -1,6 +1,7 @@
 #include "app/HeadlessLevels.h"
 
 #include <cmath>
+#include <cstdio>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -15,6 +16,7 @@
 #include "platform/core/FrameLoop.h"
 #include "platform/core/SceneManager.h"
 #include "platform/input/InputActions.h"
+#include "platform/physics/Rigidbody2D.h"
 #include "platform/prefs/DataDirectory.h"
 #include "progress/Helper.h"
 #include "progress/PlayerPrefsWrapper.h"
@@ -74,10 +76,27 @@ std::vector<ScriptedFrame> framesOf(const ReplayFile& replay) {
     return frames;
 }
 
-std::optional<LevelRunner::Result> play(const std::string& sceneName, const ReplayFile& replay, std::string& error) {
+std::optional<LevelRunner::Result> play(const std::string& sceneName, const ReplayFile& replay, std::string& error,
+                                        bool trace) {
     LevelRunner runner(sceneName);
     if (!runner.load(error)) return std::nullopt;
-    return runner.run(framesOf(replay));
+    if (!trace) return runner.run(framesOf(replay));
+    // The same frames as LevelRunner::run, with a line after each.
+    long long frame = 1;
+    for (const ScriptedFrame& f : framesOf(replay)) {
+        if (LevelRunner::finished()) break;
+        runner.step(f);
+        ++frame;
+        if (const PlayerController* p = PlayerController::Instance) {
+            const Vector3 pos = p->transform().position();
+            const Vector2 v = p->rigid ? p->rigid->velocity() : Vector2{};
+            std::fprintf(stderr, "frame %lld t %.3f in %g %d pos %.3f %.3f vel %.2f %.2f%s%s%s\n", frame,
+                         LevelController::Instance ? LevelController::Instance->timeSinceStart : 0.0f, f.horizontal,
+                         f.jump ? 1 : 0, pos.x, pos.y, v.x, v.y, p->isGrounded ? " grounded" : "",
+                         p->isHuggingWall ? " hugging" : "", p->isActive ? "" : " inactive");
+        }
+    }
+    return runner.run({});
 }
 
 void finish(const Storage& storage) {

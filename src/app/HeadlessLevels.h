@@ -33,8 +33,10 @@ std::string addLevelFileScene(const LevelFile& file);
 std::vector<ScriptedFrame> framesOf(const ReplayFile& replay);
 
 /// Loads the scene and plays the replay; nothing (error set) when the level
-/// does not load.
-std::optional<LevelRunner::Result> play(const std::string& sceneName, const ReplayFile& replay, std::string& error);
+/// does not load. trace: one line per replayed frame (player position,
+/// velocity, ground and wall state) to stderr, for designers tuning a replay.
+std::optional<LevelRunner::Result> play(const std::string& sceneName, const ReplayFile& replay, std::string& error,
+                                        bool trace = false);
 
 /// Writes the preferences back when a data directory is in use.
 void finish(const Storage& storage);

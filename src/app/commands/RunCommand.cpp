@@ -19,13 +19,14 @@ constexpr int EXIT_BAD_ARGUMENTS = 2;
 int usage(const std::string& problem) {
     std::fprintf(stderr, "pellimore run: %s\n", problem.c_str());
     std::fprintf(stderr,
-                 "usage: pellimore run (--level W-L | --level-file MAP.tmx) --replay FILE [--data-dir DIR]\n");
+                 "usage: pellimore run (--level W-L | --level-file MAP.tmx) --replay FILE [--data-dir DIR] [--trace]\n");
     return EXIT_BAD_ARGUMENTS;
 }
 
 int runRunCommand(const std::vector<std::string>& args) {
     std::optional<std::string> levelName, levelFile, replayFile;
     HeadlessLevels::Storage storage;
+    bool trace = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto value = [&](std::optional<std::string>& out) {
@@ -38,6 +39,7 @@ int runRunCommand(const std::vector<std::string>& args) {
         else if (a == "--level-file") ok = value(levelFile);
         else if (a == "--replay") ok = value(replayFile);
         else if (a == "--data-dir") ok = value(storage.dataDir);
+        else if (a == "--trace") trace = true;
         else return usage("unknown argument \"" + a + "\"");
         if (!ok) return usage(a + " needs a value");
     }
@@ -92,7 +94,7 @@ int runRunCommand(const std::vector<std::string>& args) {
         sceneName = HeadlessLevels::addLevelFileScene(*file.level);
     }
 
-    std::optional<LevelRunner::Result> result = HeadlessLevels::play(sceneName, *replay.replay, error);
+    std::optional<LevelRunner::Result> result = HeadlessLevels::play(sceneName, *replay.replay, error, trace);
     if (!result) {
         std::fprintf(stderr, "pellimore run: %s\n", error.c_str());
         return 1;
