@@ -179,7 +179,7 @@ void buildInterface() {
         AudioService::instance().playSound("Button");
     });
 
-    makeLabel(canvasObj, "Arrows / stick / drag: move   Space / A: jump", {24, 680}, {800, 30}, 20,
+    makeLabel(canvasObj, "Arrows / stick / drag: move   Space / A: jump", {250, 38}, {700, 30}, 20,
               {0.8f, 0.85f, 1.0f, 1.0f}, "en");
 }
 }  // namespace
