@@ -116,6 +116,9 @@ void PlayerController::setPlayerActive(bool val) {
     if (spRend) spRend->setEnabled(val);
     if (trail) trail->setEnabled(val);
     if (boxColl) boxColl->setEnabled(val);
+    // An inactive player stays where it is: with its collider off, gravity alone
+    // would sink it into the ground before it becomes active.
+    if (rigid) rigid->setSimulated(val);
     if (faceTrans) faceTrans->gameObject().setActive(val && ProgressBridge::getInt(SHOW_FACE, 0) == 1);
     EventListeners::PlayerActiveStateChanged(val);
 }

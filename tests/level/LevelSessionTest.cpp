@@ -61,13 +61,15 @@ TEST_F(LevelSessionTest, ADeathRestartsAfterThreeSecondsAndFromTheEighthAttemptA
         EXPECT_TRUE(LevelController::Instance->uiTapToRestart.get() == nullptr ||
                     LevelController::Instance->uiTapToRestart->activeSelf());
         const float diedAt = PlayerController::DeadAt;
-        Scene* before = scene();
+        const auto before = LevelController::Instance->instanceId();
         const int ran = until([&] { return LevelController::AttemptCount == c.attempt + 1; }, 400);
         ASSERT_GT(ran, 0);
         EXPECT_NEAR(Time::time() - diedAt, c.delay, 2 * DT);
         EXPECT_TRUE(LevelController::IsRestartedLevel);
         frame();
-        EXPECT_NE(scene(), before);  // reloaded
+        ASSERT_NE(LevelController::Instance, nullptr);
+        EXPECT_NE(LevelController::Instance->instanceId(), before);  // reloaded
+        EXPECT_FALSE(PlayerController::IsDead);
         SceneManager::ClearBuildList();
     }
 }

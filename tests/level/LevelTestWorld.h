@@ -4,6 +4,7 @@
 // the input step in the loop, and helpers to build a small level and play it
 // frame by frame with keyboard-like action states or touches.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -34,6 +35,7 @@
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/render/Screen.h"
 #include "progress/Helper.h"
+#include "platform/prefs/PlayerPrefs.h"
 #include "progress/PlayerPrefsWrapper.h"
 #include "progress/SceneController.h"
 #include "shell/EventListeners.h"
@@ -57,12 +59,17 @@ protected:
     RecordingAudioBackend audio;
     ScriptedTouches touches;
     std::filesystem::path soundsDir;
+    std::filesystem::path prefsFile;
     int sceneCounter = 0;
 
     void SetUp() override {
         FrameLoop::instance().resetForTests();
         Time::reset();
         Tweens::KillAll();
+        PlayerPrefs::ResetForTests();
+        prefsFile = std::filesystem::temp_directory_path() / ("pellimore-level-prefs-" + std::to_string(::getpid()) + ".txt");
+        std::filesystem::remove(prefsFile);
+        PlayerPrefs::SetStorageFile(prefsFile.string());  // never the player's own preferences
         PlayerPrefsWrapper::ResetForTests();
         SceneController::ResetForTests();
         Helper::ResetForTests();
@@ -98,6 +105,7 @@ protected:
         AudioService::instance().setBackend(nullptr);
         FrameLoop::instance().resetForTests();
         SceneManager::ClearBuildList();
+        std::filesystem::remove(prefsFile);
     }
 
     /// Builds a scene with the factory, loads it and runs the frame that applies the load.
