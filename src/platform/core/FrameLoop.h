@@ -8,7 +8,9 @@
 //  5. every lateUpdate
 //  6. systems' beforeRender and render, then end-of-frame routines, then
 //     destruction of objects destroyed this frame
-// A pending scene load is applied before step 1.
+// A pending scene load is applied before step 1 (after the clock advanced).
+// Components added during a pass join from the next pass on (start first);
+// destroyed ones stop at once and are freed at the end of the frame.
 #include <vector>
 
 class Component;
@@ -36,8 +38,10 @@ public:
     bool renderingEnabled() const { return renderingEnabled_; }
     void setRenderingEnabled(bool on) { renderingEnabled_ = on; }
 
-    /// Destroys every object (persistent ones too), clears systems, time,
-    /// tweens and the build list: a fresh program for the next test.
+    /// Destroys every object (persistent ones too, with their callbacks), clears
+    /// systems, observers, time, delayed calls, routines, tweens, the build list
+    /// and scene-loaded listeners: a fresh program for the next test. The
+    /// rendering switch is left as it is.
     void resetForTests();
     /// End of the program: onApplicationQuit (if not sent yet), then every object
     /// is destroyed with its callbacks while the systems are still there.
