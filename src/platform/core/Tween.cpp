@@ -370,7 +370,7 @@ Tween& Tween::setRelative(bool relative) {
 }
 
 bool Tween::isActive() const { return state_ && state_->active(); }
-bool Tween::isPlaying() const { return isActive() && state_->started; }
+bool Tween::isPlaying() const { return isActive(); }  // no pausing: alive means playing (delay included)
 
 void Tween::kill(bool complete) {
     if (!state_ || !state_->active() || state_->finishing) return;
