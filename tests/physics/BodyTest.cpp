@@ -239,6 +239,12 @@ TEST_F(PhysicsTest, BadSizesAreRefused) {
         EXPECT_EQ(col->size(), (Vector2{1.0f, 2.0f}));
     }
     EXPECT_TRUE(col->isInWorld());
+
+    LogCapture log;
+    GameObject* other = GameObject::Create("other");
+    auto* made = other->addComponent<BoxCollider2D>(Vector2{0.0f, 3.0f});
+    EXPECT_TRUE(log.contains(LogKind::Warning, "size (0, 3) refused"));
+    EXPECT_EQ(made->size(), (Vector2{1.0f, 1.0f}));
 }
 
 TEST_F(PhysicsTest, NotANumberNeverReachesTheWorld) {

@@ -4,13 +4,25 @@
 
 #include <fmt/format.h>
 
+#include "platform/core/Log.h"
 #include "platform/physics/PhysicsWorld.h"
 
+namespace {
+bool usableSize(Vector2 s) { return s.x > 0.0f && s.y > 0.0f && std::isfinite(s.x) && std::isfinite(s.y); }
+std::string sizeProblem(Vector2 s) {
+    return fmt::format("size ({}, {}) refused (width and height must be positive and finite)", s.x, s.y);
+}
+}  // namespace
+
+BoxCollider2D::BoxCollider2D(Vector2 size) {
+    // Not on an object yet, so there is no name to give.
+    if (usableSize(size)) size_ = size;
+    else Log::warning("BoxCollider2D: " + sizeProblem(size));
+}
+
 void BoxCollider2D::setSize(Vector2 size) {
-    if (!(size.x > 0.0f) || !(size.y > 0.0f) || !std::isfinite(size.x) || !std::isfinite(size.y)) {
-        physicsWarning(*this, "BoxCollider2D",
-                       fmt::format("size ({}, {}) refused (width and height must be positive and finite)", size.x,
-                                   size.y));
+    if (!usableSize(size)) {
+        physicsWarning(*this, "BoxCollider2D", sizeProblem(size));
         return;
     }
     size_ = size;

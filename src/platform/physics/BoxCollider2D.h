@@ -5,7 +5,8 @@
 class BoxCollider2D : public Collider2D {
 public:
     BoxCollider2D() = default;
-    explicit BoxCollider2D(Vector2 size) { setSize(size); }
+    /// A bad size is refused with a warning (the box stays 1 × 1).
+    explicit BoxCollider2D(Vector2 size);
 
     /// Full width and height in the object's local space (default 1 × 1).
     Vector2 size() const { return size_; }
