@@ -36,24 +36,54 @@ void layoutTree(GameObject& obj) {
     for (int i = 0; i < t.childCount(); ++i) layoutTree(t.getChild(i)->gameObject());
 }
 
-void drawTree(GameObject& obj, RenderDevice& device, WidgetDrawContext ctx) {
+void drawTree(GameObject& obj, RenderDevice& device, WidgetDrawContext ctx, const Rect& parentRect,
+              const RectFrame& parentFrame) {
     if (!obj.activeSelf()) return;
-    for (auto* g : obj.getComponents<CanvasGroup>()) {
-        if (!g->enabled()) continue;
-        ctx.alpha = g->ignoreParentGroups ? Mathf::Clamp01(g->alpha) : ctx.alpha * Mathf::Clamp01(g->alpha);
+    // One pass over the components instead of one lookup per kind.
+    RectTransform* rt = nullptr;
+    RectMask2D* mask = nullptr;
+    constexpr int INLINE_GRAPHICS = 4;
+    Graphic* graphics[INLINE_GRAPHICS];
+    int graphicCount = 0;
+    bool moreGraphics = false;
+    for (const auto& c : obj.components()) {
+        Component* comp = c.get();
+        if (comp->isDestroyed()) continue;
+        if (auto* g = dynamic_cast<Graphic*>(comp)) {
+            if (!g->enabled()) continue;
+            if (graphicCount < INLINE_GRAPHICS) graphics[graphicCount++] = g;
+            else moreGraphics = true;
+        } else if (auto* r = dynamic_cast<RectTransform*>(comp)) {
+            if (!rt) rt = r;
+        } else if (auto* group = dynamic_cast<CanvasGroup*>(comp)) {
+            if (group->enabled())
+                ctx.alpha = group->ignoreParentGroups ? Mathf::Clamp01(group->alpha)
+                                                      : ctx.alpha * Mathf::Clamp01(group->alpha);
+        } else if (auto* m = dynamic_cast<RectMask2D*>(comp)) {
+            if (m->enabled()) mask = m;
+        }
     }
-    for (auto* g : obj.getComponents<Graphic>())
-        if (g->enabled()) g->draw(device, ctx);
-    bool clip = maskEnabled(obj);
+    Rect rect = parentRect;
+    RectFrame frame = parentFrame;
+    if (rt) {
+        rt->cacheFromParent(parentRect, parentFrame);
+        rt->cachedRect(rect, frame);
+    }
+    if (!moreGraphics) {
+        for (int i = 0; i < graphicCount; ++i) graphics[i]->draw(device, ctx);
+    } else {
+        for (auto* g : obj.getComponents<Graphic>())
+            if (g->enabled()) g->draw(device, ctx);
+    }
+    bool clip = mask && rt;
     if (clip) {
-        DeviceRect r = ctx.toDevice(obj.getComponent<RectTransform>() ? obj.getComponent<RectTransform>()->screenRect()
-                                                                      : Rect{});
+        DeviceRect r = ctx.canvasToDevice(frame.apply(rect));
         int x0 = static_cast<int>(std::floor(r.x)), y0 = static_cast<int>(std::floor(r.y));
         int x1 = static_cast<int>(std::ceil(r.xMax())), y1 = static_cast<int>(std::ceil(r.yMax()));
         device.pushClipRect({x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)});
     }
     Transform& t = obj.transform();
-    for (int i = 0; i < t.childCount(); ++i) drawTree(t.getChild(i)->gameObject(), device, ctx);
+    for (int i = 0; i < t.childCount(); ++i) drawTree(t.getChild(i)->gameObject(), device, ctx, rect, frame);
     if (clip) device.popClipRect();
 }
 
@@ -137,7 +167,10 @@ void Canvas::draw(RenderDevice& device) {
     // Groups above the canvas object count too.
     Transform* parent = transform().parent();
     ctx.alpha = parent ? CanvasGroup::EffectiveAlpha(parent->gameObject()) : 1.0f;
-    drawTree(gameObject(), device, ctx);
+    ctx.canvasScale = scaleFactor();
+    RectTransform::BeginCachedPass();
+    drawTree(gameObject(), device, ctx, Rect{}, RectFrame{});
+    RectTransform::EndCachedPass();
 }
 
 Graphic* Canvas::raycast(Vector2 screenPoint) {

@@ -14,10 +14,16 @@ class RectTransform;
 struct WidgetDrawContext {
     float alpha = 1.0f;          ///< canvas groups' alpha, 0 … 1
     float targetHeight = 0.0f;   ///< device target height in pixels (to flip y)
+    float canvasScale = 1.0f;    ///< screen pixels per canvas unit of the canvas being drawn
 
     /// A screen rect (pixels, y up) as a device rect (y down).
     DeviceRect toDevice(const Rect& screen) const {
         return {screen.x, targetHeight - screen.yMax(), screen.width, screen.height};
+    }
+    /// A rect in canvas units as a device rect.
+    DeviceRect canvasToDevice(const Rect& canvas) const {
+        return toDevice({canvas.x * canvasScale, canvas.y * canvasScale, canvas.width * canvasScale,
+                         canvas.height * canvasScale});
     }
 };
 

@@ -9,7 +9,7 @@ void Image::draw(RenderDevice& device, const WidgetDrawContext& ctx) {
     if (!rt) return;
     Color c = drawColor(ctx.alpha);
     if (c.a <= 0.0f) return;
-    DeviceRect dst = ctx.toDevice(rt->screenRect());
+    DeviceRect dst = ctx.canvasToDevice(rt->canvasRect());
     const std::string& path = activeSprite();
     if (path.empty()) {
         device.fillRect(dst, c);

@@ -15,7 +15,36 @@ Canvas* RectTransform::rootCanvas() const {
     return found;
 }
 
+namespace {
+std::uint64_t activePass = 0;
+std::uint64_t nextPass = 1;
+}  // namespace
+
+void RectTransform::BeginCachedPass() { activePass = nextPass++; }
+void RectTransform::EndCachedPass() { activePass = 0; }
+
+void RectTransform::cacheFromParent(const Rect& parentRect, const RectFrame& parentFrame) {
+    Canvas* own = gameObject().getComponent<Canvas>();
+    if (own && own->isRootCanvas()) {
+        Vector2 size = own->canvasSize();
+        cache_.inParent = {0.0f, 0.0f, size.x, size.y};
+        cache_.frame = RectFrame{};
+    } else {
+        cache_.inParent = RectLayout::ChildRect(parentRect, anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta);
+        Vector2 pivotPos{cache_.inParent.x + cache_.inParent.width * pivot.x,
+                         cache_.inParent.y + cache_.inParent.height * pivot.y};
+        Vector3 s = transform().localScale();
+        cache_.frame = RectLayout::ChildFrame(parentFrame, pivotPos, {s.x, s.y});
+    }
+    cache_.pass = activePass;
+}
+
 void RectTransform::compute(Rect& inParent, RectFrame& outFrame) const {
+    if (activePass != 0 && cache_.pass == activePass) {
+        inParent = cache_.inParent;
+        outFrame = cache_.frame;
+        return;
+    }
     Canvas* own = gameObject().getComponent<Canvas>();
     RectTransform* parent = parentRectTransform();
     if (own && own->isRootCanvas()) {

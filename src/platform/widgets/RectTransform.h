@@ -7,6 +7,8 @@
 //
 // The rect hierarchy follows the object hierarchy up to the root canvas (the
 // highest object with a Canvas), whose rectangle is the screen in canvas units.
+#include <cstdint>
+
 #include "platform/core/Component.h"
 #include "platform/widgets/Rect.h"
 #include "platform/widgets/RectLayout.h"
@@ -53,6 +55,23 @@ public:
     bool screenPointToLocal(Vector2 screenPoint, Vector2& local) const;
     bool containsScreenPoint(Vector2 screenPoint) const { return screenRect().contains(screenPoint); }
 
+    /// While a pass is open (the canvas's drawing), rects computed top-down by
+    /// the pass are reused instead of walking up the hierarchy again. Game code
+    /// never runs inside a pass, so nothing can change them meanwhile.
+    static void BeginCachedPass();
+    static void EndCachedPass();
+    /// Computes this rect from its parent's (inside a pass) and remembers it.
+    void cacheFromParent(const Rect& parentRect, const RectFrame& parentFrame);
+    /// The rect and frame remembered in the current pass, or computed now.
+    void cachedRect(Rect& rectInParent, RectFrame& frame) const { compute(rectInParent, frame); }
+
 private:
     void compute(Rect& rectInParent, RectFrame& frame) const;
+
+    struct Cache {
+        Rect inParent;
+        RectFrame frame;
+        std::uint64_t pass = 0;
+    };
+    mutable Cache cache_;
 };

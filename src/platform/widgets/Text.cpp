@@ -51,13 +51,13 @@ void Text::draw(RenderDevice& device, const WidgetDrawContext& ctx) {
     // Run colours already carry `color`; the tint adds the state look and the fade.
     Color runTint{stateTint().r, stateTint().g, stateTint().b, stateTint().a * Mathf::Clamp01(ctx.alpha)};
     if (runTint.a <= 0.0f) return;
-    Rect local = rt->rectInParent();
+    Rect local;
+    RectFrame f;
+    rt->cachedRect(local, f);
     float spare = local.height - layout.size.y;
     float top = local.yMax() - spare * AnchorFractionY(alignment);
-    RectFrame f = rt->frame();
     Vector2 canvasTopLeft = f.apply(Vector2{local.x, top});
-    Vector2 scale = rt->pixelScale();
-    float s = rt->rootCanvas() ? rt->rootCanvas()->scaleFactor() : 1.0f;
-    Vector2 screen{canvasTopLeft.x * s, canvasTopLeft.y * s};
-    engine->draw(device, layout, {screen.x, ctx.targetHeight - screen.y}, scale.y, runTint);
+    Vector2 screen{canvasTopLeft.x * ctx.canvasScale, canvasTopLeft.y * ctx.canvasScale};
+    float scale = f.scale.y * ctx.canvasScale;
+    engine->draw(device, layout, {screen.x, ctx.targetHeight - screen.y}, scale, runTint);
 }

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -264,39 +265,63 @@ const SdlTextEngine::CachedTexture* SdlTextEngine::texture(RenderDevice& device,
     TTF_Font* f = fonts_.font(face, pixelSize);
     if (!f) return nullptr;
     TTF_SetFontScriptName(f, ScriptRuns::ShapingTag(script));
+    auto remember = [&](CachedTexture t) -> const CachedTexture* {
+        if (cache_.size() >= MAX_CACHED_TEXTURES) {
+            const std::string& oldest = lru_.back();
+            if (auto it = cache_.find(oldest); it != cache_.end()) {
+                if (it->second.texture) device.destroyTexture(it->second.texture);
+                cache_.erase(it);
+            }
+            lru_.pop_back();
+        }
+        lru_.push_front(key);
+        t.lru = lru_.begin();
+        return &cache_.emplace(key, t).first->second;
+    };
     SDL_Surface* surface = TTF_RenderUTF8_Blended(f, text.c_str(), SDL_Color{255, 255, 255, 255});
-    if (!surface) return nullptr;  // e.g. only spaces: nothing to draw
+    if (!surface) return remember({});  // e.g. only spaces: nothing to draw, and nothing to redo
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ABGR8888, 0);
     SDL_FreeSurface(surface);
     if (!rgba) {
         Log::errorf("SdlTextEngine: cannot convert rendered text: {}", SDL_GetError());
         return nullptr;
     }
-    std::vector<std::uint8_t> pixels(static_cast<size_t>(rgba->w) * rgba->h * 4);
+    // Only the inked box is kept: the empty rows above and below the glyphs
+    // would otherwise be blended for nothing on every frame.
     SDL_LockSurface(rgba);
-    for (int row = 0; row < rgba->h; ++row)
-        std::memcpy(pixels.data() + static_cast<size_t>(row) * rgba->w * 4,
-                    static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<size_t>(row) * rgba->pitch,
-                    static_cast<size_t>(rgba->w) * 4);
-    SDL_UnlockSurface(rgba);
+    const auto* base = static_cast<const std::uint8_t*>(rgba->pixels);
+    int x0 = rgba->w, x1 = -1, y0 = rgba->h, y1 = -1;
+    for (int row = 0; row < rgba->h; ++row) {
+        const std::uint8_t* line = base + static_cast<size_t>(row) * rgba->pitch;
+        for (int col = 0; col < rgba->w; ++col) {
+            if (line[col * 4 + 3] == 0) continue;
+            x0 = std::min(x0, col);
+            x1 = std::max(x1, col);
+            y0 = std::min(y0, row);
+            y1 = std::max(y1, row);
+        }
+    }
     CachedTexture t;
-    t.width = rgba->w;
-    t.height = rgba->h;
+    if (x1 < 0) {
+        SDL_UnlockSurface(rgba);
+        SDL_FreeSurface(rgba);
+        return remember({});  // nothing visible
+    }
+    t.offsetX = x0;
+    t.offsetY = y0;
+    t.width = x1 - x0 + 1;
+    t.height = y1 - y0 + 1;
+    std::vector<std::uint8_t> pixels(static_cast<size_t>(t.width) * t.height * 4);
+    for (int row = 0; row < t.height; ++row)
+        std::memcpy(pixels.data() + static_cast<size_t>(row) * t.width * 4,
+                    base + static_cast<size_t>(row + y0) * rgba->pitch + static_cast<size_t>(x0) * 4,
+                    static_cast<size_t>(t.width) * 4);
+    SDL_UnlockSurface(rgba);
     SDL_FreeSurface(rgba);
     t.texture = device.createTexture(t.width, t.height, pixels.data());
     if (t.texture == 0) return nullptr;
     ++rasterised_;
-    if (cache_.size() >= MAX_CACHED_TEXTURES) {
-        const std::string& oldest = lru_.back();
-        if (auto it = cache_.find(oldest); it != cache_.end()) {
-            device.destroyTexture(it->second.texture);
-            cache_.erase(it);
-        }
-        lru_.pop_back();
-    }
-    lru_.push_front(key);
-    t.lru = lru_.begin();
-    return &cache_.emplace(key, t).first->second;
+    return remember(t);
 }
 
 void SdlTextEngine::draw(RenderDevice& device, const TextLayout& layout, Vector2 topLeft, float scale, Color tint) {
@@ -305,11 +330,12 @@ void SdlTextEngine::draw(RenderDevice& device, const TextLayout& layout, Vector2
         int px = pixelSizeOf(run.size * scale);
         const CachedTexture* t =
             texture(device, run.text, static_cast<FontFace>(run.face), static_cast<Script>(run.script), px);
-        if (!t) continue;
+        if (!t || t->texture == 0) continue;
         Color c{run.color.r * tint.r, run.color.g * tint.g, run.color.b * tint.b, run.color.a * tint.a};
         if (c.a <= 0.0f) continue;
         // Rounded to whole pixels: glyphs rasterised for the pixel grid stay sharp.
-        DeviceRect dst{std::round(topLeft.x + run.position.x * scale), std::round(topLeft.y + run.position.y * scale),
+        DeviceRect dst{std::round(topLeft.x + run.position.x * scale) + static_cast<float>(t->offsetX),
+                       std::round(topLeft.y + run.position.y * scale) + static_cast<float>(t->offsetY),
                        static_cast<float>(t->width), static_cast<float>(t->height)};
         device.drawTexture(t->texture, dst, DeviceRect(0, 0, 1, 1), c);
     }

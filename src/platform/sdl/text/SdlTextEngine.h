@@ -58,6 +58,8 @@ private:
         TextureId texture = 0;
         int width = 0;
         int height = 0;
+        int offsetX = 0;  ///< where the inked box starts inside the run's line box, pixels
+        int offsetY = 0;
         std::list<std::string>::iterator lru;
     };
     std::vector<Piece> piecesOf(const RichTextSpan& span, const std::string& language, int& missing);
