@@ -315,4 +315,19 @@ TEST_F(TweenTest, CallbackKillingItsOwnTweenOrMakingNewOnesIsSafe) {
     EXPECT_FLOAT_EQ(w, 1.0f);
 }
 
+TEST_F(TweenTest, KillAllFromInsideATweenCallbackIsSafe) {
+    // As a scene load through the catalogue does, from a window's onComplete.
+    float a = 0.0f, b = 0.0f, c = 0.0f;
+    Tweens::To([&] { return a; }, [&](float x) { a = x; }, 1.0f, 0.1f).onComplete([] { Tweens::KillAll(); });
+    Tweens::To([&] { return b; }, [&](float x) { b = x; }, 1.0f, 1.0f);
+    Tweens::To([&] { return c; }, [&](float x) { c = x; }, 1.0f, 1.0f);
+    driver.runFor(0.2f);
+    float frozenB = b;
+    driver.runFor(1.0f);
+    EXPECT_FLOAT_EQ(a, 1.0f);
+    EXPECT_FLOAT_EQ(b, frozenB);
+    EXPECT_LT(c, 1.0f);
+    EXPECT_EQ(Tweens::ActiveCount(), 0);
+}
+
 }  // namespace

@@ -198,6 +198,9 @@ std::vector<std::shared_ptr<TweenState>>& allTweens() {
     return list;
 }
 
+/// True while Tweens::Update walks the list: then nothing may be erased from it.
+bool updating = false;
+
 Tween registerState(std::shared_ptr<TweenState> s) {
     allTweens().push_back(s);
     return Tween(std::move(s));
@@ -581,7 +584,8 @@ int Tweens::KillAll(bool complete) {
         s->killed = true;
         ++count;
     }
-    if (!complete) allTweens().clear();
+    if (!updating)
+        std::erase_if(allTweens(), [](const std::shared_ptr<TweenState>& s) { return !s->active() || s->inSequence; });
     return count;
 }
 
@@ -603,6 +607,7 @@ void Tweens::Update(float gameDelta, float realDelta) {
     auto& list = allTweens();
     if (list.empty()) return;
     const std::size_t count = list.size();  // tweens made now start on the next pass
+    updating = true;
     for (std::size_t i = 0; i < count; ++i) {
         std::shared_ptr<TweenState> s = list[i];
         if (!s->active() || s->inSequence) continue;
@@ -612,5 +617,6 @@ void Tweens::Update(float gameDelta, float realDelta) {
         }
         s->advance(s->unscaled ? realDelta : gameDelta);
     }
+    updating = false;
     std::erase_if(list, [](const std::shared_ptr<TweenState>& s) { return !s->active() || s->inSequence; });
 }
