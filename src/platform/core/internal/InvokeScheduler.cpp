@@ -77,7 +77,13 @@ void InvokeScheduler::runDue() {
     running_ = false;
 }
 
-void InvokeScheduler::clear() { entries_.clear(); }
+void InvokeScheduler::clear() {
+    if (running_) {  // called from a delayed call: the list is being walked
+        for (Entry& e : entries_) e.alive = false;
+        return;
+    }
+    entries_.clear();
+}
 
 std::size_t InvokeScheduler::pendingCount() const {
     return static_cast<std::size_t>(std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return e.alive; }));

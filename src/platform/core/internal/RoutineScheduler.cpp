@@ -93,7 +93,7 @@ void RoutineScheduler::compact() {
 
 void RoutineScheduler::clear() {
     for (auto& e : entries_) kill(*e);
-    compact();
+    if (passDepth_ == 0) compact();  // inside a pass the list is compacted when it ends
 }
 
 std::size_t RoutineScheduler::runningCount() const {
