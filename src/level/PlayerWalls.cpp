@@ -111,6 +111,9 @@ void PlayerController::wallJump() {
 
     if (huggedWhileFalling && Time::time() < startedHuggingAt + TIME_TO_IGNORE_WALL_JUMP_AFTER_FALLING_HUG) {
         stoppedWallHugging();
+        // An abandoned grab: without this the delayed wall jump of this very step
+        // would find the wall again and jump off it anyway.
+        lastHuggedObject.reset();
         return;
     }
 
