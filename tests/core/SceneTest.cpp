@@ -98,9 +98,9 @@ TEST_F(SceneTest, AsyncLoadReportsProgressAndWaitsForActivation) {
         EXPECT_GT(op->progress, last);
         last = op->progress;
     }
-    EXPECT_FLOAT_EQ(op->progress, 0.9f);
+    EXPECT_EQ(op->progress, 0.9f) << "exactly: loaders wait for this value to open the gate";
     driver.run(5);  // held at the gate
-    EXPECT_FLOAT_EQ(op->progress, 0.9f);
+    EXPECT_EQ(op->progress, 0.9f);
     EXPECT_FALSE(op->isDone);
     EXPECT_EQ(SceneManager::GetActiveScene()->name(), "Main");
 

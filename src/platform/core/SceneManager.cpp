@@ -95,8 +95,11 @@ void SceneManager::processPendingLoad() {
     if (pending.operation) {
         if (pending.framesLoading < ASYNC_LOAD_FRAMES) {
             ++pending.framesLoading;
-            pending.operation->progress = LOADED_PROGRESS * static_cast<float>(pending.framesLoading) /
-                                          static_cast<float>(ASYNC_LOAD_FRAMES);
+            // The last step lands on 0.9 exactly: callers test for it to open the gate.
+            pending.operation->progress = pending.framesLoading == ASYNC_LOAD_FRAMES
+                                              ? LOADED_PROGRESS
+                                              : LOADED_PROGRESS * static_cast<float>(pending.framesLoading) /
+                                                    static_cast<float>(ASYNC_LOAD_FRAMES);
             return;
         }
         if (!pending.operation->allowSceneActivation) return;
