@@ -17,7 +17,7 @@
 
 class PlayerPrefsWrapper {
 public:
-    enum MergeType {
+    enum MergeType : int {
         Override = 0,                                     ///< the imported value replaces
         IgnoreWhenImportingFromNetworkElseOverride = 1,   ///< other devices' values are ignored
         TakeSmallest = 2,

@@ -11,7 +11,7 @@
 class WorldInfo {
 public:
     struct LevelCost {
-        enum CostNumber { One = 0, Three = 1, Five = 2, Seven = 3, Ten = 4 };
+        enum CostNumber : int { One = 0, Three = 1, Five = 2, Seven = 3, Ten = 4 };
 
         int tillLevel = 0;   ///< number of the last level of this tier
         CostNumber cost = One;
