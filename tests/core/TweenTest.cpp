@@ -276,6 +276,17 @@ TEST_F(TweenTest, ObjectTargetGuardsGetterSetterTweens) {
     GameObject::Destroy(f);
     driver.runFor(1.0f);  // would write into a freed component without the guard
     EXPECT_EQ(Tweens::ActiveCount(), 0);
+
+    // The same for a getter/setter tween aimed at a transform.
+    GameObject* block = GameObject::Create("block");
+    Transform* t = &block->transform();
+    Tweens::To([t] { return t->localPosition().y; }, [t](float y) { t->setLocalPosition({0, y, 0}); }, -50.0f, 1.0f)
+        .setTarget(t);
+    EXPECT_TRUE(Tweens::IsTweening(t));
+    driver.runFor(0.25f);
+    GameObject::Destroy(block);
+    driver.runFor(1.0f);
+    EXPECT_EQ(Tweens::ActiveCount(), 0);
 }
 
 TEST_F(TweenTest, RelativeAndColourAndFade) {

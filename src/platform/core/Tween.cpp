@@ -251,18 +251,14 @@ Tween makeValueTween(std::function<T()> get, std::function<void(T)> set, T end, 
 Tween makeTransformTween(Transform& t, std::function<float()> get, std::function<void(float)> set, float end,
                          float duration) {
     Tween tween = makeValueTween<float>(std::move(get), std::move(set), end, duration);
-    tween.setTarget(static_cast<const void*>(&t));
-    tween.state()->guard = Ref<const Object>(&t.gameObject());
-    tween.state()->guarded = true;
+    tween.setTarget(&t);
     return tween;
 }
 
 Tween makeTransformTween(Transform& t, std::function<Vector3()> get, std::function<void(Vector3)> set, Vector3 end,
                          float duration) {
     Tween tween = makeValueTween<Vector3>(std::move(get), std::move(set), end, duration);
-    tween.setTarget(static_cast<const void*>(&t));
-    tween.state()->guard = Ref<const Object>(&t.gameObject());
-    tween.state()->guarded = true;
+    tween.setTarget(&t);
     return tween;
 }
 
@@ -353,6 +349,14 @@ Tween& Tween::setTarget(const Object* target) {
     if (!state_) return *this;
     state_->target = target;
     state_->guard = Ref<const Object>(target);
+    state_->guarded = target != nullptr;
+    return *this;
+}
+
+Tween& Tween::setTarget(const Transform* target) {
+    if (!state_) return *this;
+    state_->target = target;
+    state_->guard = target ? Ref<const Object>(&target->gameObject()) : Ref<const Object>();
     state_->guarded = target != nullptr;
     return *this;
 }
@@ -479,6 +483,11 @@ Sequence& Sequence::setTarget(const void* target) {
 }
 
 Sequence& Sequence::setTarget(const Object* target) {
+    handle_.setTarget(target);
+    return *this;
+}
+
+Sequence& Sequence::setTarget(const Transform* target) {
     handle_.setTarget(target);
     return *this;
 }

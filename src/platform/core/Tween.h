@@ -55,6 +55,8 @@ public:
     Tween& setTarget(const void* target);
     /// As above, and the tween dies quietly when target is destroyed.
     Tween& setTarget(const Object* target);
+    /// Target a transform; the tween dies quietly with the transform's object.
+    Tween& setTarget(const Transform* target);
     Tween& onUpdate(std::function<void()> fn);
     Tween& onComplete(std::function<void()> fn);
     /// Relative tweens add the end value to the start value.
@@ -88,6 +90,7 @@ public:
     Sequence& setUpdate(bool unscaledTime);
     Sequence& setTarget(const void* target);
     Sequence& setTarget(const Object* target);
+    Sequence& setTarget(const Transform* target);
     Sequence& onComplete(std::function<void()> fn);
     Tween tween() const { return handle_; }
     void kill(bool complete = false) { handle_.kill(complete); }
