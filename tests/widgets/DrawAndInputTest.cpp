@@ -103,6 +103,28 @@ TEST_F(WidgetDrawing, CanvasesDrawBySortingOrder) {
     EXPECT_EQ(EventSystem::RaycastObject({640, 360})->name(), "t");
 }
 
+TEST_F(WidgetDrawing, NestedCanvasWithOverrideSortingDrawsAndTakesHitsInItsOwnTurn) {
+    Canvas* level = makeCanvas("level");
+    Canvas* hud = makeCanvas("hud");
+    hud->sortingOrder = 5;
+    makeWidget(hud->gameObject(), "hudImage", {0, 0}, {300, 300})->gameObject().addComponent<Image>()->color = {0, 1, 0, 1};
+    RectTransform* holder = makeWidget(level->gameObject(), "modalHolder", {100, 0}, {200, 200});
+    auto* modal = holder->gameObject().addComponent<Canvas>();
+    RectTransform* catcher = makeWidget(holder->gameObject(), "btnModal", {0, 0}, {50, 50});
+    catcher->gameObject().addComponent<Image>()->color = {1, 0, 0, 1};
+
+    // Inside its parent: under the hud.
+    EXPECT_EQ(EventSystem::RaycastObject({740, 360})->name(), "hudImage");
+    modal->overrideSorting = true;
+    modal->sortingOrder = 10;
+    EXPECT_EQ(EventSystem::RaycastObject({740, 360})->name(), "btnModal");
+    device.beginFrame(Color::black());
+    Canvas::DrawAll(device);
+    ASSERT_EQ(device.calls().size(), 2u);
+    EXPECT_FLOAT_EQ(device.calls()[1].vertices[0].color.r, 1.0f) << "the modal canvas draws last";
+    EXPECT_FLOAT_EQ(device.calls()[1].vertices[0].position.x, 640 + 100 - 25) << "placed inside its parent's rect";
+}
+
 TEST_F(WidgetDrawing, TextIsPlacedByAlignmentAndScaledWithTheCanvas) {
     Screen::setSize(2560, 1440);  // canvas scale 2
     Canvas* canvas = makeCanvas();

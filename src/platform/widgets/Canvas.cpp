@@ -21,6 +21,13 @@ std::vector<Canvas*>& enabledCanvases() {
 }
 std::uint64_t nextEnableIndex = 1;
 
+/// A nested canvas with its own sorting is drawn and hit separately.
+bool separateCanvas(GameObject& obj, bool isStart) {
+    if (isStart) return false;
+    auto* c = obj.getComponent<Canvas>();
+    return c && c->enabled() && c->overrideSorting;
+}
+
 bool maskEnabled(GameObject& obj) {
     auto* m = obj.getComponent<RectMask2D>();
     return m && m->enabled();
@@ -37,7 +44,7 @@ void layoutTree(GameObject& obj) {
 }
 
 void drawTree(GameObject& obj, RenderDevice& device, WidgetDrawContext ctx, const Rect& parentRect,
-              const RectFrame& parentFrame) {
+              const RectFrame& parentFrame, bool isStart) {
     if (!obj.activeSelf()) return;
     // One pass over the components instead of one lookup per kind.
     RectTransform* rt = nullptr;
@@ -61,6 +68,8 @@ void drawTree(GameObject& obj, RenderDevice& device, WidgetDrawContext ctx, cons
                                                       : ctx.alpha * Mathf::Clamp01(group->alpha);
         } else if (auto* m = dynamic_cast<RectMask2D*>(comp)) {
             if (m->enabled()) mask = m;
+        } else if (auto* cv = dynamic_cast<Canvas*>(comp)) {
+            if (!isStart && cv->enabled() && cv->overrideSorting) return;  // drawn in its own turn
         }
     }
     Rect rect = parentRect;
@@ -83,13 +92,14 @@ void drawTree(GameObject& obj, RenderDevice& device, WidgetDrawContext ctx, cons
         device.pushClipRect({x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)});
     }
     Transform& t = obj.transform();
-    for (int i = 0; i < t.childCount(); ++i) drawTree(t.getChild(i)->gameObject(), device, ctx, rect, frame);
+    for (int i = 0; i < t.childCount(); ++i) drawTree(t.getChild(i)->gameObject(), device, ctx, rect, frame, false);
     if (clip) device.popClipRect();
 }
 
 /// Last (topmost) hit wins; clip narrows to masks on the way down.
-void raycastTree(GameObject& obj, Vector2 p, bool clipped, Rect clip, bool blocked, Graphic*& hit) {
+void raycastTree(GameObject& obj, Vector2 p, bool clipped, Rect clip, bool blocked, Graphic*& hit, bool isStart) {
     if (!obj.activeSelf()) return;
+    if (separateCanvas(obj, isStart)) return;
     for (auto* g : obj.getComponents<CanvasGroup>()) {
         if (!g->enabled()) continue;
         blocked = g->ignoreParentGroups ? !g->blocksRaycasts : (blocked || !g->blocksRaycasts);
@@ -106,7 +116,7 @@ void raycastTree(GameObject& obj, Vector2 p, bool clipped, Rect clip, bool block
             if (g->enabled() && g->raycastTarget && g->raycastHit(p)) hit = g;
     }
     Transform& t = obj.transform();
-    for (int i = 0; i < t.childCount(); ++i) raycastTree(t.getChild(i)->gameObject(), p, clipped, clip, blocked, hit);
+    for (int i = 0; i < t.childCount(); ++i) raycastTree(t.getChild(i)->gameObject(), p, clipped, clip, blocked, hit, false);
 }
 
 }  // namespace
@@ -168,24 +178,54 @@ void Canvas::draw(RenderDevice& device) {
     Transform* parent = transform().parent();
     ctx.alpha = parent ? CanvasGroup::EffectiveAlpha(parent->gameObject()) : 1.0f;
     ctx.canvasScale = scaleFactor();
+    // A nested canvas starts from its parent's rectangle.
+    Rect parentRect;
+    RectFrame parentFrame;
+    if (parent)
+        if (auto* prt = parent->gameObject().getComponent<RectTransform>()) {
+            parentRect = prt->rectInParent();
+            parentFrame = prt->frame();
+        }
+    int clips = 0;
+    for (Transform* t = parent; t; t = t->parent()) {
+        if (!maskEnabled(t->gameObject())) continue;
+        if (auto* rt = t->gameObject().getComponent<RectTransform>()) {
+            DeviceRect r = ctx.toDevice(rt->screenRect());
+            int x0 = static_cast<int>(std::floor(r.x)), y0 = static_cast<int>(std::floor(r.y));
+            int x1 = static_cast<int>(std::ceil(r.xMax())), y1 = static_cast<int>(std::ceil(r.yMax()));
+            device.pushClipRect({x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)});
+            ++clips;
+        }
+    }
     RectTransform::BeginCachedPass();
-    drawTree(gameObject(), device, ctx, Rect{}, RectFrame{});
+    drawTree(gameObject(), device, ctx, parentRect, parentFrame, true);
     RectTransform::EndCachedPass();
+    for (int i = 0; i < clips; ++i) device.popClipRect();
 }
 
 Graphic* Canvas::raycast(Vector2 screenPoint) {
     if (!gameObject().activeInHierarchy()) return nullptr;
     Transform* parent = transform().parent();
     bool blocked = parent && !CanvasGroup::AllowsRaycasts(parent->gameObject());
+    // Masks above a nested canvas still clip it.
+    bool clipped = false;
+    Rect clip;
+    for (Transform* t = parent; t; t = t->parent()) {
+        if (!maskEnabled(t->gameObject())) continue;
+        if (auto* rt = t->gameObject().getComponent<RectTransform>()) {
+            clip = clipped ? clip.intersection(rt->screenRect()) : rt->screenRect();
+            clipped = true;
+        }
+    }
     Graphic* hit = nullptr;
-    raycastTree(gameObject(), screenPoint, false, Rect{}, blocked, hit);
+    raycastTree(gameObject(), screenPoint, clipped, clip, blocked, hit, true);
     return hit;
 }
 
 std::vector<Canvas*> Canvas::ActiveRootCanvases() {
     std::vector<Canvas*> out;
     for (Canvas* c : enabledCanvases())
-        if (!c->isDestroyed() && c->isActiveAndEnabled() && c->isRootCanvas()) out.push_back(c);
+        if (!c->isDestroyed() && c->isActiveAndEnabled() && c->drawsOnItsOwn()) out.push_back(c);
     std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
         if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
         return a->enableIndex_ < b->enableIndex_;
@@ -201,7 +241,9 @@ Graphic* Canvas::RaycastAll(Vector2 screenPoint) {
 }
 
 void Canvas::UpdateAllLayouts() {
-    for (Canvas* c : ActiveRootCanvases()) c->updateLayout();
+    // Layout runs through nested canvases, so only true roots start it.
+    for (Canvas* c : ActiveRootCanvases())
+        if (c->isRootCanvas()) c->updateLayout();
 }
 
 void Canvas::DrawAll(RenderDevice& device) {

@@ -5,6 +5,10 @@
 // drawn in sortingOrder (lower first; equal orders in the order they were
 // enabled); inside a canvas, the object tree is drawn depth first, so later
 // siblings cover earlier ones, as the pointer sees them too.
+//
+// A canvas below another one is part of its tree, unless overrideSorting is
+// set: then it is drawn (and hit) on its own at its sortingOrder among the
+// root canvases, while its rectangle still follows its parents.
 #include <cstdint>
 #include <vector>
 
@@ -22,6 +26,8 @@ public:
     ~Canvas() override;
 
     int sortingOrder = 0;
+    /// For a nested canvas: draw at its own sortingOrder instead of inside its parent canvas.
+    bool overrideSorting = false;
 
     /// No Canvas above this one.
     bool isRootCanvas() const;
@@ -37,7 +43,9 @@ public:
     /// Topmost graphic under a screen point (pixels, y up) that takes raycasts; nullptr when none.
     Graphic* raycast(Vector2 screenPoint);
 
-    /// Enabled root canvases, in drawing order (first drawn first).
+    /// Drawn on its own: a root canvas, or a nested one with overrideSorting.
+    bool drawsOnItsOwn() const { return overrideSorting || isRootCanvas(); }
+    /// Enabled canvases that draw on their own, in drawing order (first drawn first).
     static std::vector<Canvas*> ActiveRootCanvases();
     /// Topmost raycast hit over every canvas.
     static Graphic* RaycastAll(Vector2 screenPoint);

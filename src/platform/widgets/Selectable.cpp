@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/widgets/CanvasGroup.h"
 #include "platform/widgets/EventSystem.h"
@@ -126,7 +127,14 @@ void Selectable::lateUpdate() {
 
 void Selectable::select() {
     EventSystem* es = EventSystem::current();
-    if (!es) return;
+    if (!es) {
+        static bool warned = false;
+        if (!warned) {
+            warned = true;
+            Log::warningf("Selectable: cannot select {}: no EventSystem is enabled", gameObject().name());
+        }
+        return;
+    }
     es->setSelectedGameObject(&gameObject(), SelectionSource::Code);
 }
 

@@ -61,6 +61,11 @@ FontChain::FontChain(std::vector<std::string> searchDirectories) {
             face.path.clear();
         }
     }
+    // Complex scripts need HarfBuzz inside SDL_ttf; without it Thai marks collide.
+    if (TTF_Font* probe = faces_[static_cast<int>(FontFace::Thai)].probe) {
+        if (TTF_SetFontScriptName(probe, "Thai") != 0)
+            Log::warning("FontChain: this SDL_ttf shapes no scripts (built without HarfBuzz); Thai is drawn unshaped");
+    }
 }
 
 FontChain::~FontChain() {
