@@ -32,6 +32,7 @@
 #include "platform/input/InputActions.h"
 #include "platform/input/InputSystem.h"
 #include "platform/physics/Physics2D.h"
+#include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/render/Screen.h"
 #include "progress/Helper.h"
