@@ -65,6 +65,8 @@ struct SlideCase {
     bool swapMaterial;  ///< true: new material; false: edit the one in use
     bool keepsSpeed;
 };
+inline void PrintTo(const SlideCase& c, std::ostream* os) { *os << c.name; }
+
 
 class MaterialSwapTest : public PhysicsTest, public ::testing::WithParamInterface<SlideCase> {};
 
@@ -189,6 +191,8 @@ struct SleepCase {
     bool driveVelocity;
     bool awakeAfter;
 };
+inline void PrintTo(const SleepCase& c, std::ostream* os) { *os << c.name; }
+
 
 class VelocityDriver : public Component {
 public:

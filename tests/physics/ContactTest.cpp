@@ -82,6 +82,8 @@ struct EndCase {
     void (*act)(GameObject& crate);
     bool checkCrateSide;  ///< a destroyed object's own components may or may not still hear it
 };
+inline void PrintTo(const EndCase& c, std::ostream* os) { *os << c.name; }
+
 
 class EndCallbackTest : public PhysicsTest, public ::testing::WithParamInterface<EndCase> {};
 
@@ -91,7 +93,9 @@ TEST_P(EndCallbackTest, EndsContactImmediately) {
     GetParam().act(*s.crate);
     EXPECT_EQ(s.groundLog->events.back(), "exit crate");
     EXPECT_EQ(s.groundLog->count("exit crate"), 1);
-    if (GetParam().checkCrateSide) EXPECT_EQ(s.crateLog->events.back(), "exit ground");
+    if (GetParam().checkCrateSide) {
+        EXPECT_EQ(s.crateLog->events.back(), "exit ground");
+    }
     std::size_t before = s.groundLog->events.size();
     frames(3);
     EXPECT_EQ(s.groundLog->events.size(), before);  // no stray stay or second exit
@@ -164,6 +168,8 @@ struct InCallbackCase {
     const char* name;
     void (*act)(const Collision2D& c);
 };
+inline void PrintTo(const InCallbackCase& c, std::ostream* os) { *os << c.name; }
+
 
 class ActOnEnter : public Component {
 public:

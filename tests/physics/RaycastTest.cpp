@@ -35,6 +35,8 @@ struct RayCase {
     const char* expected;  ///< object hit, or nullptr for none
     float expectedDistance;
 };
+inline void PrintTo(const RayCase& c, std::ostream* os) { *os << c.name; }
+
 
 constexpr int ALL = Physics2D::AllLayers;
 constexpr int ENV = 1 << LAYER_ENV;

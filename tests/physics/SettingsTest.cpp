@@ -67,6 +67,8 @@ struct BadSettings {
     const char* text;
     const char* message;
 };
+inline void PrintTo(const BadSettings& c, std::ostream* os) { *os << c.name; }
+
 
 class BadSettingsTest : public PhysicsTest, public ::testing::WithParamInterface<BadSettings> {};
 

@@ -171,10 +171,14 @@ void PhysicsWorld::addBody(BodyState& b) {
     b.enabled = true;
     bodies_.push_back(&b);
     applyBodySettings(b);
-    // Colliders below this body now belong to it.
+    // Colliders on this object or below it may now belong to it.
+    const Transform* bodyTransform = &b.owner->transform();
     std::vector<ColliderState*> moved;
-    for (ColliderState* c : colliders_)
-        if (findBodyFor(*c->owner) != c->body) moved.push_back(c);
+    for (ColliderState* c : colliders_) {
+        bool below = false;
+        for (const Transform* t = c->transform; t && !below; t = t->parent()) below = t == bodyTransform;
+        if (below && findBodyFor(*c->owner) != c->body) moved.push_back(c);
+    }
     for (ColliderState* c : moved) refreshCollider(*c);
 }
 
