@@ -6,6 +6,9 @@
 #include "platform/core/Log.h"
 #include "platform/render/RecordingRenderDevice.h"
 #include "platform/sdl/text/SdlTextEngine.h"
+#ifdef PELLIMORE_HAVE_HELPER
+#include "progress/Helper.h"
+#endif
 
 namespace {
 
@@ -49,22 +52,42 @@ TEST_F(Fonts, EveryFaceOfTheChainIsInstalled) {
     }
 }
 
-TEST_F(Fonts, EveryLanguageNameHasAllItsGlyphsInTheChosenFonts) {
-    for (const LanguageName& lang : LanguageNames()) {
-        const std::string text = lang.name;
-        int missing = -1;
-        auto runs = engine->fontRuns(text, lang.code, &missing);
-        EXPECT_EQ(missing, 0) << lang.code << " " << text;
-        for (const FontRun& r : runs) {
-            std::string_view part(text.data() + r.begin, r.end - r.begin);
-            for (size_t pos = 0; pos < part.size();) {
-                char32_t cp = ScriptRuns::DecodeUtf8(part, pos);
-                EXPECT_TRUE(engine->fonts().covers(r.face, cp))
-                    << lang.code << " " << text << ": U+" << std::hex << static_cast<unsigned>(cp) << " not in "
-                    << engine->fonts().path(r.face);
-            }
+/// Every glyph of text is in the face its run was given.
+void ExpectCovered(SdlTextEngine& engine, const std::string& code, const std::string& text) {
+    int missing = -1;
+    auto runs = engine.fontRuns(text, code, &missing);
+    EXPECT_EQ(missing, 0) << code << " " << text;
+    for (const FontRun& r : runs) {
+        std::string_view part(text.data() + r.begin, r.end - r.begin);
+        for (size_t pos = 0; pos < part.size();) {
+            char32_t cp = ScriptRuns::DecodeUtf8(part, pos);
+            EXPECT_TRUE(engine.fonts().covers(r.face, cp)) << code << " " << text << ": U+" << std::hex
+                                                          << static_cast<unsigned>(cp) << " not in "
+                                                          << engine.fonts().path(r.face);
         }
     }
+}
+
+#ifdef PELLIMORE_HAVE_HELPER
+TEST_F(Fonts, TheGamesLanguageTableIsFullyCovered) {
+    ASSERT_EQ(Helper::Languages().size(), 21u);
+    for (const auto& [code, name] : Helper::Languages()) ExpectCovered(*engine, code, name);
+}
+#endif
+
+TEST_F(Fonts, EveryLanguageNameHasAllItsGlyphsInTheChosenFonts) {
+    ASSERT_EQ(LanguageNames().size(), 21u);
+    for (const LanguageName& lang : LanguageNames()) ExpectCovered(*engine, lang.code, lang.name);
+}
+
+TEST_F(Fonts, LettersOfEveryLatinLanguageAreCovered) {
+    // Beyond the names: the accented letters the translations use.
+    ExpectCovered(*engine, "cs", "ěščřžýáíéůúďťňĚŠČŘŽÝÁÍÉŮÚĎŤŇ");
+    ExpectCovered(*engine, "pl", "ąćęłńóśźżĄĆĘŁŃÓŚŹŻ");
+    ExpectCovered(*engine, "hu", "őűŐŰáéíóöúü");
+    ExpectCovered(*engine, "tr", "çğıİöşüÇĞÖŞÜ");
+    ExpectCovered(*engine, "da", "æøåÆØÅ");
+    ExpectCovered(*engine, "ru", "ЁёЙйЪъЭэЮюЯя");
 }
 
 TEST_F(Fonts, EachScriptGetsTheRightFace) {
