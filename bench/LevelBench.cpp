@@ -27,13 +27,15 @@ ScriptedFrame busyInput(int i) {
     const int phase = (i / 90) % 4;
     ScriptedFrame f;
     f.horizontal = phase == 3 ? -1.0f : (phase == 2 ? 0.4f : 1.0f);
-    f.jump = (i % 37) < (i % 3 == 0 ? 20 : 4);
+    // Jumps held long or tapped; the slow walk of phase 2 never jumps (into the pit it goes).
+    f.jump = phase != 2 && (i % 37) < (i % 3 == 0 ? 20 : 4);
     return f;
 }
 
 void BM_LevelMinute(benchmark::State& state) {
     Log::setSink([](LogKind, const std::string&) {});
     long long frames = 0;
+    double jumps = 0, wallJumps = 0, attempts = 0;
     for (auto _ : state) {
         state.PauseTiming();
         FrameLoop::instance().resetForTests();
@@ -59,8 +61,14 @@ void BM_LevelMinute(benchmark::State& state) {
         state.ResumeTiming();
         for (int i = 1; i < 3600; ++i) runner.step(busyInput(i));
         frames += 3600;
+        jumps += PellimoreStatsManager::_JumpCount;
+        wallJumps += PellimoreStatsManager::_WallJumpCount;
+        attempts += LevelController::AttemptCount;
     }
     state.counters["frames"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kAvgIterations);
+    state.counters["jumps"] = benchmark::Counter(jumps, benchmark::Counter::kAvgIterations);
+    state.counters["wallJumps"] = benchmark::Counter(wallJumps, benchmark::Counter::kAvgIterations);
+    state.counters["attempts"] = benchmark::Counter(attempts, benchmark::Counter::kAvgIterations);
     Log::setSink(nullptr);
 }
 BENCHMARK(BM_LevelMinute)->Unit(benchmark::kMillisecond);
