@@ -139,7 +139,7 @@ private:
         ColliderState* b;
         unsigned genA, genB;
         int pointCount = 0;
-        b2Vec2 points[b2_maxManifoldPoints];
+        b2Vec2 points[b2_maxManifoldPoints] = {};
         b2Vec2 normalToA{0.0f, 0.0f};  ///< from b towards a
     };
 
