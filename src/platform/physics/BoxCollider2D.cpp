@@ -5,7 +5,7 @@
 #include <fmt/format.h>
 
 #include "platform/core/Log.h"
-#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/internal/PhysicsWorld.h"
 
 namespace {
 bool usableSize(Vector2 s) { return s.x > 0.0f && s.y > 0.0f && std::isfinite(s.x) && std::isfinite(s.y); }

@@ -1,7 +1,7 @@
 #include "platform/physics/LayerMask.h"
 
 #include "platform/core/Log.h"
-#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/internal/PhysicsWorld.h"
 
 int LayerMask::NameToLayer(std::string_view name) {
     if (name.empty()) return -1;

@@ -1,7 +1,7 @@
 #include "platform/physics/Physics2D.h"
 
 #include "platform/core/Log.h"
-#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/internal/PhysicsWorld.h"
 
 RaycastHit2D Physics2D::Raycast(Vector2 origin, Vector2 direction, float distance, int layerMask,
                                 QueryTriggers triggers) {

@@ -1,6 +1,6 @@
 // The Box2D world behind the physics components: membership of bodies and
 // colliders, syncing transforms in and poses out, the step and its callbacks.
-#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/internal/PhysicsWorld.h"
 
 #include <algorithm>
 #include <cassert>

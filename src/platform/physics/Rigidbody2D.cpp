@@ -5,7 +5,7 @@
 #include <fmt/format.h>
 
 #include "platform/core/GameObject.h"
-#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/internal/PhysicsWorld.h"
 
 namespace {
 bool finite(Vector2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
