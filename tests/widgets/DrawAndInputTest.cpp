@@ -184,6 +184,13 @@ TEST_F(WidgetDrawing, MouseAndTouchFromThePlatformInputClickButtons) {
     frame([] { InputFeed::key(KeyCode::Return, true); });
     frame([] { InputFeed::key(KeyCode::Return, false); });
     EXPECT_EQ(clicks, 3);
+
+    // Without touch simulation the mouse still clicks, as a mouse.
+    Input::setSimulateMouseWithTouches(false);
+    frame([&] { InputFeed::mouseButton(0, true, centre); });
+    frame([&] { InputFeed::mouseButton(0, false, centre); });
+    EXPECT_EQ(clicks, 4);
+    Input::setSimulateMouseWithTouches(true);
     Input::reset();
 }
 

@@ -17,7 +17,9 @@ WidgetInput WidgetInput::fromPlatformInput() {
         in.pointers.push_back({t.fingerId, t.position, true, true});
         fingerDown = true;
     }
-    if (!fingerDown) in.pointers.push_back({HOVER_POINTER_ID, Input::mousePosition(), false, false});
+    // The mouse hovers; it presses too when it is not already reported as a finger.
+    bool mouseDown = !Input::simulateMouseWithTouches() && Input::GetMouseButton(0);
+    if (!fingerDown || mouseDown) in.pointers.push_back({HOVER_POINTER_ID, Input::mousePosition(), mouseDown, false});
 
     float x = 0.0f, y = 0.0f;
     if (Input::GetKey(KeyCode::LeftArrow) || Input::GetPadButton(PadButton::DpadLeft)) x -= 1.0f;

@@ -21,7 +21,8 @@ struct WidgetInput {
     bool submit = false;  ///< went down this frame
     bool cancel = false;  ///< went down this frame
 
-    /// The platform input of this frame: touches (the mouse acts as a finger),
+    /// The platform input of this frame: touches (the mouse acts as a finger,
+    /// or presses as itself when the platform does not simulate touches with it),
     /// the hovering mouse, arrows / d-pad / left stick, Return or pad A for
     /// submit, Escape or pad B for cancel.
     static WidgetInput fromPlatformInput();
