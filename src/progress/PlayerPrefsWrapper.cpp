@@ -132,7 +132,12 @@ void PlayerPrefsWrapper::Save() {
 }
 
 bool PlayerPrefsWrapper::UseWrapper() { return store().useWrapper; }
-void PlayerPrefsWrapper::SetUseWrapper(bool useWrapper) { store().useWrapper = useWrapper; }
+void PlayerPrefsWrapper::SetUseWrapper(bool useWrapper) {
+    Store& s = store();
+    if (s.useWrapper != useWrapper && (!s.ints.empty() || !s.floats.empty() || !s.strings.empty()))
+        Log::warning("PlayerPrefsWrapper.SetUseWrapper: the mode changes while the store holds values; they stay in the tables");
+    s.useWrapper = useWrapper;
+}
 
 // ---- merge types and record times ------------------------------------------
 
