@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "app/CommandRegistry.h"
+#include "app/LevelLaunch.h"
+#include "app/ReplayRecorder.h"
 #include "app/demo/DemoScene.h"
 #include "platform/core/FrameLoop.h"
 #include "platform/core/SceneManager.h"
@@ -24,6 +26,8 @@ struct PlayOptions {
     int height = 720;
     std::string dataDir;
     std::string cloudDir;
+    std::string level;   ///< --level W-L: open this level
+    std::string record;  ///< --record FILE: write each attempt as a replay
 };
 
 bool parseInt(const std::string& s, long long& out) {
@@ -72,10 +76,18 @@ bool parse(const std::vector<std::string>& args, PlayOptions& o) {
             if (!value(o.dataDir)) return false;
         } else if (a == "--cloud-dir") {
             if (!value(o.cloudDir)) return false;
+        } else if (a == "--level") {
+            if (!value(o.level)) return false;
+        } else if (a == "--record") {
+            if (!value(o.record)) return false;
         } else {
             std::fprintf(stderr, "pellimore: unknown option \"%s\"\n", a.c_str());
             return false;
         }
+    }
+    if (!o.record.empty() && o.level.empty()) {
+        std::fprintf(stderr, "pellimore: --record FILE goes with --level W-L\n");
+        return false;
     }
     if (framesGiven && o.screenshot.empty()) {
         std::fprintf(stderr, "pellimore: --frames goes with --screenshot FILE\n");
@@ -111,8 +123,19 @@ int runPlayCommand(const std::vector<std::string>& args) {
         return EXIT_BAD_ARGUMENTS;
     }
 
-    if (SceneManager::BuildIndexOf(Demo::SCENE_NAME) < 0) SceneManager::AddToBuildList(Demo::SCENE_NAME, &Demo::BuildScene);
-    SceneManager::LoadScene(Demo::SCENE_NAME);
+    std::unique_ptr<ReplayRecorder> recorder;
+    if (!o.level.empty()) {
+        std::string error;
+        if (!LevelLaunch::openLevel(o.level, error)) {
+            std::fprintf(stderr, "pellimore: %s\n", error.c_str());
+            return EXIT_BAD_ARGUMENTS;
+        }
+        if (!o.record.empty()) recorder = LevelLaunch::record(o.record);
+    } else {
+        if (SceneManager::BuildIndexOf(Demo::SCENE_NAME) < 0)
+            SceneManager::AddToBuildList(Demo::SCENE_NAME, &Demo::BuildScene);
+        SceneManager::LoadScene(Demo::SCENE_NAME);
+    }
 
     if (!screenshot) {
         frontEnd->run(0, 0.0f);
