@@ -32,6 +32,7 @@ inline void ResetProgressState() {
     ConsoleHelper::ResetForTests();
     ProgressHooks::Clear();
     TextResources::ClearProvided();
+    TextResources::SetAssetsDirectory(PELLIMORE_ASSETS_DIR);
     CloudKeyValueStore::SetInstance(nullptr);
     StandaloneDataHelper::ResetForTests();
     DataDirectory::Set("");
