@@ -219,3 +219,42 @@ INSTANTIATE_TEST_SUITE_P(
                        }},
         InCallbackCase{"Resize", [](const Collision2D& c) { static_cast<BoxCollider2D*>(c.collider)->setSize({0.5f, 0.5f}); }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PhysicsTest, DisablingATriggerEndsTheOverlapOnBothSides) {
+    GameObject* zone = box("zone", {0.0f, 0.0f}, {4.0f, 4.0f});
+    auto* zoneCol = zone->getComponent<BoxCollider2D>();
+    zoneCol->setIsTrigger(true);
+    auto* zoneLog = zone->addComponent<ContactLog>();
+    GameObject* crate = box("crate", {0.0f, 0.0f}, {1.0f, 1.0f});
+    body(crate)->setGravityScale(0.0f);
+    auto* crateLog = crate->addComponent<ContactLog>();
+    frames(2);
+    ASSERT_EQ(crateLog->folded(), (std::vector<std::string>{"trigger-enter zone", "trigger-stay zone"}));
+    zoneCol->setEnabled(false);
+    EXPECT_EQ(zoneLog->events.back(), "trigger-exit crate");
+    EXPECT_EQ(crateLog->events.back(), "trigger-exit zone");
+    frames(2);
+    EXPECT_EQ(crateLog->events.back(), "trigger-exit zone");
+}
+
+TEST_F(PhysicsTest, SameSceneSameResultBitForBit) {
+    auto run = [] {
+        FrameLoop::instance().resetForTests();
+        box("ground", {0.0f, 0.0f}, {20.0f, 1.0f});
+        std::vector<Rigidbody2D*> bodies;
+        for (int i = 0; i < 6; ++i) {
+            GameObject* c = box("crate" + std::to_string(i), {i * 0.7f - 2.0f, 2.0f + i * 1.1f}, {1.0f, 1.0f});
+            bodies.push_back(body(c));
+        }
+        frames(150);
+        std::vector<float> out;
+        for (Rigidbody2D* rb : bodies) {
+            out.push_back(rb->position().x);
+            out.push_back(rb->position().y);
+            out.push_back(rb->rotation());
+        }
+        return out;
+    };
+    std::vector<float> first = run();
+    EXPECT_EQ(run(), first);
+}

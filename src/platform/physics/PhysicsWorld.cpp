@@ -82,16 +82,22 @@ PhysicsWorld& PhysicsWorld::instance() {
     return *world;
 }
 
-PhysicsWorld::PhysicsWorld() : world_(b2Vec2(0.0f, -9.81f)), settings_(PhysicsSettings::Defaults()) {
+PhysicsWorld::PhysicsWorld() : settings_(PhysicsSettings::Defaults()) { freshWorld(); }
+
+void PhysicsWorld::freshWorld() {
     static LayerContactFilter filter(settings_);
-    world_.SetContactFilter(&filter);
-    world_.SetGravity(toB2(settings_.gravity));
+    world_ = std::make_unique<b2World>(toB2(settings_.gravity));
+    world_->SetContactFilter(&filter);
+    contacts_.clear();
 }
 
 void PhysicsWorld::ensureRegistered() {
     // An empty world may have been dropped by the loop (tests reset it between
     // cases, scenes unload): re-register whenever the first member arrives.
     if (!bodies_.empty() || !colliders_.empty()) return;
+    // Box2D's internals (tree nodes, contact order) keep a history; an empty
+    // world starts over so that the same scene always plays out the same.
+    if (world_->GetBodyCount() == 0) freshWorld();
     FrameLoop::instance().removeSystem(this);
     FrameLoop::instance().addSystem(this);
     GameObject::RemoveObserver(this);
@@ -102,7 +108,7 @@ void PhysicsWorld::ensureRegistered() {
 
 void PhysicsWorld::applySettings(const PhysicsSettings& s) {
     settings_ = s;
-    world_.SetGravity(toB2(s.gravity));
+    world_->SetGravity(toB2(s.gravity));
     Time::setFixedDeltaTime(s.fixedTimestep);
     refilterAll();
 }
@@ -194,7 +200,7 @@ void PhysicsWorld::removeBody(BodyState& b) {
     if (b.body) {
         b.velocity = b.body->GetLinearVelocity();
         b.angularVelocity = b.body->GetAngularVelocity();
-        world_.DestroyBody(b.body);
+        world_->DestroyBody(b.body);
         b.body = nullptr;
     }
     bodies_.erase(std::remove(bodies_.begin(), bodies_.end(), &b), bodies_.end());
@@ -219,7 +225,7 @@ void PhysicsWorld::applyBodySettings(BodyState& b) {
             for (ColliderState* c : attached) destroyFixture(*c);
             b.velocity = b.body->GetLinearVelocity();
             b.angularVelocity = b.body->GetAngularVelocity();
-            world_.DestroyBody(b.body);
+            world_->DestroyBody(b.body);
             b.body = nullptr;
             for (ColliderState* c : attached) endContactsOf(*c);
         }
@@ -242,7 +248,7 @@ void PhysicsWorld::applyBodySettings(BodyState& b) {
         def.angularVelocity = b.angularVelocity;
         def.awake = rb.sleepMode() != RigidbodySleepMode2D::StartAsleep;
         def.userData.pointer = reinterpret_cast<uintptr_t>(&b);
-        b.body = world_.CreateBody(&def);
+        b.body = world_->CreateBody(&def);
         b.prevPos = b.curPos = def.position;
         b.prevAngle = b.curAngle = angle;
         b.syncedVersion = t.version();
@@ -346,7 +352,7 @@ void PhysicsWorld::createFixture(ColliderState& c) {
             def.type = b2_staticBody;
             def.position.Set(p.x, p.y);
             def.angle = a;
-            c.ownBody = world_.CreateBody(&def);
+            c.ownBody = world_->CreateBody(&def);
         } else {
             c.ownBody->SetTransform(b2Vec2(p.x, p.y), a);
         }
@@ -395,7 +401,7 @@ void PhysicsWorld::destroyFixture(ColliderState& c) {
         }
     }
     if (c.ownBody) {
-        world_.DestroyBody(c.ownBody);
+        world_->DestroyBody(c.ownBody);
         c.ownBody = nullptr;
     }
     ++c.generation;
@@ -627,7 +633,7 @@ void PhysicsWorld::step(float dt) {
     }
 
     stepping_ = true;
-    world_.Step(dt, settings_.velocityIterations, settings_.positionIterations);
+    world_->Step(dt, settings_.velocityIterations, settings_.positionIterations);
     writeBackPoses();
     lastSyncFrame_ = Time::frameCount();
     collectContacts();
@@ -715,7 +721,7 @@ bool keyLess(const ColliderState* a1, const ColliderState* b1, const ColliderSta
 
 void PhysicsWorld::collectContacts() {
     scratch_.clear();
-    for (b2Contact* k = world_.GetContactList(); k; k = k->GetNext()) {
+    for (b2Contact* k = world_->GetContactList(); k; k = k->GetNext()) {
         if (!k->IsTouching()) continue;
         ColliderState* a = stateOf(k->GetFixtureA());
         ColliderState* b = stateOf(k->GetFixtureB());
@@ -952,7 +958,7 @@ RaycastHit2D PhysicsWorld::raycast(Vector2 origin, Vector2 direction, float dist
         b2AABB box;
         box.lowerBound = p1 - b2Vec2(1e-4f, 1e-4f);
         box.upperBound = p1 + b2Vec2(1e-4f, 1e-4f);
-        world_.QueryAABB(&q, box);
+        world_->QueryAABB(&q, box);
         if (q.hit_) {
             hit.collider = q.hit_->owner;
             hit.rigidbody = q.hit_->body ? q.hit_->body->owner : nullptr;
@@ -963,7 +969,7 @@ RaycastHit2D PhysicsWorld::raycast(Vector2 origin, Vector2 direction, float dist
     }
     if (distance <= 0.0f) return hit;
     ClosestRayCallback cb(layerMask, hitTriggers);
-    world_.RayCast(&cb, p1, p1 + distance * dir);
+    world_->RayCast(&cb, p1, p1 + distance * dir);
     if (cb.hit_) {
         hit.collider = cb.hit_->owner;
         hit.rigidbody = cb.hit_->body ? cb.hit_->body->owner : nullptr;

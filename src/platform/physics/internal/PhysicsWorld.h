@@ -115,11 +115,12 @@ public:
     bool isTouching(const ColliderState& a, const ColliderState& b) const;
     bool isTouchingLayers(const ColliderState& a, int mask) const;
 
-    b2World& world() { return world_; }
+    b2World& world() { return *world_; }
 
 private:
     PhysicsWorld();
     void ensureRegistered();
+    void freshWorld();
     void maybeUnregister();
 
     struct ContactRecord {
@@ -161,7 +162,7 @@ private:
     ContactRecord* findRecord(const ColliderState* a, const ColliderState* b);
     b2Filter filterFor(int layer) const;
 
-    b2World world_;
+    std::unique_ptr<b2World> world_;
     PhysicsSettings settings_;
     bool registered_ = false;
     bool stepping_ = false;
