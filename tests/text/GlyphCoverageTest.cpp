@@ -174,6 +174,23 @@ TEST_F(Fonts, RichTextSizesAndWrappingShapeTheLayout) {
     TextLayout j = engine->layout(RichText::Parse("日本語日本語", 20, Color::white()), cjk);
     EXPECT_GE(j.lineCount, 3);
 
+    // Thai has no spaces between words: a long line still wraps inside the box,
+    // never between a consonant and its marks.
+    TextLayoutSettings thai;
+    thai.wrap = true;
+    thai.boxWidth = 120;
+    thai.language = "th";
+    TextLayout t = engine->layout(RichText::Parse("แตะเพื่อเริ่มต้นใหม่อีกครั้งน้ำ", 20, Color::white()), thai);
+    EXPECT_GE(t.lineCount, 2);
+    EXPECT_LE(t.size.x, thai.boxWidth + 0.5f);
+    for (const TextLayoutRun& r : t.runs) {
+        size_t pos = 0;
+        char32_t first = ScriptRuns::DecodeUtf8(r.text, pos);
+        EXPECT_FALSE(first == 0x0E49 || first == 0x0E33 || first == 0x0E34) << "a line starts with a mark: " << r.text;
+        std::string last = r.text.substr(r.text.size() - 3);
+        EXPECT_NE(last, "เ") << "a line ends with a leading vowel: " << r.text;
+    }
+
     // Centre alignment puts a short line in the middle of the box.
     TextLayoutSettings centred;
     centred.boxWidth = 400;

@@ -19,6 +19,27 @@ int pixelSizeOf(float size) { return std::max(1, static_cast<int>(std::lround(si
 
 bool breaksAnywhere(Script s) { return s == Script::Han; }
 
+/// Thai vowels and tone marks drawn on, above or below the consonant before them.
+bool isThaiFollower(char32_t cp) { return cp == 0x0E31 || (cp >= 0x0E33 && cp <= 0x0E3A) || (cp >= 0x0E47 && cp <= 0x0E4E); }
+/// Thai vowels written before the consonant they belong to.
+bool isThaiLeader(char32_t cp) { return cp >= 0x0E40 && cp <= 0x0E44; }
+
+/// Splits text into clusters a line may break between: a character with its
+/// marks, never after a Thai leading vowel.
+std::vector<std::string> clustersOf(const std::string& text) {
+    std::vector<std::string> out;
+    bool glueNext = false;
+    for (size_t pos = 0; pos < text.size();) {
+        size_t at = pos;
+        char32_t cp = ScriptRuns::DecodeUtf8(text, pos);
+        bool attaches = ScriptRuns::ScriptOf(cp) == Script::Inherited || isThaiFollower(cp) || glueNext;
+        if (out.empty() || !attaches) out.emplace_back();
+        out.back().append(text, at, pos - at);
+        glueNext = isThaiLeader(cp);
+    }
+    return out;
+}
+
 }  // namespace
 
 /// An unbreakable piece of a line: a word with its trailing spaces, one CJK
@@ -158,10 +179,31 @@ TextLayout SdlTextEngine::layout(const std::vector<RichTextSpan>& spans, const T
     out.missingGlyphs = missing;
     if (pieces.empty()) return out;
 
+    const bool wrap = settings.wrap && settings.boxWidth > 0.0f;
+    if (wrap) {
+        // A word wider than the box (or Thai, written without spaces) breaks
+        // between characters rather than running out of the box.
+        std::vector<Piece> fitted;
+        for (Piece& p : pieces) {
+            if (p.lineBreak || p.extent.x <= settings.boxWidth) {
+                fitted.push_back(p);
+                continue;
+            }
+            int px = pixelSizeOf(p.size);
+            float k = p.size / static_cast<float>(px);
+            for (const std::string& c : clustersOf(p.text)) {
+                Piece q = p;
+                q.text = c;
+                q.extent.x = measure(c, p.face, p.script, px).x * k;
+                fitted.push_back(q);
+            }
+        }
+        pieces.swap(fitted);
+    }
+
     // Greedy line filling.
     struct Line { std::vector<Piece> pieces; float width = 0; };
     std::vector<Line> lines(1);
-    const bool wrap = settings.wrap && settings.boxWidth > 0.0f;
     for (Piece& p : pieces) {
         if (p.lineBreak) {
             if (lines.back().pieces.empty()) lines.back().pieces.push_back(p);  // keeps the empty line's height
