@@ -272,6 +272,16 @@ TEST_F(PhysicsTest, NotANumberNeverReachesTheWorld) {
     EXPECT_TRUE(log.contains(LogKind::Warning, "Rigidbody2D on 'crate'"));
     EXPECT_TRUE(std::isfinite(crate->transform().position().x));
 
+    // A static collider sent to NaN stays where it was.
+    GameObject* wall = box("wall", {6.0f, 3.0f}, {1.0f, 1.0f});
+    wall->transform().setPosition({6.0f, NAN, 0.0f});
+    log.clear();
+    frames(1);
+    EXPECT_TRUE(log.contains(LogKind::Warning, "BoxCollider2D on 'wall'"));
+    RaycastHit2D hit = Physics2D::Raycast({10.0f, 3.0f}, Vector2::left(), 5.0f);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit.gameObject(), wall);
+
     frames(90);
     EXPECT_TRUE(std::isfinite(rb->position().x));
     EXPECT_NEAR(rb->position().y, 1.0f, 0.03f);  // landed as usual
