@@ -136,11 +136,16 @@ PlayerController* addPlayer(Vector2 feet) {
     return player;
 }
 
-LevelController* addSession() {
+LevelController* addSession(const std::function<void(LevelController&)>& configure) {
     GameObject* obj = GameObject::Create("Level");
+    // Inactive while its settings are filled: the components are created on activation.
+    obj->setActive(false);
     obj->addComponent<CrossPlatformInputManager>();
     obj->addComponent<InputController>();
-    return obj->addComponent<LevelController>();
+    auto* session = obj->addComponent<LevelController>();
+    if (configure) configure(*session);
+    obj->setActive(true);
+    return session;
 }
 
 }  // namespace LevelSetup

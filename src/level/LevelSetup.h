@@ -35,6 +35,7 @@ GameObject* addLevelSpecifics(float secondStarTime, float thirdStarTime);
 /// The player standing with its feet at feet (its centre half a height above).
 PlayerController* addPlayer(Vector2 feet);
 /// The level session, the touch input and the gamepad facade (after the player).
-LevelController* addSession();
+/// configure runs before the session is created (its settings: labels, buttons, windows).
+LevelController* addSession(const std::function<void(LevelController&)>& configure = {});
 
 }  // namespace LevelSetup

@@ -6,11 +6,11 @@
 
 namespace TestLevel {
 
-void build(const CameraBuilder& addCamera) {
+void build(const CameraBuilder& addCamera, const std::function<void(LevelController&)>& configureSession) {
     LevelSetup::addLevelSpecifics(9.0f, 7.0f);
     if (addCamera) addCamera();
     LevelSetup::addPlayer(START);
-    LevelSetup::addSession();
+    LevelSetup::addSession(configureSession);
 
     LevelSetup::addGround("Floor A", {-10.0f, -2.0f}, {10.0f, 0.0f});
     LevelSetup::addGround("Pit Floor", {10.0f, -4.0f}, {14.0f, -3.0f});

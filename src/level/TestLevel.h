@@ -13,6 +13,7 @@
 
 class Scene;
 class GameObject;
+class LevelController;
 
 namespace TestLevel {
 
@@ -28,6 +29,6 @@ using CameraBuilder = std::function<void()>;
 /// Builds the level into the scene being made, in the creation order the level
 /// session needs: LevelSpecifics, camera (addCamera, may be empty), player,
 /// level session, then the geometry and hazards.
-void build(const CameraBuilder& addCamera);
+void build(const CameraBuilder& addCamera, const std::function<void(LevelController&)>& configureSession = {});
 
 }  // namespace TestLevel

@@ -1,5 +1,5 @@
 // The windowed game: `pellimore [--screenshot FILE --frames N] [--window WxH] [--data-dir DIR]`.
-// Until the game's own scenes are in the build list it opens the demo scene.
+// Without --level it opens the playable test level (--demo: the front end's demo scene).
 // With --screenshot it renders N frames of 1/60 s, writes frame N as a PNG and exits.
 #include <cstdio>
 #include <cstdlib>
@@ -9,6 +9,7 @@
 #include "app/CommandRegistry.h"
 #include "app/LevelLaunch.h"
 #include "app/ReplayRecorder.h"
+#include "app/PlayableTestLevel.h"
 #include "app/demo/DemoScene.h"
 #include "platform/core/FrameLoop.h"
 #include "platform/core/SceneManager.h"
@@ -28,6 +29,7 @@ struct PlayOptions {
     std::string cloudDir;
     std::string level;   ///< --level W-L: open this level
     std::string record;  ///< --record FILE: write each attempt as a replay
+    bool demo = false;   ///< --demo: the front end's demo scene instead of the test level
 };
 
 bool parseInt(const std::string& s, long long& out) {
@@ -80,6 +82,8 @@ bool parse(const std::vector<std::string>& args, PlayOptions& o) {
             if (!value(o.level)) return false;
         } else if (a == "--record") {
             if (!value(o.record)) return false;
+        } else if (a == "--demo") {
+            o.demo = true;
         } else {
             std::fprintf(stderr, "pellimore: unknown option \"%s\"\n", a.c_str());
             return false;
@@ -131,10 +135,12 @@ int runPlayCommand(const std::vector<std::string>& args) {
             return EXIT_BAD_ARGUMENTS;
         }
         if (!o.record.empty()) recorder = LevelLaunch::record(o.record);
-    } else {
+    } else if (o.demo) {
         if (SceneManager::BuildIndexOf(Demo::SCENE_NAME) < 0)
             SceneManager::AddToBuildList(Demo::SCENE_NAME, &Demo::BuildScene);
         SceneManager::LoadScene(Demo::SCENE_NAME);
+    } else {
+        SceneManager::LoadScene(PlayableTestLevel::Register());
     }
 
     if (!screenshot) {
@@ -159,6 +165,6 @@ int runPlayCommand(const std::vector<std::string>& args) {
     return 0;
 }
 
-static CommandRegistrar reg(CommandRegistry::GAME_COMMAND, "play in a window (--screenshot FILE --frames N)",
+static CommandRegistrar reg(CommandRegistry::GAME_COMMAND, "play in a window (--level W-L, --demo, --screenshot FILE --frames N)",
                             &runPlayCommand);
 }  // namespace

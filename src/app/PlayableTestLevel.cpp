@@ -1,0 +1,133 @@
+#include "app/PlayableTestLevel.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "camera/BottomLimit.h"
+#include "camera/DeadzoneCamera.h"
+#include "level/HudElements.h"
+#include "level/LevelController.h"
+#include "level/LevelSetup.h"
+#include "level/SimpleLevelWindows.h"
+#include "level/TestLevel.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/SceneManager.h"
+#include "platform/render/Camera.h"
+#include "platform/render/SortingLayers.h"
+#include "platform/widgets/Canvas.h"
+#include "platform/widgets/CanvasScaler.h"
+#include "platform/widgets/RectTransform.h"
+#include "platform/widgets/Text.h"
+
+namespace {
+/// Half the view height (units): close enough to see a player under a unit tall.
+constexpr float VIEW_HALF_HEIGHT = 12.0f;
+
+/// Shows a level label through a text widget: its text, its alpha and whether it is active.
+class HudLabelView : public Component {
+public:
+    Ref<HudLabel> label;
+    Text* text = nullptr;
+    Color color = Color::white();
+    void lateUpdate() override {
+        if (!text) return;
+        HudLabel* l = label.get();
+        const bool shown = l && l->gameObject().activeInHierarchy();
+        text->text = shown ? l->text : "";
+        Color c = color;
+        c.a *= shown ? l->alpha : 0.0f;
+        text->color = c;
+    }
+};
+
+HudLabel* addLabel(GameObject* canvas, const std::string& name, Vector2 topLeft, Vector2 size, float fontSize,
+                   Color color) {
+    GameObject* holder = GameObject::Create(name + " State");
+    auto* label = holder->addComponent<HudLabel>();
+
+    GameObject* go = GameObject::Create(name);
+    go->transform().setParent(&canvas->transform(), false);
+    auto* text = go->addComponent<Text>();
+    text->fontSize = fontSize;
+    text->horizontalOverflow = HorizontalWrapMode::Overflow;
+    text->raycastTarget = false;
+    go->getComponent<RectTransform>()->placeFromTopLeft(topLeft, size);
+    auto* view = go->addComponent<HudLabelView>();
+    view->label = label;
+    view->text = text;
+    view->color = color;
+    return label;
+}
+
+void addCamera() {
+    GameObject* camObj = GameObject::Create("Main Camera");
+    camObj->setTag("MainCamera");
+    camObj->transform().setPosition({TestLevel::START.x, TestLevel::START.y + 4.0f, -10.0f});
+    auto* cam = camObj->addComponent<Camera>();
+    cam->setBackgroundColor({0.07f, 0.08f, 0.12f, 1.0f});
+    camObj->addComponent<DeadzoneCamera>();
+    cam->setOrthographicSize(VIEW_HALF_HEIGHT);  // after the dead-zone camera set its own size
+
+    GameObject* fall = GameObject::Create("Bottom Limit");
+    fall->transform().setPosition({0.0f, TestLevel::FALL_LINE_Y, 0.0f});
+    fall->addComponent<BottomLimit>();
+}
+}  // namespace
+
+namespace PlayableTestLevel {
+
+int Register() {
+    const int existing = SceneManager::BuildIndexOf(TestLevel::SCENE_NAME);
+    if (existing >= 0) return existing;
+    return SceneManager::AddToBuildList(TestLevel::SCENE_NAME, &BuildScene);
+}
+
+void BuildScene(Scene&) {
+    LevelSetup::loadProjectSettings();
+    SortingLayers::add("Level");
+
+    // The interface first: the level session binds its labels and windows when created.
+    GameObject* canvasObj = GameObject::Create("Canvas");
+    canvasObj->addComponent<Canvas>();
+    auto* scaler = canvasObj->addComponent<CanvasScaler>();
+    scaler->uiScaleMode = CanvasScaler::ScaleMode::ScaleWithScreenSize;
+    scaler->referenceResolution = {1280, 720};
+    scaler->matchWidthOrHeight = 1.0f;
+    const Color ink{0.85f, 0.9f, 1.0f, 1.0f};
+    HudLabel* level = addLabel(canvasObj, "Level Label", {40, 120}, {600, 40}, 30, ink);
+    HudLabel* attempt = addLabel(canvasObj, "Attempt Label", {40, 160}, {600, 36}, 24, ink);
+    HudLabel* timer = addLabel(canvasObj, "Timer", {40, 24}, {300, 40}, 30, ink);
+    HudLabel* tapToRestart = addLabel(canvasObj, "Tap To Restart", {440, 320}, {600, 48}, 34, {1, 0.8f, 0.3f, 1});
+    HudLabel* panel = addLabel(canvasObj, "Panel", {240, 260}, {900, 48}, 28, {1, 1, 1, 1});
+    addLabel(canvasObj, "Help", {40, 676}, {1200, 30}, 18, {0.6f, 0.65f, 0.8f, 1.0f})->text =
+        "Arrows / A D: run   Space / W / Up: jump   push away from a wall: wall jump   R: restart   Esc / P: pause";
+
+    GameObject* windows = GameObject::Create("Windows");
+    auto* pause = windows->addComponent<SimplePauseWindow>();
+    pause->label = panel;
+    auto* completed = windows->addComponent<SimpleLevelCompletedWindow>();
+    completed->label = panel;
+    GameObject* pauseButton = GameObject::Create("Pause Button");
+    auto* btnPause = pauseButton->addComponent<HudButton>();
+    GameObject* tapHolder = GameObject::Create("Tap To Restart Holder");
+    panel->gameObject().setActive(false);
+
+    tapToRestart->gameObject().transform().setParent(&tapHolder->transform(), false);
+    level->text = "Test World";
+    timer->text = "00:000";
+
+    TestLevel::build(&addCamera, [&](LevelController& session) {
+        session.txtLevel = level;
+        session.txtAttempt = attempt;
+        session.txtTimer = timer;
+        session.txtTapToRestart = tapToRestart;
+        session.uiTapToRestart = tapHolder;
+        session.pauseWindowLandscape = pause;
+        session.levelCompletedWindow = completed;
+        session.btnPause = btnPause;
+        session.hudRect = canvasObj;
+    });
+}
+
+}  // namespace PlayableTestLevel
