@@ -19,7 +19,7 @@ HelperState& state() {
     return s;
 }
 
-/// .NET-style "D<n>": at least n digits, a minus sign in front when negative.
+/// At least `digits` digits, zero-padded, with a minus sign in front when negative.
 std::string padded(long long v, int digits) {
     std::string s = std::to_string(v < 0 ? -v : v);
     if (static_cast<int>(s.size()) < digits) s.insert(0, static_cast<std::size_t>(digits) - s.size(), '0');

@@ -33,8 +33,6 @@ protected:
 std::string text(double v) { return std::to_string(static_cast<long long>(v)); }
 
 TEST_F(MergeTest, RulesByTypeAndRecordTime) {
-    const std::int64_t MAXT = std::numeric_limits<std::int64_t>::max();
-    (void)MAXT;
     const std::vector<MergeCase> cases = {
         {"largest int: smaller import kept out", P::TakeLargest, Kind::Int, 5, 10, 3, 20, false, 5, 10},
         {"largest int: larger import wins with its time", P::TakeLargest, Kind::Int, 5, 10, 7, 20, false, 7, 20},
