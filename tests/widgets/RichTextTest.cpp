@@ -19,6 +19,8 @@ void PrintTo(const RichTextSpan& s, std::ostream* os) {
         << s.color.a << ")}";
 }
 
+void PrintTo(const ParseCase& c, std::ostream* os) { *os << c.markup; }
+
 class RichTextParse : public ::testing::TestWithParam<ParseCase> {};
 
 TEST_P(RichTextParse, SplitsIntoStyledSpans) {
