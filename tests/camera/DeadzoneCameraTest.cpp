@@ -11,6 +11,8 @@
 #include "platform/core/GameObject.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Screen.h"
+#include "progress/PlayerPrefsWrapper.h"
+#include "shell/SettingsWindow.h"
 
 namespace {
 
@@ -295,4 +297,29 @@ TEST_F(DeadzoneCameraTest, FollowTargetReplacesFollowing) {
     camera->triggerPosEnter(ct, false);
     step(-50.0f, -50.0f);
     EXPECT_EQ(pos(), (Vector3{41.0f, 9.0f, -10.0f}));
+}
+
+TEST(DeadzoneCameraHandedness, LeftHandedPlayMirrorsThePicture) {
+    FrameLoop::instance().resetForTests();
+    PlayerPrefsWrapper::ResetForTests();
+    PlayerPrefsWrapper::SetUseWrapper(true);
+    for (const bool leftHanded : {false, true}) {
+        PlayerPrefsWrapper::SetInt(SettingsWindow::SETTINGS_LEFT_HANDED,
+                                   static_cast<int>(leftHanded ? SettingsWindow::Value::On : SettingsWindow::Value::Off));
+        GameObject* obj = GameObject::Create("Main Camera");
+        obj->setActive(false);
+        obj->transform().setLocalPosition({0.0f, 0.0f, -10.0f});
+        Camera* cam = obj->addComponent<Camera>();
+        obj->addComponent<DeadzoneCamera>();
+        obj->setActive(true);
+        const Vector3 local = obj->transform().localPosition();
+        EXPECT_FLOAT_EQ(local.z, leftHanded ? 10.0f : -10.0f) << leftHanded;
+        EXPECT_EQ(obj->transform().localEulerAngles(), (leftHanded ? Vector3{0, 180, 0} : Vector3{0, 0, 0}));
+        // A point right of the camera shows on the right, or mirrored on the left.
+        const float vx = cam->worldToViewportPoint({10.0f, 0.0f, 0.0f}).x;
+        EXPECT_EQ(vx > 0.5f, !leftHanded) << vx;
+        GameObject::Destroy(obj);
+        FrameLoop::instance().resetForTests();
+    }
+    PlayerPrefsWrapper::ResetForTests();
 }

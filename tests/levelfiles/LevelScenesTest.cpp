@@ -1,0 +1,145 @@
+// Level scenes from the shipped maps, played headless from replays: the same
+// replay gives the same result, deaths report their cause (the fall death comes
+// from the camera), and a catalogued level without a usable map cannot be
+// loaded and keeps the current scene.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "app/HeadlessLevels.h"
+#include "camera/BottomLimit.h"
+#include "camera/DeadzoneCamera.h"
+#include "level/PlayerController.h"
+#include "levelfiles/ReplayFile.h"
+#include "platform/core/FrameLoop.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneManager.h"
+#include "progress/SceneController.h"
+#include "progress/TextResources.h"
+
+namespace {
+
+ReplayFile replayOf(const std::string& text) {
+    ReplayParseResult r = parseReplayString("# pellimore replay 1\n" + text, "test");
+    EXPECT_TRUE(r.replay) << r.error->text();
+    return r.replay.value_or(ReplayFile{});
+}
+
+class LevelScenesTest : public ::testing::Test {
+protected:
+    void SetUp() override { fresh(); }
+    void TearDown() override {
+        TextResources::SetAssetsDirectory(PELLIMORE_ASSETS_DIR);
+        SceneController::ResetForTests();
+        FrameLoop::instance().resetForTests();
+    }
+    void fresh() {
+        std::string error;
+        SceneController::ResetForTests();
+        catalogue = HeadlessLevels::prepare({}, error);
+        ASSERT_TRUE(catalogue) << error;
+    }
+    LevelRunner::Result play(const std::string& level, const ReplayFile& replay) {
+        std::string error;
+        auto r = HeadlessLevels::play(level, replay, error);
+        EXPECT_TRUE(r) << error;
+        return r.value_or(LevelRunner::Result{});
+    }
+    std::optional<std::vector<LevelScenes::CatalogueEntry>> catalogue;
+};
+
+}  // namespace
+
+TEST_F(LevelScenesTest, SameReplayGivesTheSameResult) {
+    ReplayParseResult ref = parseReplayFile(LevelScenes::replayPath(1, 2));
+    ASSERT_TRUE(ref.replay) << ref.error->text();
+    const LevelRunner::Result first = play("1-2", *ref.replay);
+    EXPECT_EQ(first.outcome, "completed");
+    EXPECT_EQ(first.buildIndex, 3);
+    EXPECT_EQ(first.jumps, 4);
+    fresh();
+    const LevelRunner::Result second = play("1-2", *ref.replay);
+    EXPECT_EQ(HeadlessLevels::toJson(first, true), HeadlessLevels::toJson(second, true));
+}
+
+TEST_F(LevelScenesTest, DeathsReportTheirCause) {
+    struct Case { const char* level; const char* replay; const char* cause; };
+    const Case cases[] = {
+        // Walking off the high ledge of 1-4 lands on the spike field.
+        {"1-4", "38 0 0\n300 1 0\n", "spike"},
+        // Running into the first pit of 1-3 without a jump: the camera stops at
+        // the fall line and the player dies leaving the bottom of the view.
+        {"1-3", "38 0 0\n140 1 0\n300 0 0\n", "fall"},
+    };
+    for (const Case& c : cases) {
+        fresh();
+        const LevelRunner::Result r = play(c.level, replayOf(c.replay));
+        EXPECT_EQ(r.outcome, "died") << c.level;
+        EXPECT_EQ(r.cause, c.cause) << c.level;
+        EXPECT_EQ(r.stars, 0) << c.level;
+    }
+}
+
+TEST_F(LevelScenesTest, IdleReplayTimesOut) {
+    const LevelRunner::Result r = play("1-1", replayOf("10 0 0\n"));
+    EXPECT_EQ(r.outcome, "timeout");
+    const std::string json = HeadlessLevels::toJson(r, true);
+    EXPECT_NE(json.find("\"outcome\":\"timeout\""), std::string::npos) << json;
+    EXPECT_NE(json.find("\"cause\":null"), std::string::npos) << json;
+}
+
+TEST_F(LevelScenesTest, CameraStartsAboveThePlayerAndStaysInsideTheLevel) {
+    const LevelRunner::Result r = play("1-1", replayOf("5 0 0\n"));
+    (void)r;
+    ASSERT_TRUE(DeadzoneCamera::Instance);
+    ASSERT_TRUE(PlayerController::Instance);
+    const Vector3 cam = DeadzoneCamera::Instance->transform().position();
+    // The level's initial trigger (left limit 29, portrait view) keeps the
+    // view's left edge at the level's left edge.
+    EXPECT_NEAR(cam.x - DeadzoneCamera::Instance->standAloneViewWidth / 2.0f,
+                29.0f - 28.125f - DeadzoneCamera::Instance->viewPaddingForStandAlone, 0.5f);
+    EXPECT_TRUE(DeadzoneCamera::Instance->bottomLimitZone);
+    EXPECT_FLOAT_EQ(DeadzoneCamera::Instance->fallLine(), 20.0f);
+    EXPECT_GE(cam.y, 20.0f);
+}
+
+TEST_F(LevelScenesTest, LevelWithoutUsableMapIsRefusedAndTheSceneStays) {
+    // A copy of the assets with a catalogue of three levels: 1-1 as shipped,
+    // 1-2 refused (an unknown class), 1-3 without a map.
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "pellimore-levelscenes-test";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir / "levels");
+    std::filesystem::copy_file(LevelScenes::mapPath(1, 1), dir / "levels" / "1-1.tmx");
+    std::ofstream(dir / "SceneInfo.txt") << "2,3";
+    std::ofstream(dir / "levels" / "1-2.tmx")
+        << R"(<map orientation="orthogonal" width="10" height="10" tilewidth="16" tileheight="16">
+  <properties><property name="secondStarTime" type="float" value="2"/><property name="thirdStarTime" type="float" value="1"/></properties>
+  <objectgroup name="L"><object id="4" name="Saw" type="Sawblade" x="0" y="0" width="16" height="16"/></objectgroup></map>)";
+    TextResources::SetAssetsDirectory(dir.string());
+    fresh();
+    ASSERT_EQ(catalogue->size(), 3u);
+    EXPECT_TRUE((*catalogue)[0].file);
+    EXPECT_FALSE((*catalogue)[1].file);
+    EXPECT_NE((*catalogue)[1].error.find("1-2.tmx: object 4 \"Saw\" (Sawblade): unknown class"), std::string::npos)
+        << (*catalogue)[1].error;
+    EXPECT_FALSE((*catalogue)[2].mapPresent);
+    EXPECT_EQ(SceneManager::sceneCountInBuildSettings(), 5);  // build indices keep their numbers
+
+    SceneManager::LoadScene("1-1");
+    FrameLoop::instance().runFrame(1.0f / 60.0f);
+    ASSERT_EQ(SceneManager::GetActiveScene()->name(), "1-1");
+
+    LogCapture log;
+    SceneManager::LoadScene(4);  // 1-3: no map
+    SceneManager::LoadScene("1-2");
+    FrameLoop::instance().runFrame(1.0f / 60.0f);
+    EXPECT_TRUE(log.contains(LogKind::Error, "level 1-3 (build index 4) has no map"));
+    EXPECT_TRUE(log.contains(LogKind::Error, "1-3.tmx is missing"));
+    EXPECT_TRUE(log.contains(LogKind::Error, "unknown class 'Sawblade'"));
+    EXPECT_EQ(SceneManager::GetActiveScene()->name(), "1-1");
+    std::filesystem::remove_all(dir);
+}
