@@ -1,5 +1,6 @@
 #include "SpriteRenderer.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "Assets.h"
@@ -7,20 +8,27 @@
 #include "RenderDevice.h"
 
 namespace {
-constexpr int CIRCLE_SEGMENTS = 32;
+constexpr int MAX_CIRCLE_SEGMENTS = 64;
+constexpr int MIN_CIRCLE_SEGMENTS = 8;
 
-/// Unit circle points, computed once.
-const Vector2* circlePoints() {
-    static Vector2 pts[CIRCLE_SEGMENTS];
-    static bool made = false;
-    if (!made) {
-        for (int i = 0; i < CIRCLE_SEGMENTS; ++i) {
-            const float a = 2.0f * Mathf::PI * static_cast<float>(i) / CIRCLE_SEGMENTS;
-            pts[i] = {0.5f * std::cos(a), 0.5f * std::sin(a)};
+/// Points of a circle of diameter 1 with n segments (n in [MIN, MAX]), computed once per n.
+const Vector2* circlePoints(int n) {
+    static Vector2 pts[MAX_CIRCLE_SEGMENTS + 1][MAX_CIRCLE_SEGMENTS];
+    static bool made[MAX_CIRCLE_SEGMENTS + 1] = {};
+    if (!made[n]) {
+        for (int i = 0; i < n; ++i) {
+            const float a = 2.0f * Mathf::PI * static_cast<float>(i) / static_cast<float>(n);
+            pts[n][i] = {0.5f * std::cos(a), 0.5f * std::sin(a)};
         }
-        made = true;
+        made[n] = true;
     }
-    return pts;
+    return pts[n];
+}
+
+/// Enough segments that the edge strays less than about half a pixel from the circle.
+int segmentsFor(float radiusPixels) {
+    const int n = static_cast<int>(std::ceil(Mathf::PI * std::sqrt(std::max(radiusPixels, 0.0f) * 2.0f)));
+    return std::clamp(n, MIN_CIRCLE_SEGMENTS, MAX_CIRCLE_SEGMENTS);
 }
 }  // namespace
 
@@ -62,17 +70,19 @@ void SpriteRenderer::draw(WorldDrawContext& ctx) {
         break;
     }
     case SpriteShape::Circle: {
-        Vertex v[CIRCLE_SEGMENTS + 1];
-        int idx[CIRCLE_SEGMENTS * 3];
-        const Vector2* pts = circlePoints();
+        const float radiusPx = 0.5f * std::max(ex.magnitude(), ey.magnitude()) * ctx.pixelsPerUnit;
+        const int n = segmentsFor(radiusPx);
+        Vertex v[MAX_CIRCLE_SEGMENTS + 1];
+        int idx[MAX_CIRCLE_SEGMENTS * 3];
+        const Vector2* pts = circlePoints(n);
         v[0] = {at(0, 0), color_, {0.5f, 0.5f}};
-        for (int i = 0; i < CIRCLE_SEGMENTS; ++i) {
+        for (int i = 0; i < n; ++i) {
             v[i + 1] = {at(pts[i].x, pts[i].y), color_, {pts[i].x + 0.5f, 0.5f - pts[i].y}};
             idx[i * 3] = 0;
             idx[i * 3 + 1] = i + 1;
-            idx[i * 3 + 2] = (i + 1) % CIRCLE_SEGMENTS + 1;
+            idx[i * 3 + 2] = (i + 1) % n + 1;
         }
-        ctx.device.drawGeometry(0, v, CIRCLE_SEGMENTS + 1, idx, CIRCLE_SEGMENTS * 3);
+        ctx.device.drawGeometry(0, v, n + 1, idx, n * 3);
         break;
     }
     case SpriteShape::Image: {

@@ -10,6 +10,7 @@
 
 struct SdlRenderDevice::Batch {
     TextureId texture = 0;
+    bool opaque = true;  ///< every vertex has alpha 255
     std::vector<SDL_Vertex> vertices;
     std::vector<int> indices;
 };
@@ -29,6 +30,8 @@ SDL_BlendMode sdlBlend(BlendMode m) {
 
 SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer) : renderer_(renderer), batch_(std::make_unique<Batch>()) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    // GPU renderers pay per batch, the software one per blended pixel.
+    splitByOpacity_ = rendererName() == "software";
 }
 
 std::unique_ptr<SdlRenderDevice> SdlRenderDevice::createOffscreen(int width, int height) {
@@ -57,6 +60,12 @@ SdlRenderDevice::~SdlRenderDevice() {
     for (auto& [id, t] : textures_) SDL_DestroyTexture(t.texture);
     if (ownsRenderer_) SDL_DestroyRenderer(renderer_);
     if (ownedSurface_) SDL_FreeSurface(ownedSurface_);
+}
+
+std::string SdlRenderDevice::rendererName() const {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer_, &info) != 0 || !info.name) return "unknown";
+    return info.name;
 }
 
 int SdlRenderDevice::targetWidth() const {
@@ -101,13 +110,20 @@ void SdlRenderDevice::flush() {
         auto it = textures_.find(b.texture);
         if (it != textures_.end()) tex = it->second.texture;
     }
-    if (tex) SDL_SetTextureBlendMode(tex, sdlBlend(blend_));
-    else SDL_SetRenderDrawBlendMode(renderer_, sdlBlend(blend_));
+    if (tex) {
+        SDL_SetTextureBlendMode(tex, sdlBlend(blend_));
+    } else {
+        // Opaque fills blend to the same pixels as copies; the software renderer
+        // copies many times faster than it blends.
+        const bool copy = blend_ == BlendMode::Alpha && b.opaque && splitByOpacity_;
+        SDL_SetRenderDrawBlendMode(renderer_, copy ? SDL_BLENDMODE_NONE : sdlBlend(blend_));
+    }
     SDL_RenderGeometry(renderer_, tex, b.vertices.data(), static_cast<int>(b.vertices.size()), b.indices.data(),
                        static_cast<int>(b.indices.size()));
     ++batches_;
     b.vertices.clear();
     b.indices.clear();
+    b.opaque = true;
 }
 
 TextureId SdlRenderDevice::placeholder() {
@@ -222,11 +238,19 @@ void SdlRenderDevice::drawGeometry(TextureId texture, const Vertex* vertices, in
         flush();
         b.texture = texture;
     }
+    if (!texture && splitByOpacity_) {
+        // Keep opaque and see-through fills in separate batches (see flush).
+        bool opaque = true;
+        for (int i = 0; i < vertexCount && opaque; ++i) opaque = toByte(vertices[i].color.a) == 255;
+        if (opaque != b.opaque && !b.indices.empty()) flush();
+        b.opaque = opaque;
+    }
     const int base = static_cast<int>(b.vertices.size());
+    const bool wasOpaque = b.opaque;
     for (int i = 0; i < vertexCount; ++i) {
         const Vertex& v = vertices[i];
-        b.vertices.push_back({{v.position.x, v.position.y},
-                              {toByte(v.color.r), toByte(v.color.g), toByte(v.color.b), toByte(v.color.a)},
+        const Uint8 a = toByte(v.color.a);
+        b.vertices.push_back({{v.position.x, v.position.y}, {toByte(v.color.r), toByte(v.color.g), toByte(v.color.b), a},
                               {v.uv.x, v.uv.y}});
     }
     for (int i = 0; i < indexCount; ++i) {
@@ -235,6 +259,7 @@ void SdlRenderDevice::drawGeometry(TextureId texture, const Vertex* vertices, in
             Log::warningf("SdlRenderDevice: index {} out of range ({} vertices)", idx, vertexCount);
             b.vertices.resize(static_cast<std::size_t>(base));
             b.indices.resize(b.indices.size() - static_cast<std::size_t>(i));
+            b.opaque = wasOpaque;
             return;
         }
         b.indices.push_back(base + idx);
@@ -252,6 +277,13 @@ bool SdlRenderDevice::readPixels(std::vector<std::uint8_t>& rgba, int& width, in
         return false;
     }
     return true;
+}
+
+void SdlRenderDevice::waitUntilDrawn() {
+    flush();
+    const SDL_Rect one{0, 0, 1, 1};
+    std::uint8_t px[4];
+    SDL_RenderReadPixels(renderer_, &one, SDL_PIXELFORMAT_RGBA32, px, 4);
 }
 
 bool SdlRenderDevice::savePng(const std::string& path) {

@@ -23,12 +23,17 @@ public:
     ~SdlRenderDevice() override;
 
     SDL_Renderer* sdlRenderer() const { return renderer_; }
+    /// SDL's name of the renderer ("opengl", "opengles2", "software", ...).
+    std::string rendererName() const;
     /// Takes ownership of an SDL texture made on sdlRenderer() and gives it an id.
     TextureId adoptTexture(SDL_Texture* texture);
 
     /// Runs once, at the next endFrame, after drawing and before the picture is shown
     /// (reading pixels after presenting is undefined on GL).
     void onNextFrameEnd(std::function<void(SdlRenderDevice&)> fn) { frameEndHook_ = std::move(fn); }
+    /// Waits until the renderer has drawn everything queued (reads one pixel back);
+    /// benchmarks call it so a GPU renderer's time is counted.
+    void waitUntilDrawn();
     /// Writes the current target to a PNG file; false (error logged) on failure.
     bool savePng(const std::string& path);
 
@@ -60,6 +65,7 @@ private:
     SDL_Surface* ownedSurface_ = nullptr;  ///< offscreen only
     bool ownsRenderer_ = false;
     std::unique_ptr<Batch> batch_;
+    bool splitByOpacity_ = false;  ///< software renderer: opaque fills copy instead of blend
     BlendMode blend_ = BlendMode::Alpha;
     TextureId nextTexture_ = 1;
     TextureId placeholder_ = 0;
