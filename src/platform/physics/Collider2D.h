@@ -9,7 +9,7 @@
 //    between steps reach the world at the next step (and at the next ray cast
 //    of a later frame).
 //  - The layer of the collider is its object's layer; a change of layer takes
-//    effect at the next step.
+//    effect for contacts at the next step and for ray casts at once.
 //  - Disabling the collider, deactivating or destroying its object ends its
 //    contacts at once: onCollisionExit2D / onTriggerExit2D run on both objects
 //    before setEnabled / setActive / Destroy returns.

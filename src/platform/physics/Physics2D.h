@@ -44,7 +44,10 @@ public:
 
     /// Closest collider on layerMask along the ray from origin in direction
     /// (any length, not zero) within distance units. Triggers count only when
-    /// asked (or when queriesHitTriggers() and triggers = UseGlobal). A zero,
+    /// asked (or when queriesHitTriggers() and triggers = UseGlobal). A ray that
+    /// starts inside a collider hits it at distance 0 while
+    /// queriesStartInColliders() (the default). Equal distances: the same
+    /// collider wins every run. A zero,
     /// NaN or infinite direction, a NaN origin or a negative distance is refused
     /// with a warning and hits nothing.
     static RaycastHit2D Raycast(Vector2 origin, Vector2 direction, float distance = INFINITY,

@@ -17,7 +17,10 @@
 //    when the frame is drawn (it lags up to one step behind the body).
 //  - Writing the velocity wakes the body, so a body the game drives every step
 //    never falls asleep.
-//  - NaN or infinite values are refused with a warning naming the object.
+//  - NaN or infinite values are refused with a warning naming the object; a
+//    transform moved to NaN is put back to the body's pose.
+//  - Disabling the component (or setSimulated(false)) takes the body out of the
+//    world; its colliders then act as static ones (or, when not simulated, not at all).
 #include <memory>
 
 #include "platform/core/Component.h"
