@@ -2,6 +2,7 @@
 
 #include "WidgetFixture.h"
 #include "platform/input/Input.h"
+#include "platform/input/InputActions.h"
 #include "platform/render/RecordingRenderDevice.h"
 #include "platform/widgets/Button.h"
 #include "platform/widgets/CanvasGroup.h"
@@ -158,6 +159,7 @@ TEST_F(WidgetDrawing, MouseAndTouchFromThePlatformInputClickButtons) {
     int clicks = 0;
     btn->onClick.addListener([&] { ++clicks; });
     Input::reset();
+    InputActions::reset();
     float now = 0;
     auto frame = [&](const std::function<void()>& events) {
         now += 1.0f / 60.0f;
@@ -185,11 +187,29 @@ TEST_F(WidgetDrawing, MouseAndTouchFromThePlatformInputClickButtons) {
     frame([] { InputFeed::key(KeyCode::Return, false); });
     EXPECT_EQ(clicks, 3);
 
+    // Pad and bound actions navigate: a stick held down moves to the button below.
+    RectTransform* below = makeWidget(canvas->gameObject(), "btnBelow", {0, -150}, {200, 80});
+    below->gameObject().addComponent<Image>();
+    below->gameObject().addComponent<Button>();
+    btn->select();
+    InputActions::setInjectedAxis("Vertical", -1.0f);
+    frame([] {});
+    InputActions::clearInjected();
+    frame([] {});
+    EXPECT_EQ(es->currentSelectedGameObject(), &below->gameObject());
+    frame([] { InputFeed::padConnected(3); });
+    frame([] { InputFeed::padButton(3, PadButton::DpadUp, true); });
+    frame([] { InputFeed::padButton(3, PadButton::DpadUp, false); });
+    EXPECT_EQ(es->currentSelectedGameObject(), &btn->gameObject());
+    frame([] { InputFeed::padButton(3, PadButton::A, true); });
+    frame([] { InputFeed::padButton(3, PadButton::A, false); });
+    EXPECT_EQ(clicks, 4);
+
     // Without touch simulation the mouse still clicks, as a mouse.
     Input::setSimulateMouseWithTouches(false);
     frame([&] { InputFeed::mouseButton(0, true, centre); });
     frame([&] { InputFeed::mouseButton(0, false, centre); });
-    EXPECT_EQ(clicks, 4);
+    EXPECT_EQ(clicks, 5);
     Input::setSimulateMouseWithTouches(true);
     Input::reset();
 }

@@ -1,8 +1,10 @@
 #include "platform/widgets/WidgetInput.h"
 
 #include <cmath>
+#include <string>
 
 #include "platform/input/Input.h"
+#include "platform/input/InputActions.h"
 #include "platform/widgets/EventHandlers.h"
 
 WidgetInput WidgetInput::fromPlatformInput() {
@@ -29,6 +31,16 @@ WidgetInput WidgetInput::fromPlatformInput() {
     float sx = Input::GetPadAxis(PadAxis::LeftX), sy = Input::GetPadAxis(PadAxis::LeftY);
     if (std::fabs(sx) > std::fabs(x)) x = sx;
     if (std::fabs(sy) > std::fabs(y)) y = sy;
+    // The player's own bindings of the movement actions navigate too.
+    static const std::string HORIZONTAL = "Horizontal", VERTICAL = "Vertical";
+    if (InputActions::hasAction(HORIZONTAL)) {
+        float ax = InputActions::getAxisRaw(HORIZONTAL);
+        if (std::fabs(ax) > std::fabs(x)) x = ax;
+    }
+    if (InputActions::hasAction(VERTICAL)) {
+        float ay = InputActions::getAxisRaw(VERTICAL);
+        if (std::fabs(ay) > std::fabs(y)) y = ay;
+    }
     in.move = {x, y};
     in.submit = Input::GetKeyDown(KeyCode::Return) || Input::GetPadButtonDown(PadButton::A);
     in.cancel = Input::GetKeyDown(KeyCode::Escape) || Input::GetPadButtonDown(PadButton::B);

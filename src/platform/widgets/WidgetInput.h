@@ -23,7 +23,8 @@ struct WidgetInput {
 
     /// The platform input of this frame: touches (the mouse acts as a finger,
     /// or presses as itself when the platform does not simulate touches with it),
-    /// the hovering mouse, arrows / d-pad / left stick, Return or pad A for
-    /// submit, Escape or pad B for cancel.
+    /// the hovering mouse, arrows / d-pad / left stick and the "Horizontal" and
+    /// "Vertical" actions for moves, Return or pad A for submit, Escape or pad B
+    /// for cancel.
     static WidgetInput fromPlatformInput();
 };
