@@ -4,9 +4,10 @@
 // the tests, the benchmark and as a playable level.
 //
 // Layout (units; the player is about 0.85 wide): floor A x −10…10 at y 0; spike
-// pit x 10…14 (spikes at y −3); floor B x 14…30; shaft between the wall x 26…27
-// (y 3…14) and the wall x 30…31 (y 0…12); top floor x 31…46 at y 12 with a
-// blade at x 37; the end point at x 43 on the top floor.
+// pit x 10…14 (spikes at y −3); floor B x 14…30; a shaft 2.5 wide between the
+// wall x 26.5…27.5 (y 6…20, high enough to walk and jump under) and the wall
+// x 30…31 (y 0…12); top floor x 31…46 at y 12 with a blade at x 40; the end
+// point at x 44 on the top floor (a short hop over the blade reaches it).
 #include <functional>
 
 #include "platform/core/Math.h"
