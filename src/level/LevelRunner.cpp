@@ -75,7 +75,7 @@ bool LevelRunner::load(std::string& error) {
     }
     if (!scene || scene->name() != sceneName_) missing = "its scene (it did not load)";
     if (!missing.empty()) {
-        error = "level \"" + sceneName_ + "\" is refused: it has no " + missing;
+        error = "level \"" + sceneName_ + "\" is refused: missing " + missing;
         Log::error(error);
         return false;
     }

@@ -2,6 +2,10 @@
 #include "LevelTestWorld.h"
 #include "level/LevelRunner.h"
 
+#ifdef PELLIMORE_HAVE_CAMERA
+#include "camera/BottomLimit.h"
+#endif
+
 namespace {
 
 class LevelSessionTest : public LevelTestWorld {
@@ -178,6 +182,17 @@ TEST_F(LevelSessionTest, ALevelMissingAPieceIsRefusedNamingTheLevelAndThePiece) 
         EXPECT_NE(error.find(c.missing), std::string::npos) << error;
         EXPECT_TRUE(log.contains(LogKind::Error, c.missing));
     }
+#ifdef PELLIMORE_HAVE_CAMERA
+    {
+        SceneManager::AddToBuildList("No Fall Line", [](Scene&) { flatLevel()(); });
+        LevelRunner runner("No Fall Line");
+        runner.addRequirement(LevelRunner::requireComponent<BottomLimit>("a BottomLimit"));
+        std::string error;
+        EXPECT_FALSE(runner.load(error));
+        EXPECT_NE(error.find("\"No Fall Line\""), std::string::npos) << error;
+        EXPECT_NE(error.find("a BottomLimit"), std::string::npos) << error;
+    }
+#endif
     LevelRunner unknown("Nowhere");
     std::string error;
     EXPECT_FALSE(unknown.load(error));
