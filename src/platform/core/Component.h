@@ -7,6 +7,7 @@
 //    active in the hierarchy), in creation order. A component added while its
 //    object is inactive gets awake on the first activation.
 //  - start runs once, before the component's first update, fixedUpdate or lateUpdate.
+//    A component added during a pass joins from the next pass of the frame on.
 //  - fixedUpdate, update and lateUpdate run only while active and enabled, sorted
 //    by executionOrder() (lower first), then by creation order.
 //  - onDisable runs when the component or its object stops being active and enabled;

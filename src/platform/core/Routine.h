@@ -9,7 +9,10 @@
 //
 // Started with Component::startRoutine; the routine runs synchronously up to its
 // first wait. Routines are resumed by the frame loop after the delayed calls
-// (game or real time) or at the end of the frame (WaitForEndOfFrame).
+// (game or real time) or at the end of the frame (WaitForEndOfFrame). A wait is
+// never over in the pass that began it: WaitForSeconds{0} resumes next frame,
+// and a WaitForEndOfFrame begun at the end of a frame waits for the next one.
+// Waits on seconds are checked once per frame.
 #include <coroutine>
 #include <cstdint>
 #include <exception>
