@@ -165,8 +165,12 @@ TEST_F(Fonts, RichTextSizesAndWrappingShapeTheLayout) {
     EXPECT_GT(w.size.y, l.size.y);
     EXPECT_LE(w.size.x, narrow.boxWidth + 0.5f);
 
-    // Explicit line breaks, and CJK breaking between characters.
+    // Explicit line breaks (LF, CR LF, CR), and CJK breaking between characters.
     EXPECT_EQ(engine->layoutString("a\nb\n\nc", 20, Color::white()).lineCount, 4);
+    TextLayout crlf = engine->layoutString("Created By\r\nSomeone\r\n\r\nEnd\rX", 20, Color::white());
+    EXPECT_EQ(crlf.lineCount, 5);
+    EXPECT_EQ(crlf.missingGlyphs, 0);
+    for (const TextLayoutRun& r : crlf.runs) EXPECT_EQ(r.text.find('\r'), std::string::npos) << r.text;
     TextLayoutSettings cjk;
     cjk.wrap = true;
     cjk.boxWidth = 50;

@@ -124,6 +124,13 @@ std::vector<SdlTextEngine::Piece> SdlTextEngine::piecesOf(const RichTextSpan& sp
             size_t at = pos;
             char32_t cp = ScriptRuns::DecodeUtf8(text, pos);
             std::string_view bytes = text.substr(at, pos - at);
+            if (cp == '\r') {
+                // CR LF (and a lone CR) end a line once.
+                size_t peek = pos;
+                if (peek < text.size() && ScriptRuns::DecodeUtf8(text, peek) == '\n') continue;
+                cp = '\n';
+            }
+            if (cp < 0x20 && cp != '\n' && cp != '\t') continue;  // other controls draw nothing
             if (cp == '\n') {
                 push();
                 Piece br = cur;
