@@ -59,6 +59,32 @@ TEST_F(SceneTest, PersistentObjectsSurviveLoads) {
     EXPECT_EQ(child->scene(), keeper->scene());
 }
 
+TEST_F(SceneTest, ReloadingTheActiveSceneRebuildsItFresh) {
+    SceneManager::LoadScene("1-1");
+    driver.step();
+    GameObject* first = GameObject::Find("player");
+    Ref<GameObject> firstRef(first);
+    SceneManager::LoadScene(SceneManager::GetActiveScene()->buildIndex());
+    driver.step();
+    EXPECT_FALSE(firstRef);
+    ASSERT_NE(GameObject::Find("player"), nullptr);
+    EXPECT_EQ(only(journal, "player.awake").size(), 2u);
+    EXPECT_EQ(SceneManager::GetActiveScene()->objects().size(), 1u);
+}
+
+TEST_F(SceneTest, DontDestroyOnLoadOfAChildKeepsItsRoot) {
+    GameObject* root = GameObject::Create("root");
+    GameObject* child = GameObject::Create("child");
+    child->transform().setParent(&root->transform());
+    LogCapture log;
+    GameObject::DontDestroyOnLoad(child);
+    EXPECT_TRUE(log.contains(LogKind::Warning, "\"child\""));
+    SceneManager::LoadScene("Main");
+    driver.step();
+    EXPECT_EQ(GameObject::Find("root"), root);
+    EXPECT_EQ(GameObject::Find("child"), child);
+}
+
 TEST_F(SceneTest, UnknownSceneLogsItsNameAndCurrentSceneKeepsRunning) {
     SceneManager::LoadScene("Main");
     driver.step();
