@@ -217,6 +217,8 @@ TEST_F(WidgetNavigation, ColorTintShowsTheStateOnTheTargetGraphic) {
     a->colors.normalColor = {1, 1, 1, 1};
     a->colors.selectedColor = {0.5f, 0.5f, 0.5f, 1};
     a->colors.pressedColor = {0.25f, 0.25f, 0.25f, 1};
+    std::vector<std::string> states;
+    a->stateChanged.addListener([&](Selectable::SelectionState s) { states.push_back(Selectable::StateName(s)); });
     a->select();
     EXPECT_FLOAT_EQ(img->stateTint().r, 0.5f);
     touch(0, centreOf(a), true);
@@ -225,6 +227,8 @@ TEST_F(WidgetNavigation, ColorTintShowsTheStateOnTheTargetGraphic) {
     EXPECT_FLOAT_EQ(img->stateTint().r, 0.5f);
     es->setSelectedGameObject(nullptr);
     EXPECT_FLOAT_EQ(img->stateTint().r, 1.0f);
+    EXPECT_EQ(states, (std::vector<std::string>{"Selected", "Pressed", "Selected", "Normal"}));
+    a->stateChanged.removeAllListeners();  // states dies before the button
 }
 
 TEST_F(WidgetNavigation, TogglesFlipOnClickAndGroupsKeepOneOn) {

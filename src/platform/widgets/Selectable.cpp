@@ -86,10 +86,24 @@ Selectable::SelectionState Selectable::currentSelectionState() const {
     return SelectionState::Normal;
 }
 
+const char* Selectable::StateName(SelectionState state) {
+    switch (state) {
+        case SelectionState::Highlighted: return "Highlighted";
+        case SelectionState::Pressed: return "Pressed";
+        case SelectionState::Selected: return "Selected";
+        case SelectionState::Disabled: return "Disabled";
+        default: return "Normal";
+    }
+}
+
 void Selectable::refreshLook() {
+    SelectionState state = currentSelectionState();
+    if (state != shownState_) {
+        shownState_ = state;
+        stateChanged.invoke(state);
+    }
     Graphic* g = targetGraphic();
     if (!g) return;
-    SelectionState state = currentSelectionState();
     if (transition == Transition::ColorTint) {
         Color c = colors.normalColor;
         switch (state) {

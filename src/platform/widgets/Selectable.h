@@ -14,6 +14,7 @@
 #include "platform/core/Math.h"
 #include "platform/widgets/EventHandlers.h"
 #include "platform/widgets/Navigation.h"
+#include "platform/widgets/WidgetEvent.h"
 
 class Graphic;
 class RectTransform;
@@ -65,6 +66,10 @@ public:
     bool isInteractable() const;
 
     SelectionState currentSelectionState() const;
+    /// "Normal", "Highlighted", "Pressed", "Selected" or "Disabled".
+    static const char* StateName(SelectionState state);
+    /// Fires when the shown state changes (to drive animated looks).
+    WidgetEvent<SelectionState> stateChanged;
     bool isSelected() const { return hasSelection_; }
     bool isPressed() const { return isPointerDown_; }
 
@@ -110,4 +115,5 @@ private:
     bool isPointerDown_ = false;
     bool hasSelection_ = false;
     float pressedFlashLeft_ = 0.0f;
+    SelectionState shownState_ = SelectionState::Normal;
 };
