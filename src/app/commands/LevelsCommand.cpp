@@ -24,6 +24,24 @@ struct Row {
     std::string level, outcome, time, stars, note;
 };
 
+/// "1-11…1-55, 2-1…2-50": the levels without a map, as runs within each world.
+std::string missingRanges(const std::vector<LevelScenes::CatalogueEntry>& catalogue) {
+    std::string out;
+    for (size_t i = 0; i < catalogue.size();) {
+        if (catalogue[i].mapPresent) {
+            ++i;
+            continue;
+        }
+        size_t j = i;
+        while (j + 1 < catalogue.size() && !catalogue[j + 1].mapPresent && catalogue[j + 1].world == catalogue[i].world) ++j;
+        const std::string first = LevelScenes::sceneName(catalogue[i].world, catalogue[i].level);
+        const std::string last = LevelScenes::sceneName(catalogue[j].world, catalogue[j].level);
+        out += (out.empty() ? "" : ", ") + (i == j ? first : first + "…" + last);
+        i = j + 1;
+    }
+    return out;
+}
+
 int check(const HeadlessLevels::Storage& storage) {
     // Diagnostics go to stderr; stdout carries the table.
     Log::setSink([](LogKind, const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); });
@@ -92,14 +110,9 @@ int check(const HeadlessLevels::Storage& storage) {
         std::printf("%-7s %-11s %-10s %-5s %s\n", row.level.c_str(), row.outcome.c_str(),
                     row.time.empty() ? "-" : row.time.c_str(), row.stars.empty() ? "-" : row.stars.c_str(),
                     row.note.c_str());
-    if (missing > 0) {
-        std::string list;
-        int shown = 0;
-        for (const auto& e : *catalogue)
-            if (!e.mapPresent && shown++ < 5) list += (list.empty() ? "" : ", ") + LevelScenes::sceneName(e.world, e.level);
-        if (missing > 5) list += ", …";
-        std::fprintf(stderr, "warning: %d catalogued level(s) have no map yet (%s)\n", missing, list.c_str());
-    }
+    if (missing > 0)
+        std::fprintf(stderr, "warning: %d catalogued level(s) have no map yet: %s\n", missing,
+                     missingRanges(*catalogue).c_str());
     std::printf("%d level(s) completed, %d failed, %d missing (of %zu catalogued)\n", completed, failures, missing,
                 catalogue->size());
     return failures > 0 ? EXIT_FAILED : 0;
