@@ -8,6 +8,7 @@
 #include "platform/core/Routine.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
+#include "progress/ConsoleHelper.h"
 #include "progress/Helper.h"
 #include "progress/PlayerPrefsWrapper.h"
 #include "progress/SceneController.h"
@@ -15,11 +16,6 @@
 
 namespace ProgressBridge {
 namespace {
-std::function<void()>& forcePauseHandler() {
-    static std::function<void()> h;
-    return h;
-}
-
 Routine framesThen(std::function<void()> func, int frames) {
     for (int i = 0; i < frames; ++i) co_await WaitForEndOfFrame{};
     func();
@@ -87,12 +83,14 @@ void delayedFunc(std::function<void()> func, float delay) {
 
 void setFocusToNothing() {}
 
-void setForcePauseHandler(std::function<void()> handler) { forcePauseHandler() = std::move(handler); }
+void setForcePauseHandler(std::function<void()> handler) { ConsoleHelper::OnForcePause = std::move(handler); }
 void raiseForcePause() {
-    if (forcePauseHandler()) forcePauseHandler()();
+    if (ConsoleHelper::OnForcePause) ConsoleHelper::OnForcePause();
 }
-void reportPlaying(int, int, int) {}
-bool isAnyButtonDown() { return false; }
+void reportPlaying(int attempt, int worldNo, int levelNo) {
+    ConsoleHelper::OnRichPresenceChange(RichPresenceType::Playing, attempt, worldNo, levelNo);
+}
+bool isAnyButtonDown() { return ConsoleHelper::IsAnyButtonDown(); }
 bool mainMenuOpen() { return ProgressHooks::MainMenuExists(); }
 
 int getInt(const std::string& key, int defaultValue) { return PlayerPrefsWrapper::GetInt(key, defaultValue); }

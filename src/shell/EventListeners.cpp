@@ -1,5 +1,17 @@
 #include "shell/EventListeners.h"
 
+#include "progress/ConsoleHelper.h"
+#include "progress/SceneController.h"
+#include "shell/PellimoreStatsManager.h"
+
+EventListeners::Receivers::Receivers()
+    : ConsoleHelper_OnGameStart(&ConsoleHelper::OnGameStart),
+      ConsoleHelper_OnGameEnd(&ConsoleHelper::OnGameEnd),
+      ConsoleHelper_OnUpdate(&ConsoleHelper::OnUpdate),
+      SceneController_InitialCloudSync(&SceneController::InitialCloudSync),
+      PellimoreStatsManager_InitialCloudSync(&PellimoreStatsManager::InitialCloudSync),
+      SceneController_RemoveCloudSync(&SceneController::RemoveCloudSync) {}
+
 namespace {
 EventListeners::Receivers& slots() {
     static EventListeners::Receivers r;

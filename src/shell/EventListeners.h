@@ -49,8 +49,9 @@ public:
     using StringAction = std::function<void(const std::string&)>;
 
     /// One slot per receiver, named <receiver class>_<handler>, grouped by event
-    /// in call order.
+    /// in call order. Receivers in this layer or below it are filled from the start.
     struct Receivers {
+        Receivers();
         Action ConsoleHelper_OnGameStart;
         Action ConsoleHelper_OnGameEnd;
         Action ConsoleHelper_OnUpdate;
@@ -86,6 +87,6 @@ public:
 
     /// The slots, for the subsystems to fill (and tests to inspect).
     static Receivers& receivers();
-    /// Empties every slot (tests).
+    /// Back to the slots of the start: only this layer's and the ones below filled (tests).
     static void clearReceivers();
 };

@@ -1,7 +1,7 @@
 #include "shell/PellimoreStatsManager.h"
 
 #include "progress/PlayerPrefsWrapper.h"
-#include "shell/EventListeners.h"
+#include "progress/ConsoleHelper.h"
 
 const char* HeroStatisticKey(HeroStatisticType type) {
     switch (type) {
@@ -33,7 +33,6 @@ void PellimoreStatsManager::Init() {
     _DeathBySpikeCount = read(HeroStatisticType::DeathBySpike);
     _DeathByMissileCount = read(HeroStatisticType::DeathByMissile);
     initialised_ = true;
-    EventListeners::receivers().PellimoreStatsManager_InitialCloudSync = &PellimoreStatsManager::InitialCloudSync;
 }
 
 void PellimoreStatsManager::InitialCloudSync() { Init(); }
@@ -42,6 +41,7 @@ void PellimoreStatsManager::count(int& counter, HeroStatisticType type) {
     if (!initialised_) Init();
     counter += 1;
     PlayerPrefsWrapper::SetInt(HeroStatisticKey(type), counter);
+    ConsoleHelper::OnHeroStatisticIncrement(type, counter);
 }
 
 void PellimoreStatsManager::JumpCountIncreased() { count(_JumpCount, HeroStatisticType::TotalJumps); }
