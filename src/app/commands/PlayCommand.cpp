@@ -13,6 +13,7 @@
 #include "app/demo/DemoScene.h"
 #include "platform/core/FrameLoop.h"
 #include "platform/core/SceneManager.h"
+#include "platform/prefs/DataDirectory.h"
 #include "platform/sdl/SdlFrontEnd.h"
 #include "platform/sdl/SdlRenderDevice.h"
 
@@ -76,8 +77,12 @@ bool parse(const std::vector<std::string>& args, PlayOptions& o) {
             o.height = static_cast<int>(h);
         } else if (a == "--data-dir") {
             if (!value(o.dataDir)) return false;
+        } else if (a.starts_with("--data-dir=")) {
+            o.dataDir = a.substr(11);
         } else if (a == "--cloud-dir") {
             if (!value(o.cloudDir)) return false;
+        } else if (a.starts_with("--cloud-dir=")) {
+            o.cloudDir = a.substr(12);
         } else if (a == "--level") {
             if (!value(o.level)) return false;
         } else if (a == "--record") {
@@ -118,7 +123,8 @@ int runPlayCommand(const std::vector<std::string>& args) {
     fo.window.height = o.height;
     fo.window.allowWindowless = screenshot;
     fo.sound = !screenshot;
-    fo.dataDirectory = o.dataDir;
+    if (!o.dataDir.empty()) DataDirectory::Set(o.dataDir);
+    fo.dataDirectory = DataDirectory::Get();
     std::string whyNot;
     auto frontEnd = SdlFrontEnd::start(fo, whyNot);
     if (!frontEnd) {
