@@ -9,9 +9,11 @@
 #include <fstream>
 
 #include "app/HeadlessLevels.h"
+#include "app/ReplayRecorder.h"
 #include "camera/BottomLimit.h"
 #include "camera/DeadzoneCamera.h"
 #include "level/PlayerController.h"
+#include "levelfiles/LevelFile.h"
 #include "levelfiles/ReplayFile.h"
 #include "platform/core/FrameLoop.h"
 #include "platform/core/GameObject.h"
@@ -142,4 +144,90 @@ TEST_F(LevelScenesTest, LevelWithoutUsableMapIsRefusedAndTheSceneStays) {
     EXPECT_TRUE(log.contains(LogKind::Error, "unknown class 'Sawblade'"));
     EXPECT_EQ(SceneManager::GetActiveScene()->name(), "1-1");
     std::filesystem::remove_all(dir);
+}
+
+TEST_F(LevelScenesTest, RecordedAttemptReplaysTheSame) {
+    const std::filesystem::path file = std::filesystem::temp_directory_path() / "pellimore-recorded.replay";
+    std::filesystem::remove(file);
+    ReplayParseResult ref = parseReplayFile(LevelScenes::replayPath(1, 4));
+    ASSERT_TRUE(ref.replay);
+    LevelRunner::Result played;
+    {
+        ReplayRecorder recorder(file.string());
+        played = play("1-4", *ref.replay);
+        EXPECT_EQ(recorder.pathOf(3), (std::filesystem::temp_directory_path() / "pellimore-recorded-3.replay").string());
+    }
+    ASSERT_EQ(played.outcome, "completed");
+    ReplayParseResult recorded = parseReplayFile(file.string());
+    ASSERT_TRUE(recorded.replay) << recorded.error->text();
+    EXPECT_EQ(recorded.replay->world, 1);
+    EXPECT_EQ(recorded.replay->level, 4);
+    // Every frame played after the load, as run replays them.
+    EXPECT_EQ(recorded.replay->totalFrames(), played.frames - 1);
+
+    fresh();
+    const LevelRunner::Result again = play("1-4", *recorded.replay);
+    EXPECT_EQ(HeadlessLevels::toJson(again, true), HeadlessLevels::toJson(played, true));
+    std::filesystem::remove(file);
+}
+
+namespace {
+
+/// A flat level 300 wide with a camera trigger (left limit 100, portrait view)
+/// over x 60…80 and, optionally, a StandaloneCameraLimit over the whole level.
+std::string triggerLevel(bool standalone) {
+    std::string limit = standalone ? R"(<object id="9" type="StandaloneCameraLimit" x="0" y="0" width="4800" height="960"/>)" : "";
+    return R"(<map orientation="orthogonal" width="300" height="60" tilewidth="16" tileheight="16">
+ <properties><property name="secondStarTime" type="float" value="20"/><property name="thirdStarTime" type="float" value="10"/></properties>
+ <objectgroup name="L">
+  <object id="1" type="Ground" x="0" y="720" width="4800" height="80"/>
+  <object id="2" type="PlayerStart" x="160" y="720"><point/></object>
+  <object id="3" type="EndPoint" x="4600" y="688" width="32" height="32"/>
+  <object id="4" type="BottomLimit" x="0" y="640"><point/></object>
+  <object id="5" name="Zone" type="CameraTrigger" x="960" y="400" width="320" height="320">
+   <properties><property name="leftLimit.isActive" type="bool" value="true"/><property name="leftLimit.value" type="float" value="100"/></properties>
+  </object>)" + limit + R"(
+ </objectgroup>
+</map>)";
+}
+
+}  // namespace
+
+TEST_F(LevelScenesTest, CameraTriggerActsWhileThePlayerIsInside) {
+    for (const bool standalone : {false, true}) {
+        fresh();
+        LevelFileResult file = loadLevelFileFromString(triggerLevel(standalone), standalone ? "standalone.tmx" : "trigger.tmx");
+        ASSERT_TRUE(file.level) << file.error->text();
+        LevelRunner runner(HeadlessLevels::addLevelFileScene(*file.level));
+        std::string error;
+        ASSERT_TRUE(runner.load(error)) << error;
+        DeadzoneCamera* camera = DeadzoneCamera::Instance;
+        ASSERT_TRUE(camera);
+        bool seenInside = false, seenAfter = false;
+        for (int i = 0; i < 400 && !LevelRunner::finished(); ++i) {
+            runner.step({i < 38 ? 0.0f : 1.0f, false, false});
+            const float x = PlayerController::Instance->transform().position().x;
+            if (x > 62.0f && x < 78.0f) {
+                seenInside = true;
+                EXPECT_TRUE(camera->leftLimit.isActive) << x;
+                if (!standalone) EXPECT_NEAR(camera->leftLimit.value, camera->convertLeftLimit(100.0f), 1e-3f);
+            }
+            if (x > 82.0f && x < 120.0f) {
+                seenAfter = true;
+                // Leaving switches the trigger's limit off; fixed limits stay on.
+                EXPECT_EQ(camera->leftLimit.isActive, standalone) << x;
+            }
+        }
+        EXPECT_TRUE(seenInside);
+        EXPECT_TRUE(seenAfter);
+        EXPECT_EQ(camera->boundsSet, standalone);
+        if (standalone) {
+            // Under fixed limits the trigger deactivated itself at creation.
+            GameObject* zone = nullptr;
+            for (const auto& obj : SceneManager::GetActiveScene()->objects())
+                if (obj->name() == "Zone") zone = obj.get();
+            ASSERT_TRUE(zone);
+            EXPECT_FALSE(zone->activeSelf());
+        }
+    }
 }
