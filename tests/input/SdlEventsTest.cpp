@@ -144,3 +144,23 @@ TEST_F(SdlEventsTest, VirtualGamepadPlugsInDrivesActionsAndUnplugs) {
     EXPECT_EQ(Input::gamepadCount(), 0);
     EXPECT_FALSE(InputActions::getButton("Jump"));
 }
+
+TEST_F(SdlEventsTest, F11AndAltEnterToggleFullScreen) {
+    ASSERT_FALSE(Screen::fullScreen());
+    SDL_Event f11{};
+    f11.type = SDL_KEYDOWN;
+    f11.key.keysym.sym = SDLK_F11;
+    push(f11);
+    pump();
+    EXPECT_TRUE(Screen::fullScreen());
+    SDL_Event altEnter{};
+    altEnter.type = SDL_KEYDOWN;
+    altEnter.key.keysym.sym = SDLK_RETURN;
+    altEnter.key.keysym.mod = KMOD_LALT;
+    push(altEnter);
+    pump();
+    EXPECT_FALSE(Screen::fullScreen());
+    Screen::setFullScreen(true);  // the settings' switch goes through the same window
+    EXPECT_TRUE(window->isFullScreen());
+    Screen::setFullScreen(false);
+}

@@ -4,7 +4,7 @@
 //
 // Exposed parameters: "sfxVol" and "musicVol" (the player's settings) and
 // "musicLowpass" (cut-off of the music low-pass filter in Hz, 22000 = open).
-// Snapshots: "on" (music muffled: low-pass at 800 Hz, music −6 dB below its setting)
+// Snapshots: "on" (music muffled by a low-pass at 800 Hz)
 // and "off" (no filter). Snapshot levels stack on top of the exposed volumes.
 #include <string>
 #include <vector>
