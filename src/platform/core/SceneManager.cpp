@@ -159,12 +159,6 @@ int SceneManager::AddUnavailableToBuildList(const std::string& name, const std::
     return static_cast<int>(list.size()) - 1;
 }
 
-bool SceneManager::IsAvailable(int buildIndex) {
-    const auto& list = state().buildList;
-    return buildIndex >= 0 && buildIndex < static_cast<int>(list.size()) &&
-           list[static_cast<std::size_t>(buildIndex)].unavailable.empty();
-}
-
 void SceneManager::ClearBuildList() { state().buildList.clear(); }
 
 int SceneManager::sceneCountInBuildSettings() { return static_cast<int>(state().buildList.size()); }

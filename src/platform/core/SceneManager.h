@@ -30,8 +30,6 @@ public:
     /// later indices keep their numbers. Loading it logs reason as an error and
     /// keeps the current scene. Returns the build index.
     static int AddUnavailableToBuildList(const std::string& name, const std::string& reason);
-    /// False for an index outside the list or reserved as unavailable.
-    static bool IsAvailable(int buildIndex);
     static void ClearBuildList();
     static int sceneCountInBuildSettings();
     /// Name of a build index, or "" when out of range.
