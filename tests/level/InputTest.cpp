@@ -190,3 +190,103 @@ TEST_F(InputTest, OptionsClicksThePauseButtonWhichNeedsARunningGame) {
 }
 
 }  // namespace
+
+namespace {
+
+class JoystickHoldTest : public LevelTestWorld {
+protected:
+    static float inch() { return Screen::dpi(); }
+};
+
+TEST_F(JoystickHoldTest, ARunningPlayerKeepsFullInputUnlessTheFingerComesBackFast) {
+    playLevel(flatLevel());
+    frames(2);
+    InputController::CurrentControlSchemeIsTouch = true;
+    touches.next.push_back([] { InputFeed::fingerDown(1, {300.0f, 200.0f}); });
+    frame();
+    // Out beyond the radius slowly: full input, then the player runs.
+    for (int i = 1; i <= 20; ++i) {
+        const float x = 300.0f + 0.02f * inch() * static_cast<float>(i);
+        touches.next.push_back([x] { InputFeed::fingerMove(1, {x, 200.0f}); });
+        frame();
+    }
+    ASSERT_FLOAT_EQ(InputController::InputValue.x, 1.0f);
+    ASSERT_TRUE(player()->isGrounded);
+    const float far = 300.0f + 0.4f * inch();
+    // Drifting back slowly (under 1.2 inches per second) keeps full input.
+    float x = far;
+    for (int i = 0; i < 6; ++i) {
+        x -= 0.015f * inch();
+        touches.next.push_back([x] { InputFeed::fingerMove(1, {x, 200.0f}); });
+        frame();
+        EXPECT_FLOAT_EQ(InputController::InputValue.x, 1.0f);
+    }
+    // Coming back fast (a flick) turns at once.
+    x -= 0.2f * inch();
+    touches.next.push_back([x] { InputFeed::fingerMove(1, {x, 200.0f}); });
+    frame();
+    EXPECT_FLOAT_EQ(InputController::InputValue.x, -1.0f);
+}
+
+TEST_F(JoystickHoldTest, OnAWallOnlyASwipeLongerThanTheRadiusChangesDirection) {
+    playLevel(flatLevel([] { LevelSetup::addGround("Wall", {2.0f, 0.0f}, {3.0f, 30.0f}); }));
+    frames(2);
+    hold(1.0f, true);
+    frame();
+    hold(1.0f, false);
+    ASSERT_GT(until([] { return player()->isHuggingWall; }, 60), 0);
+    // Now by touch: the finger held at full right.
+    InputActions::clearInjected();
+    InputController::CurrentControlSchemeIsTouch = true;
+    touches.next.push_back([] { InputFeed::fingerDown(1, {300.0f, 200.0f}); });
+    frame();
+    InputController::SetOriginToLeft();
+    const float R = 0.25f * inch();
+    float x = 300.0f;
+    // A short swipe left (less than the radius, slowly): still pushing into the wall.
+    for (int i = 0; i < 4; ++i) {
+        x -= 0.2f * R;
+        touches.next.push_back([x] { InputFeed::fingerMove(1, {x, 200.0f}); });
+        frame();
+    }
+    EXPECT_TRUE(player()->isHuggingWall);
+    EXPECT_FLOAT_EQ(InputController::_OriginalInputValue.x, 1.0f);
+    // Further left, past the radius in one swipe: the command turns and the player wall-jumps.
+    for (int i = 0; i < 3; ++i) {
+        x -= 0.2f * R;
+        touches.next.push_back([x] { InputFeed::fingerMove(1, {x, 200.0f}); });
+        frame();
+    }
+    EXPECT_EQ(PellimoreStatsManager::_WallJumpCount, 1);
+}
+
+TEST_F(JoystickHoldTest, AfterAWallJumpAThumbSlidingOffTheLeftEdgeStaysHeld) {
+    HudLabel* warning = nullptr;
+    playLevel(flatLevel([&] {
+        LevelSetup::addGround("Wall", {2.0f, 0.0f}, {3.0f, 30.0f});
+        warning = GameObject::Create("Edge Warning")->addComponent<HudLabel>();
+        InputController::Instance->cvgScreenSide = warning;
+    }));
+    warning->gameObject().setActive(false);
+    frames(2);
+    hold(1.0f, true);
+    frame();
+    hold(1.0f, false);
+    ASSERT_GT(until([] { return player()->isHuggingWall; }, 60), 0);
+    hold(-1.0f, false);
+    frames(2);
+    ASSERT_TRUE(player()->hasJumpedFromWall());
+    InputActions::clearInjected();
+    InputController::CurrentControlSchemeIsTouch = true;
+    touches.next.push_back([] { InputFeed::fingerDown(1, {40.0f, 200.0f}); });
+    frame();
+    touches.next.push_back([] { InputFeed::fingerMove(1, {3.0f, 200.0f}); });
+    frame();
+    touches.next.push_back([] { InputFeed::fingerUp(1, {3.0f, 200.0f}); });
+    frame();
+    EXPECT_TRUE(InputController::IsMoveButtonPressed);
+    EXPECT_NE(InputController::Instance->leftSideFingerId, -1);
+    EXPECT_TRUE(warning->gameObject().activeSelf());
+}
+
+}  // namespace
