@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "camera/BottomLimit.h"
 #include "level/CrossPlatformInputManager.h"
 #include "level/InputController.h"
 #include "level/LevelController.h"
@@ -79,6 +80,7 @@ std::vector<ScriptedFrame> framesOf(const ReplayFile& replay) {
 std::optional<LevelRunner::Result> play(const std::string& sceneName, const ReplayFile& replay, std::string& error,
                                         bool trace) {
     LevelRunner runner(sceneName);
+    runner.addRequirement(LevelRunner::requireComponent<BottomLimit>("a BottomLimit"));
     if (!runner.load(error)) return std::nullopt;
     if (!trace) return runner.run(framesOf(replay));
     // The same frames as LevelRunner::run, with a line after each.
