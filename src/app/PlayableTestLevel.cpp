@@ -7,6 +7,7 @@
 #include "camera/BottomLimit.h"
 #include "camera/DeadzoneCamera.h"
 #include "level/HudElements.h"
+#include "level/InputController.h"
 #include "level/LevelController.h"
 #include "level/LevelSetup.h"
 #include "level/SimpleLevelWindows.h"
@@ -15,7 +16,9 @@
 #include "platform/core/SceneManager.h"
 #include "platform/render/Camera.h"
 #include "platform/render/SortingLayers.h"
+#include "platform/render/Screen.h"
 #include "platform/widgets/Canvas.h"
+#include "platform/widgets/Image.h"
 #include "platform/widgets/CanvasScaler.h"
 #include "platform/widgets/RectTransform.h"
 #include "platform/widgets/Text.h"
@@ -40,6 +43,41 @@ public:
         text->color = c;
     }
 };
+
+/// Draws the touch joystick: a square around its anchor and a knob that follows the command.
+class JoystickView : public Component {
+public:
+    Image* base = nullptr;
+    Image* knob = nullptr;
+    void lateUpdate() override {
+        InputController* input = InputController::Instance;
+        if (!base || !knob) return;
+        const float alpha = (input && input->showJoystickPosition) ? input->joystickAlpha : 0.0f;
+        base->color.a = 0.35f * alpha;
+        knob->color.a = alpha;
+        if (!input || Screen::height() <= 0) return;
+        // Screen pixels (y up) to canvas units (y down) of a canvas matched to 720 high.
+        const float toCanvas = 720.0f / static_cast<float>(Screen::height());
+        const Vector2 anchor{input->joystickOrigin.x * toCanvas,
+                             (static_cast<float>(Screen::height()) - input->joystickOrigin.y) * toCanvas};
+        const float radius = input->joystickRadius * toCanvas;
+        base->gameObject().getComponent<RectTransform>()->placeFromTopLeft(anchor - Vector2{radius, radius},
+                                                                            {2 * radius, 2 * radius});
+        const float knobX = anchor.x + input->joystickKnobX / InputController::JOYSTICK_UI_RADIUS * radius;
+        const float k = radius * 0.6f;
+        knob->gameObject().getComponent<RectTransform>()->placeFromTopLeft({knobX - k * 0.5f, anchor.y - k * 0.5f},
+                                                                            {k, k});
+    }
+};
+
+Image* addImage(GameObject* canvas, const std::string& name, Color color) {
+    GameObject* go = GameObject::Create(name);
+    go->transform().setParent(&canvas->transform(), false);
+    auto* image = go->addComponent<Image>();
+    image->color = color;
+    image->raycastTarget = false;
+    return image;
+}
 
 HudLabel* addLabel(GameObject* canvas, const std::string& name, Vector2 topLeft, Vector2 size, float fontSize,
                    Color color) {
@@ -101,7 +139,14 @@ void BuildScene(Scene&) {
     HudLabel* tapToRestart = addLabel(canvasObj, "Tap To Restart", {440, 320}, {600, 48}, 34, {1, 0.8f, 0.3f, 1});
     HudLabel* panel = addLabel(canvasObj, "Panel", {240, 260}, {900, 48}, 28, {1, 1, 1, 1});
     addLabel(canvasObj, "Help", {40, 676}, {1200, 30}, 18, {0.6f, 0.65f, 0.8f, 1.0f})->text =
-        "Arrows / A D: run   Space / W / Up: jump   push away from a wall: wall jump   R: restart   Esc / P: pause";
+        "Arrows / A D: run   Space / W / Up: jump   push away from a wall: wall jump   R: restart   Esc / P: pause   "
+        "mouse: drag on the left half to run, click on the right to jump";
+
+    GameObject* joystick = GameObject::Create("Joystick");
+    joystick->transform().setParent(&canvasObj->transform(), false);
+    auto* joystickView = joystick->addComponent<JoystickView>();
+    joystickView->base = addImage(joystick, "Joystick Base", {0.8f, 0.85f, 1.0f, 0.0f});
+    joystickView->knob = addImage(joystick, "Joystick Knob", {0.8f, 0.85f, 1.0f, 0.0f});
 
     GameObject* windows = GameObject::Create("Windows");
     auto* pause = windows->addComponent<SimplePauseWindow>();
@@ -127,6 +172,7 @@ void BuildScene(Scene&) {
         session.levelCompletedWindow = completed;
         session.btnPause = btnPause;
         session.hudRect = canvasObj;
+        if (auto* input = session.gameObject().getComponent<InputController>()) input->joystick = joystick;
     });
 }
 
