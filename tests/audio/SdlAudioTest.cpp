@@ -50,6 +50,31 @@ TEST(SdlAudioBackend, SoundReachesTheMixAndMutingSilencesIt) {
     EXPECT_EQ(loudestSampleOfJump(-80.0f), 0);
 }
 
+TEST(SdlAudioBackend, MusicPlaysThroughTheLowPassAndStops) {
+    const std::string file = testing::TempDir() + "pellimore-music.raw";
+    std::remove(file.c_str());
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+    {
+        SdlAudioBackend backend;
+        ASSERT_TRUE(backend.open());
+        ASSERT_TRUE(backend.playMusic(std::string(PELLIMORE_ASSETS_DIR) + "/music/world1.ogg", 1.0f));
+        EXPECT_TRUE(backend.isMusicPlaying());
+        backend.setMusicLowPass(800.0f);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        EXPECT_TRUE(backend.isMusicPlaying());
+        backend.stopMusic();
+        EXPECT_FALSE(backend.isMusicPlaying());
+    }
+    std::ifstream in(file, std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    int loudest = 0;
+    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2)
+        loudest = std::max(loudest, std::abs(static_cast<int>(static_cast<std::int16_t>(
+                                        static_cast<unsigned char>(bytes[i]) | (bytes[i + 1] << 8)))));
+    EXPECT_GT(loudest, 100);
+}
+
 TEST(SdlAudioBackend, MissingFileIsRefused) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     SdlAudioBackend backend;

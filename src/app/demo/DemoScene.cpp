@@ -190,6 +190,9 @@ void BuildScene(Scene&) {
     SortingLayers::add("Level");
     buildWorld();
     buildInterface();
+    AudioService& audio = AudioService::instance();
+    audio.setPlaylistVolume(0.3f);
+    if (audio.currentPlaylistName() != "World 1" || !audio.isPlaying()) audio.playPlaylist("World 1");
 }
 
 std::vector<Text*> LanguageLabels() {

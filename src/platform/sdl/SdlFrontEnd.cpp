@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "platform/audio/AudioService.h"
 #include "platform/audio/AudioSystem.h"
@@ -87,20 +88,26 @@ SdlFrontEnd::~SdlFrontEnd() {
 
 long long SdlFrontEnd::run(long long maxFrames, float fixedDelta, const std::function<void(long long)>& beforeFrame) {
     using Clock = std::chrono::steady_clock;
+    // Where vertical sync is not honoured (some X servers), do not spin faster than this.
+    constexpr auto MIN_FRAME_TIME = std::chrono::microseconds(1000000 / 144);
     FrameLoop& loop = FrameLoop::instance();
     long long frames = 0;
     auto last = Clock::now();
     while (maxFrames <= 0 || frames < maxFrames) {
         if (beforeFrame) beforeFrame(frames + 1);
         float delta = fixedDelta;
+        const auto frameStart = Clock::now();
         if (fixedDelta <= 0.0f) {
             // The desktop loop runs on the real clock; the game only sees Time.
-            const auto now = Clock::now();
-            delta = std::chrono::duration<float>(now - last).count();
-            last = now;
+            delta = std::chrono::duration<float>(frameStart - last).count();
+            last = frameStart;
         }
         if (!loop.runFrame(delta)) break;
         ++frames;
+        if (fixedDelta <= 0.0f) {
+            const auto spent = Clock::now() - frameStart;
+            if (spent < MIN_FRAME_TIME) std::this_thread::sleep_for(MIN_FRAME_TIME - spent);
+        }
     }
     loop.sendApplicationQuit();
     return frames;
