@@ -30,11 +30,6 @@ bool isPlainName(const std::string& name) {
     return !name.empty() && name.find('/') == std::string::npos && name.find('\\') == std::string::npos &&
            name.front() != '.';
 }
-
-struct SentGains {
-    float sound = -1.0f, music = -1.0f, lowpass = -1.0f;
-};
-SentGains g_sent;
 }  // namespace
 
 AudioService& AudioService::instance() {
@@ -46,7 +41,7 @@ AudioService::AudioService() { reset(); }
 
 void AudioService::setBackend(AudioBackend* backend) {
     backend_ = backend;
-    g_sent = {};
+    sent_ = {};
     applyGains();
 }
 
@@ -167,10 +162,11 @@ void AudioService::applyGains() {
     const float sound = mixer_.soundGain();
     const float music = mixer_.musicGain() * playlistVolume_;
     const float lowpass = mixer_.musicLowPassHz();
-    if (sound != g_sent.sound) backend_->setSoundGain(sound);
-    if (music != g_sent.music) backend_->setMusicGain(music);
-    if (lowpass != g_sent.lowpass) backend_->setMusicLowPass(lowpass);
-    g_sent = {sound, music, lowpass};
+    // Only changes go out: the back end's calls may be costly (SDL_mixer locks the device).
+    if (sound != sent_.sound) backend_->setSoundGain(sound);
+    if (music != sent_.music) backend_->setMusicGain(music);
+    if (lowpass != sent_.lowpass) backend_->setMusicLowPass(lowpass);
+    sent_ = {sound, music, lowpass};
 }
 
 void AudioService::update(float unscaledDelta) {
@@ -198,5 +194,5 @@ void AudioService::reset() {
     failedTracks_ = 0;
     playlistVolume_ = 1.0f;
     warnedNames_.clear();
-    g_sent = {};
+    sent_ = {};
 }

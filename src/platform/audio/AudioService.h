@@ -79,4 +79,9 @@ private:
     std::size_t failedTracks_ = 0;
     float playlistVolume_ = 1.0f;
     std::set<std::string> warnedNames_;
+    /// What the back end was last told (−1 = nothing yet).
+    struct SentLevels {
+        float sound = -1.0f, music = -1.0f, lowpass = -1.0f;
+    };
+    SentLevels sent_;
 };

@@ -38,10 +38,10 @@ public:
 
     // Gamepads (SDL game controllers on desktop).
     static int gamepadCount();
-    /// The first connected pad's state; false / 0 without a pad.
+    /// Held on any connected pad (player 0 plays with all of them); false without a pad.
     static bool GetPadButton(PadButton button);
     static bool GetPadButtonDown(PadButton button);
-    /// −1 … 1 (triggers 0 … 1); stick y is positive UP.
+    /// The value farthest from 0 among the pads: −1 … 1 (triggers 0 … 1); stick y is positive UP.
     static float GetPadAxis(PadAxis axis);
 
     /// Forgets everything, pads included (tests).
