@@ -79,6 +79,7 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const Options& options, std::string& 
     // (touches still turn into mouse events, which the pump ignores).
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
+    SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2");  // pixels, not scaled points, on Windows too
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) {
         whyNot = std::string("no display available (") + SDL_GetError() + ")";
         return nullptr;
