@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/audio/AudioService.h"
+#include "platform/core/Log.h"
 #include "platform/sdl/SdlAudioBackend.h"
 
 namespace {
@@ -79,7 +80,17 @@ TEST(SdlAudioBackend, MissingFileIsRefused) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     SdlAudioBackend backend;
     ASSERT_TRUE(backend.open());
+    LogCapture log;
     EXPECT_FALSE(backend.playSound("/no/such/sound.wav", 1.0f));
+    EXPECT_TRUE(log.contains(LogKind::Error, "/no/such/sound.wav"));
+    const std::string broken = testing::TempDir() + "pellimore-broken.wav";
+    std::ofstream(broken, std::ios::binary) << "RIFF but not really a wave file";
+    log.clear();
+    EXPECT_FALSE(backend.playSound(broken, 1.0f));
+    EXPECT_FALSE(backend.playSound(broken, 1.0f));
+    int errors = 0;
+    for (const auto& e : log.entries()) errors += e.line.find(broken) != std::string::npos;
+    EXPECT_EQ(errors, 1);  // told once, then silent
     EXPECT_FALSE(backend.playMusic("/no/such/music.ogg", 1.0f));
     EXPECT_FALSE(backend.isMusicPlaying());
 }
