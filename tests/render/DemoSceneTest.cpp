@@ -14,6 +14,10 @@
 #include "platform/render/SortingLayers.h"
 #include "platform/sdl/SdlFrontEnd.h"
 #include "platform/sdl/SdlRenderDevice.h"
+#include "platform/sdl/SdlWindow.h"
+#include "platform/render/SpriteRenderer.h"
+
+#include <SDL.h>
 #include "platform/widgets/RectTransform.h"
 #include "platform/widgets/Text.h"
 #include "platform/widgets/TextEngine.h"
@@ -89,4 +93,39 @@ TEST_F(DemoSceneTest, TheSquareMovesWithTheHorizontalAction) {
     driver.runFor(0.5f);
     InputActions::clearInjected();
     EXPECT_GT(square->transform().position().x, x0 + 3.0f);
+}
+
+// End to end on SDL's dummy video driver: a mouse click pushed into SDL's queue
+// becomes a touch, the widgets see it, and the demo's button recolours the square.
+TEST_F(DemoSceneTest, ClickingTheButtonThroughTheWindowRecoloursTheSquare) {
+    SdlWindow::Options o;
+    o.hidden = true;
+    o.allowWindowless = true;
+    std::string why;
+    auto window = SdlWindow::open(o, why);
+    ASSERT_TRUE(window) << why;
+    InputSystem::instance().setSource(window.get());
+    FrameLoop::instance().addSystem(&InputSystem::instance());
+    SceneManager::AddToBuildList(Demo::SCENE_NAME, &Demo::BuildScene);
+    SceneManager::LoadScene(Demo::SCENE_NAME);
+    HeadlessDriver driver;
+    driver.run(2);
+    auto* sprite = Demo::PlayerSquare()->getComponent<SpriteRenderer>();
+    const Color before = sprite->color();
+
+    // The button sits 24 canvas units from the top-left corner, 200 × 56 units; the
+    // dummy driver's window points are pixels.
+    const float scale = static_cast<float>(Screen::height()) / 720.0f;
+    SDL_Event e{};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = static_cast<int>(100 * scale);
+    e.button.y = static_cast<int>(50 * scale);
+    SDL_PushEvent(&e);
+    driver.run(2);
+    e.type = SDL_MOUSEBUTTONUP;
+    SDL_PushEvent(&e);
+    driver.run(2);
+    InputSystem::instance().setSource(nullptr);
+    EXPECT_NE(sprite->color(), before);
 }
