@@ -15,7 +15,7 @@ public:
     static void setTimeScale(float scale);  ///< negative or NaN is refused with a warning
     static float maximumDeltaTime();  ///< clamp for a frame's delta, default 1/3 s
     static void setMaximumDeltaTime(float seconds);
-    static long long frameCount();
+    static long long frameCount();    ///< frames begun so far; the first frame is 1
     static bool inFixedTimeStep();
 
     /// Back to the state of a fresh program (tests).
