@@ -10,18 +10,18 @@ const std::vector<std::string> WORLDS{"First", "Second", "Third"};
 const std::vector<std::string> HAZARD_TAGS{"Spike", "Blade", "Laser", "Missile"};
 const std::vector<std::string> HAZARD_LAYERS{"Obstacle", "Laser"};
 
-SettingSpec flag(std::string name, std::string meaning, bool on = false) {
+SettingSchema flag(std::string name, std::string meaning, bool on = false) {
     return {std::move(name), SettingKind::Bool, on ? "true" : "false", {}, false, std::move(meaning)};
 }
-SettingSpec number(std::string name, std::string defaultValue, std::string meaning) {
+SettingSchema number(std::string name, std::string defaultValue, std::string meaning) {
     return {std::move(name), SettingKind::Float, std::move(defaultValue), {}, false, std::move(meaning)};
 }
-SettingSpec choice(std::string name, const std::vector<std::string>& members, std::string meaning) {
+SettingSchema choice(std::string name, const std::vector<std::string>& members, std::string meaning) {
     return {std::move(name), SettingKind::Enum, members.front(), members, false, std::move(meaning)};
 }
 
 /// leftLimit.isActive, leftLimit.value, … for the four limits.
-void addLimits(std::vector<SettingSpec>& out, const std::string& what) {
+void addLimits(std::vector<SettingSchema>& out, const std::string& what) {
     for (const char* side : {"left", "right", "top", "bottom"}) {
         const std::string base = std::string(side) + "Limit";
         out.push_back(flag(base + ".isActive", "switch the " + std::string(side) + " limit on"));
@@ -29,7 +29,7 @@ void addLimits(std::vector<SettingSpec>& out, const std::string& what) {
     }
 }
 
-void addRect(std::vector<SettingSpec>& out, const std::string& base, float x, float y, float w, float h) {
+void addRect(std::vector<SettingSchema>& out, const std::string& base, float x, float y, float w, float h) {
     auto s = [](float v) {
         std::string t = std::to_string(v);
         t.erase(t.find_last_not_of('0') + 1);
@@ -42,8 +42,8 @@ void addRect(std::vector<SettingSpec>& out, const std::string& base, float x, fl
     out.push_back(number(base + ".height", s(h), "height (world units)"));
 }
 
-std::vector<ClassSpec> buildClasses() {
-    std::vector<ClassSpec> classes;
+std::vector<ClassSchema> buildClasses() {
+    std::vector<ClassSchema> classes;
 
     classes.push_back({"PlayerStart", ShapeRule::RectangleOrPoint, 1, 1,
                        "where the player appears (the centre of a rectangle); exactly one", {}});
@@ -59,7 +59,7 @@ std::vector<ClassSpec> buildClasses() {
                        "the fall line (its y; the centre of a rectangle): the camera never goes lower and "
                        "a player who drops out of the view below it dies by a fall; exactly one", {}});
 
-    ClassSpec camera{"DeadzoneCamera", ShapeRule::RectangleOrPoint, 0, 1,
+    ClassSchema camera{"DeadzoneCamera", ShapeRule::RectangleOrPoint, 0, 1,
                      "the level camera's start position and settings (without one the camera starts at "
                      "the player start with the defaults)", {}};
     camera.settings.push_back(choice("viewMode", VIEW_MODES, "starting view mode"));
@@ -73,7 +73,7 @@ std::vector<ClassSpec> buildClasses() {
     classes.push_back(std::move(camera));
 
     for (const char* name : {"CameraTrigger", "InitialCameraTrigger"}) {
-        ClassSpec t{name, ShapeRule::Rectangle, 0, -1,
+        ClassSchema t{name, ShapeRule::Rectangle, 0, -1,
                     std::string(name) == "CameraTrigger"
                         ? "steers the camera while the player is inside the box"
                         : "steers the camera once, when the level starts (starting limits and position)",
@@ -113,25 +113,25 @@ std::vector<ClassSpec> buildClasses() {
 
 }  // namespace
 
-const SettingSpec* ClassSpec::findSetting(const std::string& settingName) const {
-    for (const SettingSpec& s : settings)
+const SettingSchema* ClassSchema::findSetting(const std::string& settingName) const {
+    for (const SettingSchema& s : settings)
         if (s.name == settingName) return &s;
     return nullptr;
 }
 
-const std::vector<ClassSpec>& levelClasses() {
-    static const std::vector<ClassSpec> classes = buildClasses();
+const std::vector<ClassSchema>& levelClasses() {
+    static const std::vector<ClassSchema> classes = buildClasses();
     return classes;
 }
 
-const ClassSpec* findLevelClass(const std::string& name) {
-    for (const ClassSpec& c : levelClasses())
+const ClassSchema* findLevelClass(const std::string& name) {
+    for (const ClassSchema& c : levelClasses())
         if (c.name == name) return &c;
     return nullptr;
 }
 
-const ClassSpec& mapSettingsSpec() {
-    static const ClassSpec spec{
+const ClassSchema& mapSettingsSchema() {
+    static const ClassSchema schema{
         "map", ShapeRule::Rectangle, 1, 1, "the level's own settings",
         {choice("tutorialType", TUTORIAL_TYPES, "the tutorial of this level"),
          flag("showLeftHandedMsg", "offer the left-handed controls message on a fresh start"),
@@ -141,12 +141,12 @@ const ClassSpec& mapSettingsSpec() {
          number("thirdStarTimeLandscape", "0", "third-star time actually used; 0 = thirdStarTime (seconds)"),
          flag("maxSpeedDisabled", "the player never reaches its extra top speed"),
          choice("worldType", WORLDS, "world whose music and look the level uses")}};
-    return spec;
+    return schema;
 }
 
 std::string levelClassNames() {
     std::string out;
-    for (const ClassSpec& c : levelClasses()) {
+    for (const ClassSchema& c : levelClasses()) {
         if (!out.empty()) out += ", ";
         out += c.name;
     }

@@ -15,7 +15,7 @@ enum class SettingKind {
     SizeList,   ///< Tiled "string": "HEIGHT:PPU, HEIGHT:PPU, …" (whole pixels : float)
 };
 
-struct SettingSpec {
+struct SettingSchema {
     std::string name;
     SettingKind kind = SettingKind::Float;
     std::string defaultValue;               ///< as Tiled would write it; ignored when required
@@ -26,22 +26,22 @@ struct SettingSpec {
 
 enum class ShapeRule { Rectangle, Point, RectangleOrPoint };
 
-struct ClassSpec {
+struct ClassSchema {
     std::string name;
     ShapeRule shape = ShapeRule::Rectangle;
     int minCount = 0;
     int maxCount = -1;  ///< −1 = any number
     std::string meaning;
-    std::vector<SettingSpec> settings;
+    std::vector<SettingSchema> settings;
 
-    const SettingSpec* findSetting(const std::string& settingName) const;
+    const SettingSchema* findSetting(const std::string& settingName) const;
 };
 
 /// Every class a map may use, in the order the README lists them.
-const std::vector<ClassSpec>& levelClasses();
+const std::vector<ClassSchema>& levelClasses();
 /// nullptr for an unknown class.
-const ClassSpec* findLevelClass(const std::string& name);
+const ClassSchema* findLevelClass(const std::string& name);
 /// The map's own properties (the level's settings), as a pseudo-class "map".
-const ClassSpec& mapSettingsSpec();
+const ClassSchema& mapSettingsSchema();
 /// "PlayerStart, EndPoint, …" for messages.
 std::string levelClassNames();

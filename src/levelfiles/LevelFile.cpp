@@ -37,8 +37,8 @@ std::string trim(const std::string& s) {
     return s.substr(b, e - b + 1);
 }
 
-std::string kindName(const SettingSpec& spec) {
-    switch (spec.kind) {
+std::string kindName(const SettingSchema& schema) {
+    switch (schema.kind) {
         case SettingKind::Bool: return "bool";
         case SettingKind::Int: return "int";
         case SettingKind::Float: return "float";
@@ -47,7 +47,7 @@ std::string kindName(const SettingSpec& spec) {
         case SettingKind::SizeList: return "string of HEIGHT:PPU pairs";
         case SettingKind::Enum: {
             std::string names;
-            for (const std::string& m : spec.enumMembers) names += (names.empty() ? "" : ", ") + m;
+            for (const std::string& m : schema.enumMembers) names += (names.empty() ? "" : ", ") + m;
             return "one of " + names;
         }
     }
@@ -55,15 +55,15 @@ std::string kindName(const SettingSpec& spec) {
 }
 
 /// Turns Tiled's text into a checked value, or throws a Refusal.
-SettingValue convert(const SettingSpec& spec, const std::string& tiledType, const std::string& text,
+SettingValue convert(const SettingSchema& schema, const std::string& tiledType, const std::string& text,
                      const std::string& where) {
     SettingValue v;
-    v.kind = spec.kind;
+    v.kind = schema.kind;
     auto wrongType = [&]() {
-        return Refusal{where, fmt::format("property '{}' must be {} but is {} \"{}\"", spec.name, kindName(spec),
+        return Refusal{where, fmt::format("property '{}' must be {} but is {} \"{}\"", schema.name, kindName(schema),
                                           tiledType, text)};
     };
-    switch (spec.kind) {
+    switch (schema.kind) {
         case SettingKind::Bool:
             if (tiledType != "bool" || (text != "true" && text != "false")) throw wrongType();
             v.b = text == "true";
@@ -82,15 +82,15 @@ SettingValue convert(const SettingSpec& spec, const std::string& tiledType, cons
         case SettingKind::Enum: {
             int index = -1;
             if (tiledType == "string") {
-                for (size_t k = 0; k < spec.enumMembers.size(); ++k)
-                    if (spec.enumMembers[k] == text) index = static_cast<int>(k);
+                for (size_t k = 0; k < schema.enumMembers.size(); ++k)
+                    if (schema.enumMembers[k] == text) index = static_cast<int>(k);
             } else if (tiledType == "int") {
                 int n = -1;
-                if (toInt(text, n) && n >= 0 && n < static_cast<int>(spec.enumMembers.size())) index = n;
+                if (toInt(text, n) && n >= 0 && n < static_cast<int>(schema.enumMembers.size())) index = n;
             }
             if (index < 0) throw wrongType();
             v.i = index;
-            v.s = spec.enumMembers[static_cast<size_t>(index)];
+            v.s = schema.enumMembers[static_cast<size_t>(index)];
             break;
         }
         case SettingKind::ObjectRef:
@@ -109,7 +109,7 @@ SettingValue convert(const SettingSpec& spec, const std::string& tiledType, cons
                         !toFloat(trim(piece.substr(colon + 1)), entry.second) || entry.second <= 0.0f)
                         throw Refusal{where, fmt::format("property '{}': \"{}\" is not HEIGHT:PPU (a whole number "
                                                          "of pixels, a colon, a positive number)",
-                                                         spec.name, piece)};
+                                                         schema.name, piece)};
                     v.sizes.push_back(entry);
                 }
                 if (comma == std::string::npos) break;
@@ -121,8 +121,8 @@ SettingValue convert(const SettingSpec& spec, const std::string& tiledType, cons
     return v;
 }
 
-std::string defaultTiledType(const SettingSpec& spec) {
-    switch (spec.kind) {
+std::string defaultTiledType(const SettingSchema& schema) {
+    switch (schema.kind) {
         case SettingKind::Bool: return "bool";
         case SettingKind::Int: return "int";
         case SettingKind::Float: return "float";
@@ -132,20 +132,20 @@ std::string defaultTiledType(const SettingSpec& spec) {
 }
 
 /// Checks properties against a class and fills in defaults.
-std::map<std::string, SettingValue> readSettings(const ClassSpec& spec, const std::vector<TmxProperty>& props,
+std::map<std::string, SettingValue> readSettings(const ClassSchema& schema, const std::vector<TmxProperty>& props,
                                                  const std::string& where) {
     std::map<std::string, SettingValue> out;
     for (const TmxProperty& p : props) {
-        const SettingSpec* s = spec.findSetting(p.name);
+        const SettingSchema* s = schema.findSetting(p.name);
         if (!s) {
             std::string known;
-            for (const SettingSpec& k : spec.settings) known += (known.empty() ? "" : ", ") + k.name;
-            throw Refusal{where, fmt::format("unknown property '{}' for {}{}", p.name, spec.name,
+            for (const SettingSchema& k : schema.settings) known += (known.empty() ? "" : ", ") + k.name;
+            throw Refusal{where, fmt::format("unknown property '{}' for {}{}", p.name, schema.name,
                                              known.empty() ? " (it takes none)" : "; it takes: " + known)};
         }
         out[p.name] = convert(*s, p.type, p.value, where);
     }
-    for (const SettingSpec& s : spec.settings) {
+    for (const SettingSchema& s : schema.settings) {
         if (out.count(s.name)) continue;
         if (s.required) throw Refusal{where, fmt::format("required property '{}' ({}) is missing", s.name, kindName(s))};
         out[s.name] = convert(s, defaultTiledType(s), s.defaultValue, where);
@@ -163,7 +163,7 @@ LevelFile check(const TmxMap& map) {
     level.height = static_cast<float>(map.height);
 
     level.settings.className = "map";
-    level.settings.settings = readSettings(mapSettingsSpec(), map.properties, "map properties");
+    level.settings.settings = readSettings(mapSettingsSchema(), map.properties, "map properties");
 
     for (const std::string& layer : map.ignoredLayers)
         level.warnings.push_back(fmt::format("{}: tile or image layer \"{}\" is not read (levels are built from objects)",
@@ -173,15 +173,15 @@ LevelFile check(const TmxMap& map) {
         const std::string where = o.describe();
         if (o.className.empty())
             throw Refusal{where, "has no class; set its Class/Type to one of: " + levelClassNames()};
-        const ClassSpec* spec = findLevelClass(o.className);
-        if (!spec) throw Refusal{where, fmt::format("unknown class '{}'; known classes: {}", o.className, levelClassNames())};
+        const ClassSchema* schema = findLevelClass(o.className);
+        if (!schema) throw Refusal{where, fmt::format("unknown class '{}'; known classes: {}", o.className, levelClassNames())};
 
         const bool isRect = o.shape == "rectangle";
         const bool isPoint = o.shape == "point";
         if (!isRect && !isPoint)
             throw Refusal{where, fmt::format("is a {} object; levels use rectangles and points only", o.shape)};
-        if (isPoint && spec->shape == ShapeRule::Rectangle) throw Refusal{where, "must be a rectangle, not a point"};
-        if (isRect && spec->shape == ShapeRule::Point) throw Refusal{where, "must be a point, not a rectangle"};
+        if (isPoint && schema->shape == ShapeRule::Rectangle) throw Refusal{where, "must be a rectangle, not a point"};
+        if (isRect && schema->shape == ShapeRule::Point) throw Refusal{where, "must be a point, not a rectangle"};
         if (isRect && (o.width <= 0.0f || o.height <= 0.0f)) throw Refusal{where, "has no size (width and height must be positive)"};
 
         LevelObject lo;
@@ -200,21 +200,21 @@ LevelFile check(const TmxMap& map) {
             lo.size = {o.width / tw, o.height / th};
             lo.rotation = o.rotation == 0.0f ? 0.0f : -o.rotation;
         }
-        lo.settings = readSettings(*spec, o.properties, where);
+        lo.settings = readSettings(*schema, o.properties, where);
         for (const auto& [name, value] : lo.settings)
             if (value.kind == SettingKind::ObjectRef && value.i != 0 && !map.findObject(value.i))
                 throw Refusal{where, fmt::format("property '{}' points at object {}, which is not in the map", name, value.i)};
         level.objects.push_back(std::move(lo));
     }
 
-    for (const ClassSpec& spec : levelClasses()) {
-        const int n = static_cast<int>(level.all(spec.name).size());
-        if (n < spec.minCount)
-            throw Refusal{"", spec.minCount == 1 && spec.maxCount == 1
-                                  ? fmt::format("needs exactly one {} object ({}); found none", spec.name, spec.meaning)
-                                  : fmt::format("needs at least {} {} object(s); found {}", spec.minCount, spec.name, n)};
-        if (spec.maxCount >= 0 && n > spec.maxCount)
-            throw Refusal{"", fmt::format("may hold at most {} {} object(s); found {}", spec.maxCount, spec.name, n)};
+    for (const ClassSchema& schema : levelClasses()) {
+        const int n = static_cast<int>(level.all(schema.name).size());
+        if (n < schema.minCount)
+            throw Refusal{"", schema.minCount == 1 && schema.maxCount == 1
+                                  ? fmt::format("needs exactly one {} object ({}); found none", schema.name, schema.meaning)
+                                  : fmt::format("needs at least {} {} object(s); found {}", schema.minCount, schema.name, n)};
+        if (schema.maxCount >= 0 && n > schema.maxCount)
+            throw Refusal{"", fmt::format("may hold at most {} {} object(s); found {}", schema.maxCount, schema.name, n)};
     }
     return level;
 }
