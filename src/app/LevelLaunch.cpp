@@ -1,13 +1,20 @@
 #include "app/LevelLaunch.h"
 
+#include <memory>
+#include <vector>
+
 #include <fmt/format.h>
 
 #include "app/LevelScenes.h"
+#include "app/PlayableTestLevel.h"
 #include "app/ReplayRecorder.h"
+#include "level/InputController.h"
 #include "level/LevelController.h"
+#include "level/LevelRunner.h"
 #include "level/LevelSetup.h"
 #include "levelfiles/ReplayFile.h"
 #include "platform/core/SceneManager.h"
+#include "platform/input/InputActions.h"
 #include "progress/SceneController.h"
 
 namespace LevelLaunch {
@@ -28,7 +35,9 @@ bool openLevel(const std::string& levelName, std::string& error) {
     if (SceneManager::BuildIndexOf(LevelScenes::sceneName(world, level)) < 0) {
         for (int i = SceneManager::sceneCountInBuildSettings(); i < catalogue.front().buildIndex; ++i)
             SceneManager::AddToBuildList(i == 0 ? "Start" : i == 1 ? "Main" : fmt::format("Front {}", i), [](Scene&) {});
-        if (!LevelScenes::addToBuildList(catalogue)) {
+        // The level's own label shows its name; the title is only the fallback.
+        const LevelScenes::Dressing dressing = [] { return PlayableTestLevel::AddInterface(""); };
+        if (!LevelScenes::addToBuildList(catalogue, dressing)) {
             error = "the level scenes do not line up with the \"SceneInfo\" catalogue";
             return false;
         }
@@ -45,5 +54,24 @@ bool openLevel(const std::string& levelName, std::string& error) {
 }
 
 std::unique_ptr<ReplayRecorder> record(const std::string& path) { return std::make_unique<ReplayRecorder>(path); }
+
+std::function<void(long long)> replayInput(const ReplayFile& replay) {
+    auto frames = std::make_shared<std::vector<ScriptedFrame>>();
+    for (const ReplayStep& s : replay.steps) LevelRunner::append(*frames, s.frames, s.horizontal, s.jump, s.restart);
+    return [frames](long long n) {
+        const long long i = n - 2;  // frame 1 is the load
+        if (i < 0) return;
+        if (i >= static_cast<long long>(frames->size())) {
+            if (i == static_cast<long long>(frames->size())) InputActions::clearInjected();
+            return;
+        }
+        // Recorded states come in as a pad's, as in headless runs.
+        if (i == 0) InputController::CurrentControlSchemeIsTouch = false;
+        const ScriptedFrame& f = (*frames)[static_cast<size_t>(i)];
+        InputActions::setInjectedAxis("Horizontal", f.horizontal);
+        InputActions::setInjectedButton("Jump", f.jump);
+        InputActions::setInjectedButton("Restart", f.restart);
+    };
+}
 
 }  // namespace LevelLaunch

@@ -1,19 +1,28 @@
 #pragma once
 // Opening one level straight from the command line (`pellimore play --level W-L`),
-// optionally recording the attempts as replays (`--record FILE`).
+// optionally recording the attempts as replays (`--record FILE`) or playing
+// one back (`--replay FILE`).
+#include <functional>
 #include <memory>
 #include <string>
 
 class ReplayRecorder;
+struct ReplayFile;
 
 namespace LevelLaunch {
 
 /// Reads the catalogue's maps, puts the levels in the build list (after the
 /// scenes before the first level, which stay as they are or are left empty)
-/// and loads level W-L. false with a message naming the level or its map.
+/// and loads level W-L, each level wearing the window's heads-up display and
+/// its pause and level-completed panels. false with a message naming the level or its map.
 bool openLevel(const std::string& levelName, std::string& error);
 
 /// Starts recording every attempt to path (see ReplayRecorder).
 std::unique_ptr<ReplayRecorder> record(const std::string& path);
+
+/// The replay's input, to call before frame n (1-based) of frames of 1/60 s:
+/// frame 1 loads the level, the replay's steps drive the frames after it (as
+/// in headless runs), and then the input is the player's again.
+std::function<void(long long)> replayInput(const ReplayFile& replay);
 
 }  // namespace LevelLaunch

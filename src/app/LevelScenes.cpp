@@ -141,7 +141,7 @@ std::string sceneName(int world, int level) { return fmt::format("{}-{}", world,
 std::string mapPath(int world, int level) { return levelsDirectory() + "/" + sceneName(world, level) + ".tmx"; }
 std::string replayPath(int world, int level) { return levelsDirectory() + "/" + sceneName(world, level) + ".replay"; }
 
-void build(const LevelFile& level) {
+void build(const LevelFile& level, const std::function<void(LevelController&)>& configureSession) {
     const LevelObject* start = level.first("PlayerStart");
     // The start marks the player's feet: a point, or the bottom middle of a box.
     const Vector2 feet = start->point ? start->center : Vector2{start->center.x, minCorner(*start).y};
@@ -181,7 +181,7 @@ void build(const LevelFile& level) {
         if (o.className == "InitialCameraTrigger" || o.className == "CameraTrigger") addCameraTrigger(o, objectsById);
 
     LevelSetup::addPlayer(feet);
-    LevelSetup::addSession();
+    LevelSetup::addSession(configureSession);
 }
 
 std::vector<CatalogueEntry> readCatalogue() {
@@ -208,7 +208,7 @@ std::vector<CatalogueEntry> readCatalogue() {
     return out;
 }
 
-bool addToBuildList(const std::vector<CatalogueEntry>& catalogue) {
+bool addToBuildList(const std::vector<CatalogueEntry>& catalogue, const Dressing& dressing) {
     if (catalogue.empty()) {
         Log::error("Level scenes: the \"SceneInfo\" catalogue lists no levels");
         return false;
@@ -222,7 +222,10 @@ bool addToBuildList(const std::vector<CatalogueEntry>& catalogue) {
         const std::string name = sceneName(e.world, e.level);
         if (e.file) {
             std::shared_ptr<const LevelFile> file = e.file;
-            SceneManager::AddToBuildList(name, [file](Scene&) { build(*file); });
+            SceneManager::AddToBuildList(name, [file, dressing](Scene&) {
+                const std::function<void(LevelController&)> bind = dressing ? dressing() : nullptr;
+                build(*file, bind);
+            });
         } else if (!e.mapPresent) {
             SceneManager::AddUnavailableToBuildList(
                 name, fmt::format("level {} (build index {}) has no map: {} is missing", name, e.buildIndex, e.mapPath));

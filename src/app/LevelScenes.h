@@ -2,10 +2,12 @@
 // Level scenes from level maps: where the maps and reference replays live, the
 // level template every level scene holds, and the build list entries of the
 // catalogued levels.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+class LevelController;
 struct LevelFile;
 
 namespace LevelScenes {
@@ -21,8 +23,13 @@ std::string sceneName(int world, int level);
 /// Builds a level scene into the scene being made: the template (level
 /// settings, camera, player, level session with the input) and the map's
 /// objects, in the creation order the level session and the camera need.
-/// Call from a scene factory (or with the active scene empty).
-void build(const LevelFile& level);
+/// Call from a scene factory (or with the active scene empty). configureSession
+/// runs before the level session is created (labels, buttons, windows).
+void build(const LevelFile& level, const std::function<void(LevelController&)>& configureSession = {});
+
+/// Builds extra pieces into a level scene before the level (the window's heads-up
+/// display and panels) and returns what hands them to its level session.
+using Dressing = std::function<std::function<void(LevelController&)>()>;
 
 /// One catalogued level and its map.
 struct CatalogueEntry {
@@ -43,7 +50,8 @@ std::vector<CatalogueEntry> readCatalogue();
 /// the scenes before the first level. A level whose map is missing or refused
 /// keeps its build index but cannot be loaded: loading it logs an error naming
 /// the map and keeps the current scene. Returns false (logged) when the
-/// catalogue cannot be read or the build list does not line up.
-bool addToBuildList(const std::vector<CatalogueEntry>& catalogue);
+/// catalogue cannot be read or the build list does not line up. dressing, when
+/// given, runs in every level scene as it is built (headless levels have none).
+bool addToBuildList(const std::vector<CatalogueEntry>& catalogue, const Dressing& dressing = {});
 
 }  // namespace LevelScenes

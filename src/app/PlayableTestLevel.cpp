@@ -124,8 +124,12 @@ int Register() {
 void BuildScene(Scene&) {
     LevelSetup::loadProjectSettings();
     SortingLayers::add("Level");
-
     // The interface first: the level session binds its labels and windows when created.
+    const std::function<void(LevelController&)> bind = AddInterface("Test World");
+    TestLevel::build(&addCamera, bind);
+}
+
+std::function<void(LevelController&)> AddInterface(const std::string& levelTitle) {
     GameObject* canvasObj = GameObject::Create("Canvas");
     canvasObj->addComponent<Canvas>();
     auto* scaler = canvasObj->addComponent<CanvasScaler>();
@@ -159,10 +163,10 @@ void BuildScene(Scene&) {
     panel->gameObject().setActive(false);
 
     tapToRestart->gameObject().transform().setParent(&tapHolder->transform(), false);
-    level->text = "Test World";
+    level->text = levelTitle;
     timer->text = "00:000";
 
-    TestLevel::build(&addCamera, [&](LevelController& session) {
+    return [=](LevelController& session) {
         session.txtLevel = level;
         session.txtAttempt = attempt;
         session.txtTimer = timer;
@@ -173,7 +177,7 @@ void BuildScene(Scene&) {
         session.btnPause = btnPause;
         session.hudRect = canvasObj;
         if (auto* input = session.gameObject().getComponent<InputController>()) input->joystick = joystick;
-    });
+    };
 }
 
 }  // namespace PlayableTestLevel

@@ -1,16 +1,22 @@
 // The windowed game: `pellimore [--screenshot FILE --frames N] [--window WxH] [--data-dir DIR]`.
 // Without --level it opens the playable test level (--demo: the front end's demo scene).
-// With --screenshot it renders N frames of 1/60 s, writes frame N as a PNG and exits.
+// With --screenshot it renders N frames of 1/60 s, writes frame N as a PNG and exits;
+// --replay FILE (with --level) drives those frames with a recorded attempt.
+// The game keeps its progress in the data directory's save file; a screenshot run
+// keeps it in memory unless --data-dir is given.
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "app/CommandRegistry.h"
+#include "app/DesktopStartup.h"
 #include "app/LevelLaunch.h"
 #include "app/ReplayRecorder.h"
 #include "app/PlayableTestLevel.h"
 #include "app/demo/DemoScene.h"
+#include "levelfiles/ReplayFile.h"
 #include "platform/core/FrameLoop.h"
 #include "platform/core/SceneManager.h"
 #include "platform/prefs/DataDirectory.h"
@@ -30,6 +36,7 @@ struct PlayOptions {
     std::string cloudDir;
     std::string level;   ///< --level W-L: open this level
     std::string record;  ///< --record FILE: write each attempt as a replay
+    std::string replay;  ///< --replay FILE: play a recorded attempt (with --screenshot)
     bool demo = false;   ///< --demo: the front end's demo scene instead of the test level
 };
 
@@ -87,6 +94,8 @@ bool parse(const std::vector<std::string>& args, PlayOptions& o) {
             if (!value(o.level)) return false;
         } else if (a == "--record") {
             if (!value(o.record)) return false;
+        } else if (a == "--replay") {
+            if (!value(o.replay)) return false;
         } else if (a == "--demo") {
             o.demo = true;
         } else {
@@ -96,6 +105,10 @@ bool parse(const std::vector<std::string>& args, PlayOptions& o) {
     }
     if (!o.record.empty() && o.level.empty()) {
         std::fprintf(stderr, "pellimore: --record FILE goes with --level W-L\n");
+        return false;
+    }
+    if (!o.replay.empty() && (o.level.empty() || o.screenshot.empty())) {
+        std::fprintf(stderr, "pellimore: --replay FILE goes with --level W-L and --screenshot FILE --frames N\n");
         return false;
     }
     if (framesGiven && o.screenshot.empty()) {
@@ -133,11 +146,27 @@ int runPlayCommand(const std::vector<std::string>& args) {
         return EXIT_BAD_ARGUMENTS;
     }
 
+    std::function<void(long long)> replayInput;
+    if (!o.replay.empty()) {
+        ReplayParseResult replay = parseReplayFile(o.replay);
+        if (!replay.replay) {
+            std::fprintf(stderr, "pellimore: %s\n", replay.error->text().c_str());
+            return EXIT_BAD_ARGUMENTS;
+        }
+        replayInput = LevelLaunch::replayInput(*replay.replay);
+    }
+
+    DesktopStartup::Options startup;
+    startup.dataDirectory = o.dataDir;
+    startup.useSaveFile = !screenshot || !o.dataDir.empty();
+    DesktopStartup::begin(startup);
+
     std::unique_ptr<ReplayRecorder> recorder;
     if (!o.level.empty()) {
         std::string error;
         if (!LevelLaunch::openLevel(o.level, error)) {
             std::fprintf(stderr, "pellimore: %s\n", error.c_str());
+            DesktopStartup::end();
             return EXIT_BAD_ARGUMENTS;
         }
         if (!o.record.empty()) recorder = LevelLaunch::record(o.record);
@@ -151,14 +180,17 @@ int runPlayCommand(const std::vector<std::string>& args) {
 
     if (!screenshot) {
         frontEnd->run(0, 0.0f);
+        DesktopStartup::end();
         return 0;
     }
     bool written = false;
     SdlFrontEnd* fe = frontEnd.get();
     const long long ran = fe->run(o.frames, SCREENSHOT_FRAME_DELTA, [&](long long n) {
+        if (replayInput) replayInput(n);
         if (n == o.frames)
             fe->window().device().onNextFrameEnd([&](SdlRenderDevice& d) { written = d.savePng(o.screenshot); });
     });
+    DesktopStartup::end();
     if (ran < o.frames) {
         std::fprintf(stderr, "pellimore: the game quit after %lld of %lld frames; no screenshot\n", ran, o.frames);
         return 1;
@@ -171,6 +203,6 @@ int runPlayCommand(const std::vector<std::string>& args) {
     return 0;
 }
 
-static CommandRegistrar reg(CommandRegistry::GAME_COMMAND, "play in a window (--level W-L, --demo, --screenshot FILE --frames N)",
+static CommandRegistrar reg(CommandRegistry::GAME_COMMAND, "play in a window (--level W-L, --demo, --screenshot FILE --frames N, --replay FILE)",
                             &runPlayCommand);
 }  // namespace

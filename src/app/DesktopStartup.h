@@ -1,0 +1,34 @@
+#pragma once
+// Program start and end of the windowed game around the progress layer.
+//
+//   DesktopStartup::begin({...});   // before the first scene is loaded
+//   frontEnd->run(...);
+//   DesktopStartup::end();          // while the engine systems are still there
+//
+// With the save file, the whole preference store lives in
+// <data directory>/PellimoreSave.local: read at start, rewritten on the frame
+// after every save, and written once more at quit when a save is still pending.
+#include <string>
+
+namespace DesktopStartup {
+
+struct Options {
+    /// --data-dir DIR; empty keeps the default ($XDG_DATA_HOME/pellimore, else
+    /// ~/.local/share/pellimore).
+    std::string dataDirectory;
+    /// false: the store stays in memory and no file is read or written.
+    bool useSaveFile = true;
+};
+
+/// The data directory, the store in wrapper mode with the desktop build profile
+/// and the merge types, the screen size from the window, the save file read
+/// (so the first scene already sees the player's progress), then the object
+/// kept for the whole run (delayed calls, first-run check, save file driver).
+void begin(const Options& options);
+
+/// Quit and destroy callbacks of every object (the frame loop's shutdown), then
+/// the store is written: a pending save into the save file in wrapper mode, the
+/// engine's preference file in pass-through mode.
+void end();
+
+}  // namespace DesktopStartup
