@@ -58,6 +58,21 @@ private:
     const PhysicsSettings& settings_;
 };
 
+/// The box fixture of a collider on target, with the collider's material and trigger flag.
+b2Fixture* createBoxFixture(b2Body& target, ColliderState& c, b2Vec2 half, b2Vec2 center, float angle) {
+    const Collider2D& col = *c.owner;
+    b2PolygonShape shape;
+    shape.SetAsBox(half.x, half.y, center, angle);
+    b2FixtureDef fd;
+    fd.shape = &shape;
+    fd.density = 1.0f;
+    fd.friction = col.friction();
+    fd.restitution = col.bounciness();
+    fd.isSensor = col.isTrigger();
+    fd.userData.pointer = reinterpret_cast<uintptr_t>(&c);
+    return target.CreateFixture(&fd);
+}
+
 /// World-space corners of a box given its centre, unit axes and half extents.
 Bounds boundsOfBox(Vector2 c, Vector2 right, Vector2 up, Vector2 half, float z) {
     float ex = std::fabs(right.x) * half.x + std::fabs(up.x) * half.y;
@@ -374,16 +389,7 @@ void PhysicsWorld::createFixture(ColliderState& c) {
     c.shapeUsable = usable;
     if (!usable) return;  // scaled to (almost) nothing: nothing to touch
 
-    b2PolygonShape shape;
-    shape.SetAsBox(half.x, half.y, center, angle);
-    b2FixtureDef fd;
-    fd.shape = &shape;
-    fd.density = 1.0f;
-    fd.friction = col.friction();
-    fd.restitution = col.bounciness();
-    fd.isSensor = col.isTrigger();
-    fd.userData.pointer = reinterpret_cast<uintptr_t>(&c);
-    c.fixture = target->CreateFixture(&fd);
+    c.fixture = createBoxFixture(*target, c, half, center, angle);
     if (c.body) {
         applyMass(*c.body);
         if (target->GetType() != b2_staticBody) target->SetAwake(true);
@@ -585,16 +591,7 @@ void PhysicsWorld::syncCollider(ColliderState& c) {
         return;
     }
     if (!c.fixture) {
-        b2PolygonShape shape;
-        shape.SetAsBox(half.x, half.y, center, angle);
-        b2FixtureDef fd;
-        fd.shape = &shape;
-        fd.density = 1.0f;
-        fd.friction = col.friction();
-        fd.restitution = col.bounciness();
-        fd.isSensor = col.isTrigger();
-        fd.userData.pointer = reinterpret_cast<uintptr_t>(&c);
-        c.fixture = target->CreateFixture(&fd);
+        c.fixture = createBoxFixture(*target, c, half, center, angle);
     } else {
         static_cast<b2PolygonShape*>(c.fixture->GetShape())->SetAsBox(half.x, half.y, center, angle);
         // Refresh the broad phase with the new shape.
