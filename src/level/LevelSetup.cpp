@@ -10,6 +10,7 @@
 #include "level/LevelController.h"
 #include "level/LevelSpecifics.h"
 #include "level/PlayerController.h"
+#include "platform/core/Assets.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/physics/BoxCollider2D.h"
@@ -18,10 +19,6 @@
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/TrailRenderer.h"
-
-#ifndef PELLIMORE_ASSETS_DIR
-#define PELLIMORE_ASSETS_DIR "assets"
-#endif
 
 namespace LevelSetup {
 namespace {
@@ -43,7 +40,7 @@ GameObject* addBox(const std::string& name, const char* layer, Vector2 min, Vect
 }
 }  // namespace
 
-std::string projectSettingsPath() { return std::string(PELLIMORE_ASSETS_DIR) + "/project/physics.json"; }
+std::string projectSettingsPath() { return Assets::path(Physics2D::SETTINGS_FILE); }
 
 bool loadProjectSettings(const std::string& path) {
     if (!Physics2D::LoadSettings(path)) return false;

@@ -1,22 +1,17 @@
 #include "progress/TextResources.h"
 
-#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <sstream>
 
+#include "platform/core/Assets.h"
 #include "platform/core/Log.h"
 
-#ifndef PELLIMORE_ASSETS_DIR
-#define PELLIMORE_ASSETS_DIR "assets"
-#endif
-
 namespace {
-std::string& assetsDir() {
-    static std::string dir = [] {
-        if (const char* env = std::getenv("PELLIMORE_ASSETS"); env && *env) return std::string(env);
-        return std::string(PELLIMORE_ASSETS_DIR);
-    }();
+/// Starts at the game's assets folder; tests and tools may point texts elsewhere
+/// without moving sounds, sprites or settings.
+std::string& textDir() {
+    static std::string dir = Assets::directory();
     return dir;
 }
 std::map<std::string, std::string>& provided() {
@@ -25,9 +20,9 @@ std::map<std::string, std::string>& provided() {
 }
 }  // namespace
 
-std::string TextResources::AssetsDirectory() { return assetsDir(); }
-void TextResources::SetAssetsDirectory(const std::string& directory) { assetsDir() = directory; }
-std::string TextResources::PathOf(const std::string& name) { return assetsDir() + "/" + name + ".txt"; }
+std::string TextResources::AssetsDirectory() { return textDir(); }
+void TextResources::SetAssetsDirectory(const std::string& directory) { textDir() = directory; }
+std::string TextResources::PathOf(const std::string& name) { return textDir() + "/" + name + ".txt"; }
 
 void TextResources::Provide(const std::string& name, const std::string& text) { provided()[name] = text; }
 void TextResources::ClearProvided() { provided().clear(); }

@@ -1,8 +1,8 @@
 #pragma once
-// Text resources loaded by name: "<assets>/<name>.txt". The assets directory
-// defaults to the source tree's assets/ (set at build time) and can be moved
-// (installed game, tests). Content can also be provided in memory, which wins
-// over the file (tests, tools).
+// Text resources loaded by name: "<assets>/<name>.txt". The directory starts as
+// the game's assets folder (platform/core/Assets.h) and can be moved for texts,
+// worlds and levels alone (tests, tools). Content can also be provided in
+// memory, which wins over the file (tests, tools).
 #include <optional>
 #include <string>
 

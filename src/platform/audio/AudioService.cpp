@@ -1,6 +1,5 @@
 #include "AudioService.h"
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -8,18 +7,10 @@
 #include <nlohmann/json.hpp>
 
 #include "AudioBackend.h"
+#include "platform/core/Assets.h"
 #include "platform/core/Log.h"
 
-#ifndef PELLIMORE_ASSETS_DIR
-#define PELLIMORE_ASSETS_DIR "assets"
-#endif
-
 namespace {
-std::string assetsDir() {
-    const char* env = std::getenv("PELLIMORE_ASSETS_DIR");
-    return env && *env ? std::string(env) : std::string(PELLIMORE_ASSETS_DIR);
-}
-
 bool isFile(const std::string& p) {
     std::error_code ec;
     return std::filesystem::is_regular_file(p, ec);
@@ -183,8 +174,8 @@ void AudioService::update(float unscaledDelta) {
 
 void AudioService::reset() {
     backend_ = nullptr;
-    soundsDir_ = assetsDir() + "/sounds";
-    musicDir_ = assetsDir() + "/music";
+    soundsDir_ = Assets::path("sounds");
+    musicDir_ = Assets::path("music");
     mixer_.reset();
     playlists_.clear();
     playlistsLoaded_ = false;

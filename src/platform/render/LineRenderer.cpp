@@ -1,6 +1,6 @@
 #include "LineRenderer.h"
 
-#include "Assets.h"
+#include "platform/core/Assets.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "PolylineMesh.h"

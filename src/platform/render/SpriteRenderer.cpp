@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "Assets.h"
+#include "platform/core/Assets.h"
 #include "platform/core/GameObject.h"
 #include "RenderDevice.h"
 

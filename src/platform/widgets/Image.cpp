@@ -1,6 +1,6 @@
 #include "platform/widgets/Image.h"
 
-#include "platform/render/Assets.h"
+#include "platform/core/Assets.h"
 #include "platform/render/RenderDevice.h"
 #include "platform/widgets/RectTransform.h"
 

@@ -1,4 +1,4 @@
-#include "Assets.h"
+#include "platform/core/Assets.h"
 
 #include <cstdlib>
 
