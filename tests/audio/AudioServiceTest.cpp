@@ -41,9 +41,7 @@ TEST_F(AudioTest, MissingSoundWarnsOnceAndPlaysNothing) {
     EXPECT_FALSE(audio.playSound("No Such Sound"));
     EXPECT_FALSE(audio.playSound("../sounds/Jump"));  // a name, never a path
     EXPECT_EQ(backend.count("sound"), 0);
-    int warnings = 0;
-    for (const auto& e : log.entries()) warnings += e.line == "Sound not found: No Such Sound";
-    EXPECT_EQ(warnings, 1);
+    EXPECT_EQ(log.count("Sound not found: No Such Sound"), 1u);
 }
 
 TEST_F(AudioTest, MixerVolumesInDecibelsReachTheBackEnd) {

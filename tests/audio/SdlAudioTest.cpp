@@ -88,9 +88,7 @@ TEST(SdlAudioBackend, MissingFileIsRefused) {
     log.clear();
     EXPECT_FALSE(backend.playSound(broken, 1.0f));
     EXPECT_FALSE(backend.playSound(broken, 1.0f));
-    int errors = 0;
-    for (const auto& e : log.entries()) errors += e.line.find(broken) != std::string::npos;
-    EXPECT_EQ(errors, 1);  // told once, then silent
+    EXPECT_EQ(log.count(broken), 1u);  // told once, then silent
     EXPECT_FALSE(backend.playMusic("/no/such/music.ogg", 1.0f));
     EXPECT_FALSE(backend.isMusicPlaying());
 }

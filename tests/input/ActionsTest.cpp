@@ -106,9 +106,7 @@ TEST_F(InputTest, UnknownActionWarnsOnceAndReadsZero) {
     frame();
     EXPECT_EQ(InputActions::getAxisRaw("Fly"), 0.0f);
     EXPECT_FALSE(InputActions::getButton("Fly"));
-    int warnings = 0;
-    for (const auto& e : log.entries()) warnings += e.line.find("\"Fly\"") != std::string::npos;
-    EXPECT_EQ(warnings, 1);
+    EXPECT_EQ(log.count("\"Fly\""), 1u);
 }
 
 TEST_F(InputTest, PadsConnectAndDisconnect) {

@@ -64,11 +64,11 @@ TEST_F(LocalSaveTest, TwoSavesInOneFrameWriteOnceOnTheNextFrame) {
     P::Save();
     P::SetInt("ls_6", 2);
     P::Save();
-    EXPECT_EQ(countLines(log, "SaveLocalData: Succeeded"), 0u);
+    EXPECT_EQ(log.count("SaveLocalData: Succeeded"), 0u);
     StandaloneHelper::Update();  // frame 2
-    EXPECT_EQ(countLines(log, "SaveLocalData: Succeeded"), 1u);
+    EXPECT_EQ(log.count("SaveLocalData: Succeeded"), 1u);
     StandaloneHelper::Update();  // frame 3: nothing pending
-    EXPECT_EQ(countLines(log, "SaveLocalData: Succeeded"), 1u);
+    EXPECT_EQ(log.count("SaveLocalData: Succeeded"), 1u);
     EXPECT_EQ(readFile(saveFile()), P::GetBinary());
 }
 
@@ -79,10 +79,10 @@ TEST_F(LocalSaveTest, SaveBeforeTheFirstLoadIsWrittenAfterIt) {
     LogCapture log;
     StandaloneHelper::Update();  // frame 1: load only
     EXPECT_TRUE(log.contains("LoadLocalData: Read data of size " + std::to_string(someProgress().encode().size())));
-    EXPECT_EQ(countLines(log, "SaveLocalData"), 0u);
+    EXPECT_EQ(log.count("SaveLocalData"), 0u);
     EXPECT_EQ(readFile(saveFile()), someProgress().encode()) << "not written in the loading frame";
     StandaloneHelper::Update();  // frame 2: the write, holding both
-    EXPECT_EQ(countLines(log, "SaveLocalData: Succeeded"), 1u);
+    EXPECT_EQ(log.count("SaveLocalData: Succeeded"), 1u);
     P::ResetForTests();
     P::SetUseWrapper(true);
     ASSERT_TRUE(P::SetBinary(readFile(saveFile())));
@@ -238,15 +238,15 @@ TEST_F(LocalSaveTest, FrameLoopDrivesLoadAndWrite) {
     EXPECT_EQ(P::GetInt("ls_5"), 3) << "loaded on the first frame";
     frame();
     frame();  // saves after the updater ran
-    EXPECT_EQ(countLines(log, "SaveLocalData: Succeeded"), 0u);
+    EXPECT_EQ(log.count("SaveLocalData: Succeeded"), 0u);
     frame();
-    EXPECT_EQ(countLines(log, "SaveLocalData: Succeeded"), 1u);
+    EXPECT_EQ(log.count("SaveLocalData: Succeeded"), 1u);
     frame();
-    EXPECT_EQ(countLines(log, "SaveLocalData: Succeeded"), 1u);
+    EXPECT_EQ(log.count("SaveLocalData: Succeeded"), 1u);
     P::SetInt("ls_10", 1);
     P::Save();
     FrameLoop::instance().sendApplicationQuit();
-    EXPECT_EQ(countLines(log, "SaveLocalData: Succeeded"), 2u);
+    EXPECT_EQ(log.count("SaveLocalData: Succeeded"), 2u);
 }
 
 }  // namespace

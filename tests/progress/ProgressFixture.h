@@ -72,12 +72,6 @@ protected:
         std::ofstream out(p, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     }
-    static std::size_t countLines(const LogCapture& log, const std::string& fragment) {
-        std::size_t n = 0;
-        for (const auto& e : log.entries())
-            if (e.line.find(fragment) != std::string::npos) ++n;
-        return n;
-    }
 
     std::filesystem::path dir;
 };

@@ -43,9 +43,7 @@ TEST_F(RenderTest, UnknownSortingLayerWarnsOnceAndDrawsAsDefault) {
     sprite("b", Color::white(), "Nowhere", 0);
     EXPECT_EQ(a->sortingLayerRank(), 0);
     RenderSystem::instance().drawFrame();
-    EXPECT_EQ(std::count_if(log.entries().begin(), log.entries().end(),
-                            [](const LogCapture::Entry& e) { return e.line.find("Nowhere") != std::string::npos; }),
-              1);
+    EXPECT_EQ(log.count("Nowhere"), 1u);
 }
 
 TEST_F(RenderTest, InactiveDisabledAndOffscreenRenderersAreNotDrawn) {

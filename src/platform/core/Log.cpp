@@ -48,6 +48,13 @@ bool LogCapture::contains(const std::string& fragment) const {
     return false;
 }
 
+std::size_t LogCapture::count(const std::string& fragment) const {
+    std::size_t n = 0;
+    for (const Entry& e : entries_)
+        if (e.line.find(fragment) != std::string::npos) ++n;
+    return n;
+}
+
 bool LogCapture::contains(LogKind kind, const std::string& fragment) const {
     for (const Entry& e : entries_)
         if (e.kind == kind && e.line.find(fragment) != std::string::npos) return true;

@@ -36,6 +36,8 @@ public:
     const std::vector<Entry>& entries() const { return entries_; }
     bool contains(const std::string& fragment) const;
     bool contains(LogKind kind, const std::string& fragment) const;
+    /// How many lines hold fragment (a message told once, not every frame).
+    std::size_t count(const std::string& fragment) const;
     void clear() { entries_.clear(); }
 
 private:
