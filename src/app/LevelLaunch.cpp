@@ -5,8 +5,8 @@
 
 #include <fmt/format.h>
 
+#include "app/LevelDressing.h"
 #include "app/LevelScenes.h"
-#include "app/PlayableTestLevel.h"
 #include "app/ReplayRecorder.h"
 #include "level/InputController.h"
 #include "level/LevelController.h"
@@ -35,8 +35,8 @@ bool openLevel(const std::string& levelName, std::string& error) {
     if (SceneManager::BuildIndexOf(LevelScenes::sceneName(world, level)) < 0) {
         for (int i = SceneManager::sceneCountInBuildSettings(); i < catalogue.front().buildIndex; ++i)
             SceneManager::AddToBuildList(i == 0 ? "Start" : i == 1 ? "Main" : fmt::format("Front {}", i), [](Scene&) {});
-        // The level's own label shows its name; the title is only the fallback.
-        const LevelScenes::Dressing dressing = [] { return PlayableTestLevel::AddInterface(""); };
+        // Levels opened in the window wear the heads-up display and the panels.
+        const LevelScenes::Dressing dressing = &LevelDressing::add;
         if (!LevelScenes::addToBuildList(catalogue, dressing)) {
             error = "the level scenes do not line up with the \"SceneInfo\" catalogue";
             return false;

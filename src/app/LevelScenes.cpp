@@ -25,6 +25,12 @@
 namespace LevelScenes {
 namespace {
 
+/// Scene names by build index of the levels built from maps (see loadsLevel).
+std::map<int, std::string>& levelsFromMaps() {
+    static std::map<int, std::string> names;
+    return names;
+}
+
 /// Depth of the level camera (it looks along +z at the level at z = 0).
 constexpr float CAMERA_Z = -10.0f;
 
@@ -220,7 +226,9 @@ bool addToBuildList(const std::vector<CatalogueEntry>& catalogue, const Dressing
     }
     for (const CatalogueEntry& e : catalogue) {
         const std::string name = sceneName(e.world, e.level);
+        levelsFromMaps().erase(e.buildIndex);
         if (e.file) {
+            levelsFromMaps()[e.buildIndex] = name;
             std::shared_ptr<const LevelFile> file = e.file;
             SceneManager::AddToBuildList(name, [file, dressing](Scene&) {
                 const std::function<void(LevelController&)> bind = dressing ? dressing() : nullptr;
@@ -234,6 +242,12 @@ bool addToBuildList(const std::vector<CatalogueEntry>& catalogue, const Dressing
         }
     }
     return true;
+}
+
+bool loadsLevel(int buildIndex) {
+    // The build list may have been rebuilt since: the index must still hold that level.
+    const auto it = levelsFromMaps().find(buildIndex);
+    return it != levelsFromMaps().end() && SceneManager::NameOfBuildIndex(buildIndex) == it->second;
 }
 
 }  // namespace LevelScenes

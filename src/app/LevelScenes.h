@@ -54,4 +54,8 @@ std::vector<CatalogueEntry> readCatalogue();
 /// given, runs in every level scene as it is built (headless levels have none).
 bool addToBuildList(const std::vector<CatalogueEntry>& catalogue, const Dressing& dressing = {});
 
+/// Whether loading buildIndex builds a level from its map: false for a level
+/// whose map is missing or refused and for scenes that are not levels.
+bool loadsLevel(int buildIndex);
+
 }  // namespace LevelScenes

@@ -1,102 +1,18 @@
 #include "app/PlayableTestLevel.h"
 
-#include <string>
-#include <utility>
-#include <vector>
-
+#include "app/LevelDressing.h"
 #include "camera/BottomLimit.h"
 #include "camera/DeadzoneCamera.h"
-#include "level/HudElements.h"
-#include "level/InputController.h"
-#include "level/LevelController.h"
 #include "level/LevelSetup.h"
-#include "level/SimpleLevelWindows.h"
 #include "level/TestLevel.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneManager.h"
 #include "platform/render/Camera.h"
 #include "platform/render/SortingLayers.h"
-#include "platform/render/Screen.h"
-#include "platform/widgets/Canvas.h"
-#include "platform/widgets/Image.h"
-#include "platform/widgets/CanvasScaler.h"
-#include "platform/widgets/RectTransform.h"
-#include "platform/widgets/Text.h"
 
 namespace {
 /// Half the view height (units): close enough to see a player under a unit tall.
 constexpr float VIEW_HALF_HEIGHT = 12.0f;
-
-/// Shows a level label through a text widget: its text, its alpha and whether it is active.
-class HudLabelView : public Component {
-public:
-    Ref<HudLabel> label;
-    Text* text = nullptr;
-    Color color = Color::white();
-    void lateUpdate() override {
-        if (!text) return;
-        HudLabel* l = label.get();
-        const bool shown = l && l->gameObject().activeInHierarchy();
-        text->text = shown ? l->text : "";
-        Color c = color;
-        c.a *= shown ? l->alpha : 0.0f;
-        text->color = c;
-    }
-};
-
-/// Draws the touch joystick: a square around its anchor and a knob that follows the command.
-class JoystickView : public Component {
-public:
-    Image* base = nullptr;
-    Image* knob = nullptr;
-    void lateUpdate() override {
-        InputController* input = InputController::Instance;
-        if (!base || !knob) return;
-        const float alpha = (input && input->showJoystickPosition) ? input->joystickAlpha : 0.0f;
-        base->color.a = 0.35f * alpha;
-        knob->color.a = alpha;
-        if (!input || Screen::height() <= 0) return;
-        // Screen pixels (y up) to canvas units (y down) of a canvas matched to 720 high.
-        const float toCanvas = 720.0f / static_cast<float>(Screen::height());
-        const Vector2 anchor{input->joystickOrigin.x * toCanvas,
-                             (static_cast<float>(Screen::height()) - input->joystickOrigin.y) * toCanvas};
-        const float radius = input->joystickRadius * toCanvas;
-        base->gameObject().getComponent<RectTransform>()->placeFromTopLeft(anchor - Vector2{radius, radius},
-                                                                            {2 * radius, 2 * radius});
-        const float knobX = anchor.x + input->joystickKnobX / InputController::JOYSTICK_UI_RADIUS * radius;
-        const float k = radius * 0.6f;
-        knob->gameObject().getComponent<RectTransform>()->placeFromTopLeft({knobX - k * 0.5f, anchor.y - k * 0.5f},
-                                                                            {k, k});
-    }
-};
-
-Image* addImage(GameObject* canvas, const std::string& name, Color color) {
-    GameObject* go = GameObject::Create(name);
-    go->transform().setParent(&canvas->transform(), false);
-    auto* image = go->addComponent<Image>();
-    image->color = color;
-    image->raycastTarget = false;
-    return image;
-}
-
-HudLabel* addLabel(GameObject* canvas, const std::string& name, Vector2 topLeft, Vector2 size, float fontSize,
-                   Color color) {
-    GameObject* holder = GameObject::Create(name + " State");
-    auto* label = holder->addComponent<HudLabel>();
-
-    GameObject* go = GameObject::Create(name);
-    go->transform().setParent(&canvas->transform(), false);
-    auto* text = go->addComponent<Text>();
-    text->fontSize = fontSize;
-    text->horizontalOverflow = HorizontalWrapMode::Overflow;
-    text->raycastTarget = false;
-    go->getComponent<RectTransform>()->placeFromTopLeft(topLeft, size);
-    auto* view = go->addComponent<HudLabelView>();
-    view->label = label;
-    view->text = text;
-    view->color = color;
-    return label;
-}
 
 void addCamera() {
     GameObject* camObj = GameObject::Create("Main Camera");
@@ -124,60 +40,8 @@ int Register() {
 void BuildScene(Scene&) {
     LevelSetup::loadProjectSettings();
     SortingLayers::add("Level");
-    // The interface first: the level session binds its labels and windows when created.
-    const std::function<void(LevelController&)> bind = AddInterface("Test World");
-    TestLevel::build(&addCamera, bind);
-}
-
-std::function<void(LevelController&)> AddInterface(const std::string& levelTitle) {
-    GameObject* canvasObj = GameObject::Create("Canvas");
-    canvasObj->addComponent<Canvas>();
-    auto* scaler = canvasObj->addComponent<CanvasScaler>();
-    scaler->uiScaleMode = CanvasScaler::ScaleMode::ScaleWithScreenSize;
-    scaler->referenceResolution = {1280, 720};
-    scaler->matchWidthOrHeight = 1.0f;
-    const Color ink{0.85f, 0.9f, 1.0f, 1.0f};
-    HudLabel* level = addLabel(canvasObj, "Level Label", {40, 120}, {600, 40}, 30, ink);
-    HudLabel* attempt = addLabel(canvasObj, "Attempt Label", {40, 160}, {600, 36}, 24, ink);
-    HudLabel* timer = addLabel(canvasObj, "Timer", {40, 24}, {300, 40}, 30, ink);
-    HudLabel* tapToRestart = addLabel(canvasObj, "Tap To Restart", {440, 320}, {600, 48}, 34, {1, 0.8f, 0.3f, 1});
-    HudLabel* panel = addLabel(canvasObj, "Panel", {240, 260}, {900, 48}, 28, {1, 1, 1, 1});
-    addLabel(canvasObj, "Help", {40, 676}, {1200, 30}, 18, {0.6f, 0.65f, 0.8f, 1.0f})->text =
-        "Arrows / A D: run   Space / W / Up: jump   push away from a wall: wall jump   R: restart   Esc / P: pause   "
-        "mouse: drag on the left half to run, click on the right to jump";
-
-    GameObject* joystick = GameObject::Create("Joystick");
-    joystick->transform().setParent(&canvasObj->transform(), false);
-    auto* joystickView = joystick->addComponent<JoystickView>();
-    joystickView->base = addImage(joystick, "Joystick Base", {0.8f, 0.85f, 1.0f, 0.0f});
-    joystickView->knob = addImage(joystick, "Joystick Knob", {0.8f, 0.85f, 1.0f, 0.0f});
-
-    GameObject* windows = GameObject::Create("Windows");
-    auto* pause = windows->addComponent<SimplePauseWindow>();
-    pause->label = panel;
-    auto* completed = windows->addComponent<SimpleLevelCompletedWindow>();
-    completed->label = panel;
-    GameObject* pauseButton = GameObject::Create("Pause Button");
-    auto* btnPause = pauseButton->addComponent<HudButton>();
-    GameObject* tapHolder = GameObject::Create("Tap To Restart Holder");
-    panel->gameObject().setActive(false);
-
-    tapToRestart->gameObject().transform().setParent(&tapHolder->transform(), false);
-    level->text = levelTitle;
-    timer->text = "00:000";
-
-    return [=](LevelController& session) {
-        session.txtLevel = level;
-        session.txtAttempt = attempt;
-        session.txtTimer = timer;
-        session.txtTapToRestart = tapToRestart;
-        session.uiTapToRestart = tapHolder;
-        session.pauseWindowLandscape = pause;
-        session.levelCompletedWindow = completed;
-        session.btnPause = btnPause;
-        session.hudRect = canvasObj;
-        if (auto* input = session.gameObject().getComponent<InputController>()) input->joystick = joystick;
-    };
+    // The dressing first: the level session binds its labels and windows when created.
+    TestLevel::build(&addCamera, LevelDressing::add());
 }
 
 }  // namespace PlayableTestLevel

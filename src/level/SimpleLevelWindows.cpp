@@ -8,6 +8,7 @@
 #include "level/LevelController.h"
 #include "level/LevelSpecifics.h"
 #include "level/ProgressBridge.h"
+#include "platform/core/FrameLoop.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
@@ -17,7 +18,8 @@
 #include "shell/GameController.h"
 
 void SimplePauseWindow::show() {
-    if (visible_) return;
+    // The press that closed the panel reaches the pause button later in the same frame.
+    if (visible_ || Time::frameCount() == hiddenAtFrame_) return;
     visible_ = true;
     shownAtFrame_ = Time::frameCount();
     LevelController::PauseGame();
@@ -31,6 +33,7 @@ void SimplePauseWindow::show() {
 void SimplePauseWindow::hide() {
     if (!visible_) return;
     visible_ = false;
+    hiddenAtFrame_ = Time::frameCount();
     if (label) label->gameObject().setActive(false);
     GameController::setLowpassMusicFilter(false);
     LevelController::UnPauseGame();
@@ -68,6 +71,10 @@ void SimpleLevelCompletedWindow::show() {
             SceneController::SetLevelCompletionStat(entry.buildIndex, receivedStar);
         }
     }
+    // Next needs a catalogued level after this one whose scene really loads.
+    const int nextIndex = entry.buildIndex + 1;
+    nextAvailable_ = entry.worldNo > 0 && ProgressBridge::levelAt(nextIndex).worldNo > 0 && levelLoads &&
+                     levelLoads(nextIndex);
     LevelController::PauseGame();
     visible_ = true;
     if (label) {
@@ -75,20 +82,50 @@ void SimpleLevelCompletedWindow::show() {
         for (int i = 0; i < 3; ++i) stars += i < receivedStar ? "*" : ".";
         label->text = "Level completed  " + Helper::GetFormattedTime(time, true) + "   " +
                       (setNewBestTime ? "stars " + stars : "best " + Helper::GetFormattedTime(best, true)) +
-                      "    R / Jump: play again";
+                      (nextAvailable_ ? "    Jump: next   R: again" : "    R / Jump: again") + "   Esc: quit";
         label->gameObject().setActive(true);
     }
+}
+
+void SimpleLevelCompletedWindow::close() {
+    visible_ = false;
+    if (label) label->gameObject().setActive(false);
+}
+
+void SimpleLevelCompletedWindow::next() {
+    if (!visible_) return;
+    if (!nextAvailable_) {
+        restart();
+        return;
+    }
+    close();
+    // Game time stays stopped until the next level has come in.
+    LevelController::StartNextLevel(0.0f);
+}
+
+void SimpleLevelCompletedWindow::restart() {
+    if (!visible_) return;
+    close();
+    // Play again with a fresh attempt counter; the delayed restart needs game time running.
+    LevelController::UnPauseGame();
+    LevelController::RestartLevel(0.0f, true);
+}
+
+void SimpleLevelCompletedWindow::quit() {
+    if (!visible_) return;
+    close();
+    Application::Quit();
 }
 
 void SimpleLevelCompletedWindow::update() {
     if (!visible_) return;
     bool tapped = false;
     for (const Touch& t : Input::touches()) tapped = tapped || t.phase == TouchPhase::Began;
-    if (InputActions::getButtonDown("Restart") || InputActions::getButtonDown("Jump") || tapped) {
-        visible_ = false;
-        if (label) label->gameObject().setActive(false);
-        // Play again with a fresh attempt counter; the delayed restart needs game time running.
-        LevelController::UnPauseGame();
-        LevelController::RestartLevel(0.0f, true);
+    if (InputActions::getButtonDown("Restart")) {
+        restart();
+    } else if (InputActions::getButtonDown("Jump") || tapped) {
+        next();
+    } else if (InputActions::getButtonDown("Back")) {
+        quit();
     }
 }
