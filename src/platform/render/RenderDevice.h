@@ -39,6 +39,13 @@ public:
     virtual TextureId createTexture(int width, int height, const std::uint8_t* rgba) = 0;
     /// Replaces all pixels of a texture made by createTexture; false on a bad id.
     virtual bool updateTexture(TextureId texture, const std::uint8_t* rgba) = 0;
+    /// Replaces the pixels of region (texture pixels) of a texture made by createTexture;
+    /// rgba holds region.width × region.height pixels. false on a bad id or region, and
+    /// on devices that cannot (see updatesTextureRegions).
+    virtual bool updateTextureRegion(TextureId texture, const RectInt& region, const std::uint8_t* rgba);
+    /// Whether updateTextureRegion works here (not by default): callers that would share
+    /// one texture between many images otherwise keep a texture per image.
+    virtual bool updatesTextureRegions() const { return false; }
     virtual void destroyTexture(TextureId texture) = 0;
     /// Size in pixels; (0, 0) for an unknown id.
     virtual Vector2 textureSize(TextureId texture) const = 0;

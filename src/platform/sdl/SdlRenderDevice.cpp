@@ -195,6 +195,25 @@ bool SdlRenderDevice::updateTexture(TextureId texture, const std::uint8_t* rgba)
     return SDL_UpdateTexture(it->second.texture, nullptr, rgba, it->second.width * 4) == 0;
 }
 
+bool SdlRenderDevice::updateTextureRegion(TextureId texture, const RectInt& region, const std::uint8_t* rgba) {
+    auto it = textures_.find(texture);
+    if (it == textures_.end() || !rgba) {
+        Log::warningf("SdlRenderDevice: updateTextureRegion on unknown texture {}", texture);
+        return false;
+    }
+    const Tex& t = it->second;
+    if (region.x < 0 || region.y < 0 || region.width <= 0 || region.height <= 0 || region.x + region.width > t.width ||
+        region.y + region.height > t.height) {
+        Log::warningf("SdlRenderDevice: region {}x{} at ({}, {}) is outside texture {} ({}x{})", region.width,
+                      region.height, region.x, region.y, texture, t.width, t.height);
+        return false;
+    }
+    // Geometry already given must still see the old pixels.
+    if (batch_->texture == texture) flush();
+    const SDL_Rect r{region.x, region.y, region.width, region.height};
+    return SDL_UpdateTexture(t.texture, &r, rgba, region.width * 4) == 0;
+}
+
 void SdlRenderDevice::destroyTexture(TextureId texture) {
     auto it = textures_.find(texture);
     if (it == textures_.end() || texture == placeholder_) return;

@@ -44,6 +44,8 @@ public:
     TextureId loadTexture(const std::string& path) override;
     TextureId createTexture(int width, int height, const std::uint8_t* rgba) override;
     bool updateTexture(TextureId texture, const std::uint8_t* rgba) override;
+    bool updateTextureRegion(TextureId texture, const RectInt& region, const std::uint8_t* rgba) override;
+    bool updatesTextureRegions() const override { return true; }
     void destroyTexture(TextureId texture) override;
     Vector2 textureSize(TextureId texture) const override;
     void setBlendMode(BlendMode mode) override;

@@ -14,6 +14,13 @@ namespace {
 
 /// Textures kept per device; the least recently drawn go first.
 constexpr size_t MAX_CACHED_TEXTURES = 2048;
+/// Atlas pages are square, this many pixels a side; at most MAX_ATLAS_PAGES per device.
+constexpr int ATLAS_PAGE_SIZE = 1024;
+constexpr int MAX_ATLAS_PAGES = 4;
+/// Runs larger than this (either side, pixels) keep a texture of their own.
+constexpr int MAX_ATLAS_RUN = 512;
+/// Transparent pixels between runs on a page, so filtering never reaches a neighbour.
+constexpr int ATLAS_GAP = 1;
 
 int pixelSizeOf(float size) { return std::max(1, static_cast<int>(std::lround(size))); }
 
@@ -303,12 +310,16 @@ const SdlTextEngine::CachedTexture* SdlTextEngine::texture(RenderDevice& device,
         // Ids of another device mean nothing here (that device may be gone).
         cache_.clear();
         lru_.clear();
+        pages_.clear();
+        atlasRefused_ = false;
         cacheDevice_ = device.serial();
     }
+    ++useTick_;
     std::string key = std::to_string(static_cast<int>(face)) + ':' + std::to_string(static_cast<int>(script)) + ':' +
                       std::to_string(pixelSize) + ':' + text;
     if (auto it = cache_.find(key); it != cache_.end()) {
         lru_.splice(lru_.begin(), lru_, it->second.lru);
+        if (it->second.page >= 0) pages_[static_cast<size_t>(it->second.page)].lastUse = useTick_;
         return &it->second;
     }
     TTF_Font* f = fonts_.font(face, pixelSize);
@@ -318,7 +329,8 @@ const SdlTextEngine::CachedTexture* SdlTextEngine::texture(RenderDevice& device,
         if (cache_.size() >= MAX_CACHED_TEXTURES) {
             const std::string& oldest = lru_.back();
             if (auto it = cache_.find(oldest); it != cache_.end()) {
-                if (it->second.texture) device.destroyTexture(it->second.texture);
+                // A run on a page leaves its space until the whole page is reclaimed.
+                if (it->second.texture && it->second.page < 0) device.destroyTexture(it->second.texture);
                 cache_.erase(it);
             }
             lru_.pop_back();
@@ -367,10 +379,95 @@ const SdlTextEngine::CachedTexture* SdlTextEngine::texture(RenderDevice& device,
                     static_cast<size_t>(t.width) * 4);
     SDL_UnlockSurface(rgba);
     SDL_FreeSurface(rgba);
+    if (placeInAtlas(device, t, pixels.data())) {
+        ++rasterised_;
+        pages_[static_cast<size_t>(t.page)].keys.push_back(key);
+        return remember(t);
+    }
     t.texture = device.createTexture(t.width, t.height, pixels.data());
     if (t.texture == 0) return nullptr;
     ++rasterised_;
     return remember(t);
+}
+
+bool SdlTextEngine::placeInAtlas(RenderDevice& device, CachedTexture& t, const std::uint8_t* pixels) {
+    if (atlasRefused_ || !device.updatesTextureRegions() || t.width > MAX_ATLAS_RUN || t.height > MAX_ATLAS_RUN) return false;
+    const int w = t.width + ATLAS_GAP;
+    const int h = t.height + ATLAS_GAP;
+    // A shelf at most a quarter taller than the run (and 4 pixels), else a new shelf.
+    auto findSpot = [&](AtlasPage& page, int& x, int& y) {
+        for (Shelf& s : page.shelves) {
+            if (s.height < h || s.height > h + std::max(4, h / 4) || s.nextX + w > ATLAS_PAGE_SIZE) continue;
+            x = s.nextX;
+            y = s.y;
+            s.nextX += w;
+            return true;
+        }
+        if (page.nextShelfY + h > ATLAS_PAGE_SIZE) return false;
+        page.shelves.push_back({page.nextShelfY, h, w});
+        x = 0;
+        y = page.nextShelfY;
+        page.nextShelfY += h;
+        return true;
+    };
+    int x = 0, y = 0, pageIndex = -1;
+    for (size_t i = 0; i < pages_.size() && pageIndex < 0; ++i)
+        if (findSpot(pages_[i], x, y)) pageIndex = static_cast<int>(i);
+    if (pageIndex < 0 && static_cast<int>(pages_.size()) < MAX_ATLAS_PAGES) {
+        AtlasPage page;
+        page.texture = device.createTexture(ATLAS_PAGE_SIZE, ATLAS_PAGE_SIZE, nullptr);
+        if (page.texture == 0) {
+            atlasRefused_ = true;
+            return false;
+        }
+        pages_.push_back(std::move(page));
+        pageIndex = static_cast<int>(pages_.size()) - 1;
+        findSpot(pages_.back(), x, y);
+    }
+    if (pageIndex < 0) {
+        pageIndex = reclaimPage(device);
+        if (pageIndex < 0 || !findSpot(pages_[static_cast<size_t>(pageIndex)], x, y)) return false;
+    }
+    AtlasPage& page = pages_[static_cast<size_t>(pageIndex)];
+    if (!device.updateTextureRegion(page.texture, RectInt{x, y, t.width, t.height}, pixels)) {
+        // (Logged by the device.) This run keeps a texture of its own; a page it
+        // was to open goes again, and without any page the atlas is given up.
+        if (page.keys.empty() && pageIndex + 1 == static_cast<int>(pages_.size())) {
+            device.destroyTexture(page.texture);
+            pages_.pop_back();
+        }
+        if (pages_.empty()) atlasRefused_ = true;
+        return false;
+    }
+    const float size = static_cast<float>(ATLAS_PAGE_SIZE);
+    t.texture = page.texture;
+    t.page = pageIndex;
+    t.uv = DeviceRect(static_cast<float>(x) / size, static_cast<float>(y) / size, static_cast<float>(t.width) / size,
+                      static_cast<float>(t.height) / size);
+    page.lastUse = useTick_;
+    return true;
+}
+
+int SdlTextEngine::reclaimPage(RenderDevice& device) {
+    if (pages_.empty()) return -1;
+    size_t oldest = 0;
+    for (size_t i = 1; i < pages_.size(); ++i)
+        if (pages_[i].lastUse < pages_[oldest].lastUse) oldest = i;
+    AtlasPage& page = pages_[oldest];
+    for (const std::string& key : page.keys) {
+        auto it = cache_.find(key);
+        // The run may have been dropped and made again on another page since.
+        if (it == cache_.end() || it->second.page != static_cast<int>(oldest)) continue;
+        lru_.erase(it->second.lru);
+        cache_.erase(it);
+    }
+    page.keys.clear();
+    page.shelves.clear();
+    page.nextShelfY = 0;
+    // Clear it, so the gaps between the next runs are transparent again.
+    std::vector<std::uint8_t> clear(static_cast<size_t>(ATLAS_PAGE_SIZE) * ATLAS_PAGE_SIZE * 4, 0);
+    device.updateTexture(page.texture, clear.data());
+    return static_cast<int>(oldest);
 }
 
 void SdlTextEngine::draw(RenderDevice& device, const TextLayout& layout, Vector2 topLeft, float scale, Color tint) {
@@ -386,7 +483,7 @@ void SdlTextEngine::draw(RenderDevice& device, const TextLayout& layout, Vector2
         DeviceRect dst{std::round(topLeft.x + run.position.x * scale) + static_cast<float>(t->offsetX),
                        std::round(topLeft.y + run.position.y * scale) + static_cast<float>(t->offsetY),
                        static_cast<float>(t->width), static_cast<float>(t->height)};
-        device.drawTexture(t->texture, dst, DeviceRect(0, 0, 1, 1), c);
+        device.drawTexture(t->texture, dst, t->uv, c);
     }
 }
 
