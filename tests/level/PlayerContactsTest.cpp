@@ -46,7 +46,9 @@ TEST_F(PlayerContactsTest, EachHazardTagKillsWithItsSoundAndStatistic) {
             EXPECT_EQ(PlayerPrefsWrapper::GetInt(c.statistic, 0), 1);
         }
         for (const char* other : {"Death Spike", "Death Blade", "Death Laser", "Missile Hit", "Fall Death"})
-            if (!c.sound || std::string(other) != c.sound) EXPECT_EQ(soundCount(other), 0) << other;
+            if (!c.sound || std::string(other) != c.sound) {
+                EXPECT_EQ(soundCount(other), 0) << other;
+            }
         frames(10);
         EXPECT_EQ(diedEvents, 1) << "one death per run";
         PlayerPrefsWrapper::DeleteAll();

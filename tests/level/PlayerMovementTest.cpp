@@ -25,7 +25,9 @@ TEST_F(PlayerMovementTest, LedgeGraceAllowsAJumpWithinThreeStepsAndNotAfter) {
         hold(0.0f, true);
         frames(3);
         EXPECT_EQ(player()->hasJumped, c.jumps);
-        if (c.jumps) EXPECT_GT(vel().y, 20.0f);
+        if (c.jumps) {
+            EXPECT_GT(vel().y, 20.0f);
+        }
         hold(0.0f, false);
         frames(3);
         hold(0.0f, true);  // no second jump from the air

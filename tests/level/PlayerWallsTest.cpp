@@ -105,7 +105,9 @@ TEST_F(PlayerWallsTest, OneAirJumpWithinTheWindowAfterAWallJump) {
         frame();
         frame();
         EXPECT_EQ(player()->hasAirJumped, c.boosts && fallingSlowly);
-        if (c.boosts) EXPECT_NEAR(vel().y, 20.0f - 90.0f * DT, 1.6f);
+        if (c.boosts) {
+            EXPECT_NEAR(vel().y, 20.0f - 90.0f * DT, 1.6f);
+        }
         hold(-1.0f, false);
         frames(2);
         hold(1.0f, false);

@@ -210,7 +210,9 @@ TEST_F(LevelScenesTest, CameraTriggerActsWhileThePlayerIsInside) {
             if (x > 62.0f && x < 78.0f) {
                 seenInside = true;
                 EXPECT_TRUE(camera->leftLimit.isActive) << x;
-                if (!standalone) EXPECT_NEAR(camera->leftLimit.value, camera->convertLeftLimit(100.0f), 1e-3f);
+                if (!standalone) {
+                    EXPECT_NEAR(camera->leftLimit.value, camera->convertLeftLimit(100.0f), 1e-3f);
+                }
             }
             if (x > 82.0f && x < 120.0f) {
                 seenAfter = true;

@@ -49,10 +49,6 @@ bool Physics2D::LoadSettings(const std::string& path) {
     return true;
 }
 
-bool Physics2D::LoadProjectSettings(const std::string& assetsDir) {
-    return LoadSettings(assetsDir + "/" + SETTINGS_FILE);
-}
-
 void Physics2D::ApplySettings(const PhysicsSettings& settings) { PhysicsWorld::instance().applySettings(settings); }
 
 const PhysicsSettings& Physics2D::settings() { return PhysicsWorld::instance().settings(); }

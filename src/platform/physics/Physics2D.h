@@ -73,8 +73,6 @@ public:
     static bool LoadSettings(const std::string& path);
     /// The project's settings file inside the assets folder.
     static constexpr const char* SETTINGS_FILE = "project/physics.json";
-    /// LoadSettings(assetsDir + "/" + SETTINGS_FILE).
-    static bool LoadProjectSettings(const std::string& assetsDir);
     static void ApplySettings(const PhysicsSettings& settings);
     /// Current settings (gravity and matrix as changed since).
     static const PhysicsSettings& settings();
