@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "app/ProgramState.h"
 #include "camera/BottomLimit.h"
 #include "level/CrossPlatformInputManager.h"
 #include "level/InputController.h"
@@ -28,13 +29,7 @@
 namespace HeadlessLevels {
 
 std::optional<std::vector<LevelScenes::CatalogueEntry>> prepare(const Storage& storage, std::string& error) {
-    FrameLoop::instance().resetForTests();
-    PlayerController::ResetStatics();
-    InputController::ResetStatics();
-    CrossPlatformInputManager::ResetStatics();
-    PellimoreStatsManager::ResetForTests();
-    InputActions::reset();
-    PlayerPrefsWrapper::ResetForTests();
+    ProgramState::Reset();
     PlayerPrefsWrapper::SetUseWrapper(true);
     if (storage.dataDir) {
         DataDirectory::Set(*storage.dataDir);

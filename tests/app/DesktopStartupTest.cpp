@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/DesktopStartup.h"
+#include "app/ProgramState.h"
 #include "app/LevelLaunch.h"
 #include "app/LevelScenes.h"
 #include "level/CrossPlatformInputManager.h"
@@ -70,18 +71,7 @@ protected:
     }
     /// What a new process starts with.
     static void freshProgram() {
-        FrameLoop::instance().resetForTests();
-        PlayerController::ResetStatics();
-        InputController::ResetStatics();
-        CrossPlatformInputManager::ResetStatics();
-        PellimoreStatsManager::ResetForTests();
-        InputActions::reset();
-        PlayerPrefsWrapper::ResetForTests();
-        PlayerPrefs::ResetForTests();
-        StandaloneDataHelper::ResetForTests();
-        SceneController::ResetForTests();
-        ConsoleHelper::ResetForTests();
-        Helper::ResetForTests();
+        ProgramState::Reset();
         FrameLoop::instance().addSystem(&InputSystem::instance());
     }
     std::string savePath() const { return (dir / "PellimoreSave.local").string(); }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/DesktopStartup.h"
+#include "app/ProgramState.h"
 #include "app/LevelDressing.h"
 #include "app/LevelLaunch.h"
 #include "app/LevelScenes.h"
@@ -50,18 +51,7 @@ protected:
         freshProgram();
     }
     static void freshProgram() {
-        FrameLoop::instance().resetForTests();
-        PlayerController::ResetStatics();
-        InputController::ResetStatics();
-        CrossPlatformInputManager::ResetStatics();
-        PellimoreStatsManager::ResetForTests();
-        InputActions::reset();
-        PlayerPrefsWrapper::ResetForTests();
-        PlayerPrefs::ResetForTests();
-        StandaloneDataHelper::ResetForTests();
-        SceneController::ResetForTests();
-        ConsoleHelper::ResetForTests();
-        Helper::ResetForTests();
+        ProgramState::Reset();
         FrameLoop::instance().addSystem(&InputSystem::instance());
     }
     static void frames(int n) { FrameLoop::instance().runFrames(n, FRAME); }

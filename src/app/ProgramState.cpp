@@ -1,0 +1,33 @@
+#include "app/ProgramState.h"
+
+#include "level/CrossPlatformInputManager.h"
+#include "level/InputController.h"
+#include "level/PlayerController.h"
+#include "platform/core/FrameLoop.h"
+#include "platform/input/InputActions.h"
+#include "platform/prefs/PlayerPrefs.h"
+#include "progress/ConsoleHelper.h"
+#include "progress/Helper.h"
+#include "progress/PlayerPrefsWrapper.h"
+#include "progress/SceneController.h"
+#include "progress/StandaloneDataHelper.h"
+#include "shell/PellimoreStatsManager.h"
+
+namespace ProgramState {
+
+void Reset() {
+    FrameLoop::instance().resetForTests();
+    PlayerController::ResetStatics();
+    InputController::ResetStatics();
+    CrossPlatformInputManager::ResetStatics();
+    PellimoreStatsManager::ResetForTests();
+    InputActions::reset();
+    PlayerPrefsWrapper::ResetForTests();
+    PlayerPrefs::ResetForTests();
+    StandaloneDataHelper::ResetForTests();
+    SceneController::ResetForTests();
+    ConsoleHelper::ResetForTests();
+    Helper::ResetForTests();
+}
+
+}  // namespace ProgramState
