@@ -36,7 +36,10 @@ void AudioService::setBackend(AudioBackend* backend) {
     applyGains();
 }
 
-void AudioService::setSoundsDirectory(const std::string& dir) { soundsDir_ = dir; }
+void AudioService::setSoundsDirectory(const std::string& dir) {
+    soundsDir_ = dir;
+    soundPaths_.clear();
+}
 
 void AudioService::setMusicDirectory(const std::string& dir) {
     musicDir_ = dir;
@@ -45,11 +48,17 @@ void AudioService::setMusicDirectory(const std::string& dir) {
 
 std::string AudioService::soundPath(const std::string& name) const {
     if (!isPlainName(name)) return {};
+    if (auto it = soundPaths_.find(name); it != soundPaths_.end()) return it->second;
+    std::string found;
     for (const char* ext : {".wav", ".ogg"}) {
         std::string p = soundsDir_ + "/" + name + ext;
-        if (isFile(p)) return p;
+        if (isFile(p)) {
+            found = std::move(p);
+            break;
+        }
     }
-    return {};
+    soundPaths_.emplace(name, found);
+    return found;
 }
 
 bool AudioService::hasSound(const std::string& name) const { return !soundPath(name).empty(); }
@@ -175,6 +184,7 @@ void AudioService::update(float unscaledDelta) {
 void AudioService::reset() {
     backend_ = nullptr;
     soundsDir_ = Assets::path("sounds");
+    soundPaths_.clear();
     musicDir_ = Assets::path("music");
     mixer_.reset();
     playlists_.clear();

@@ -69,6 +69,8 @@ private:
 
     AudioBackend* backend_ = nullptr;
     std::string soundsDir_;
+    /// Sound name → file ("" = none), so playing a sound does not probe the disk each time.
+    mutable std::map<std::string, std::string> soundPaths_;
     std::string musicDir_;
     AudioMixer mixer_;
     std::map<std::string, std::vector<std::string>> playlists_;
