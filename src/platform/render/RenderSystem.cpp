@@ -60,8 +60,10 @@ void RenderSystem::drawWorld(RenderDevice& device) {
 
     const float halfH = cam->orthographicSize();
     const float halfW = halfH * w / h;
-    const float reach = std::sqrt(halfH * halfH + halfW * halfW);
-    WorldDrawContext ctx{device, *cam, m, ppu, {camPos.x - reach, camPos.y - reach}, {camPos.x + reach, camPos.y + reach},
+    // The box around the (rotated) view rectangle: nothing outside it reaches a pixel.
+    const float reachX = std::fabs(right.x) * halfW + std::fabs(up.x) * halfH;
+    const float reachY = std::fabs(right.y) * halfW + std::fabs(up.y) * halfH;
+    WorldDrawContext ctx{device, *cam, m, ppu, {camPos.x - reachX, camPos.y - reachY}, {camPos.x + reachX, camPos.y + reachY},
                          Time::time()};
 
     struct Item { int rank; int order; std::uint64_t id; Renderer* r; };

@@ -45,10 +45,11 @@ void SpriteRenderer::draw(WorldDrawContext& ctx) {
     const Vector2 ex = Vector2(t.transformPoint({size_.x * (flipX_ ? -1.0f : 1.0f), 0, 0})) - origin;
     const Vector2 ey = Vector2(t.transformPoint({0, size_.y * (flipY_ ? -1.0f : 1.0f), 0})) - origin;
 
-    // Cull against the view box.
-    const float reach = std::fabs(ex.x) + std::fabs(ey.x) + std::fabs(ex.y) + std::fabs(ey.y);
-    if (origin.x + reach < ctx.viewMin.x || origin.x - reach > ctx.viewMax.x || origin.y + reach < ctx.viewMin.y ||
-        origin.y - reach > ctx.viewMax.y)
+    // Cull against the view box: every shape lies inside the sprite's (rotated) box.
+    const float reachX = 0.5f * (std::fabs(ex.x) + std::fabs(ey.x));
+    const float reachY = 0.5f * (std::fabs(ex.y) + std::fabs(ey.y));
+    if (origin.x + reachX < ctx.viewMin.x || origin.x - reachX > ctx.viewMax.x || origin.y + reachY < ctx.viewMin.y ||
+        origin.y - reachY > ctx.viewMax.y)
         return;
 
     const Affine2D& m = ctx.worldToDevice;
