@@ -73,17 +73,21 @@ void SpriteRenderer::draw(WorldDrawContext& ctx) {
     case SpriteShape::Circle: {
         const float radiusPx = 0.5f * std::max(ex.magnitude(), ey.magnitude()) * ctx.pixelsPerUnit;
         const int n = segmentsFor(radiusPx);
-        Vertex v[MAX_CIRCLE_SEGMENTS + 1];
-        int idx[MAX_CIRCLE_SEGMENTS * 3];
+        // A strip zigzagging across the polygon: n - 2 triangles cover the same
+        // polygon (and so the same pixels) as n from the centre, and none is a
+        // long sliver (rasterisers that walk each triangle's box pay for those).
+        Vertex v[MAX_CIRCLE_SEGMENTS];
+        int idx[(MAX_CIRCLE_SEGMENTS - 2) * 3];
         const Vector2* pts = circlePoints(n);
-        v[0] = {at(0, 0), color_, {0.5f, 0.5f}};
-        for (int i = 0; i < n; ++i) {
-            v[i + 1] = {at(pts[i].x, pts[i].y), color_, {pts[i].x + 0.5f, 0.5f - pts[i].y}};
-            idx[i * 3] = 0;
-            idx[i * 3 + 1] = i + 1;
-            idx[i * 3 + 2] = (i + 1) % n + 1;
+        for (int i = 0; i < n; ++i) v[i] = {at(pts[i].x, pts[i].y), color_, {pts[i].x + 0.5f, 0.5f - pts[i].y}};
+        int strip[MAX_CIRCLE_SEGMENTS];  // 0, 1, n-1, 2, n-2, ...
+        for (int k = 0, lo = 0, hi = n; k < n; ++k) strip[k] = k % 2 == 1 ? ++lo : (k == 0 ? 0 : --hi);
+        for (int k = 0; k < n - 2; ++k) {
+            idx[k * 3] = strip[k];
+            idx[k * 3 + 1] = strip[k + 1];
+            idx[k * 3 + 2] = strip[k + 2];
         }
-        ctx.device.drawGeometry(0, v, n + 1, idx, n * 3);
+        ctx.device.drawGeometry(0, v, n, idx, (n - 2) * 3);
         break;
     }
     case SpriteShape::Image: {
