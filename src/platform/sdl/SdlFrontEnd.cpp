@@ -10,7 +10,7 @@
 #include "platform/core/Log.h"
 #include "platform/input/InputActions.h"
 #include "platform/input/InputSystem.h"
-#include "platform/render/Assets.h"
+#include "platform/core/Assets.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/widgets/TextEngine.h"
 #include "platform/widgets/WidgetSystem.h"

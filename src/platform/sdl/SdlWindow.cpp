@@ -8,7 +8,7 @@
 #include "platform/core/FrameLoop.h"
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
-#include "platform/render/Assets.h"
+#include "platform/core/Assets.h"
 #include "platform/render/Screen.h"
 #include "SdlRenderDevice.h"
 

@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "platform/core/Log.h"
-#include "platform/render/Assets.h"
+#include "platform/core/Assets.h"
 
 namespace {
 /// Sized fonts kept open; beyond this the cache is emptied (sizes rarely vary that much).
