@@ -5,12 +5,11 @@
 
 #include <fmt/format.h>
 
+#include "app/HeadlessLevels.h"
 #include "app/LevelDressing.h"
 #include "app/LevelScenes.h"
-#include "app/ReplayRecorder.h"
 #include "level/InputController.h"
 #include "level/LevelController.h"
-#include "level/LevelRunner.h"
 #include "level/LevelSetup.h"
 #include "levelfiles/ReplayFile.h"
 #include "platform/core/SceneManager.h"
@@ -53,11 +52,8 @@ bool openLevel(const std::string& levelName, std::string& error) {
     return true;
 }
 
-std::unique_ptr<ReplayRecorder> record(const std::string& path) { return std::make_unique<ReplayRecorder>(path); }
-
 std::function<void(long long)> replayInput(const ReplayFile& replay) {
-    auto frames = std::make_shared<std::vector<ScriptedFrame>>();
-    for (const ReplayStep& s : replay.steps) LevelRunner::append(*frames, s.frames, s.horizontal, s.jump, s.restart);
+    auto frames = std::make_shared<const std::vector<ScriptedFrame>>(HeadlessLevels::framesOf(replay));
     return [frames](long long n) {
         const long long i = n - 2;  // frame 1 is the load
         if (i < 0) return;

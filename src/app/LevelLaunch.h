@@ -1,12 +1,10 @@
 #pragma once
 // Opening one level straight from the command line (`pellimore play --level W-L`),
-// optionally recording the attempts as replays (`--record FILE`) or playing
-// one back (`--replay FILE`).
+// optionally playing a recorded attempt back (`--replay FILE`); recording
+// (`--record FILE`) is ReplayRecorder's.
 #include <functional>
-#include <memory>
 #include <string>
 
-class ReplayRecorder;
 struct ReplayFile;
 
 namespace LevelLaunch {
@@ -16,9 +14,6 @@ namespace LevelLaunch {
 /// and loads level W-L, each level wearing the window's heads-up display and
 /// its pause and level-completed panels. false with a message naming the level or its map.
 bool openLevel(const std::string& levelName, std::string& error);
-
-/// Starts recording every attempt to path (see ReplayRecorder).
-std::unique_ptr<ReplayRecorder> record(const std::string& path);
 
 /// The replay's input, to call before frame n (1-based) of frames of 1/60 s:
 /// frame 1 loads the level, the replay's steps drive the frames after it (as

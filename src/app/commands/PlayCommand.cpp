@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -169,7 +170,7 @@ int runPlayCommand(const std::vector<std::string>& args) {
             DesktopStartup::end();
             return EXIT_BAD_ARGUMENTS;
         }
-        if (!o.record.empty()) recorder = LevelLaunch::record(o.record);
+        if (!o.record.empty()) recorder = std::make_unique<ReplayRecorder>(o.record);
     } else if (o.demo) {
         if (SceneManager::BuildIndexOf(Demo::SCENE_NAME) < 0)
             SceneManager::AddToBuildList(Demo::SCENE_NAME, &Demo::BuildScene);
