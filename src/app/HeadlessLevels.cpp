@@ -48,9 +48,7 @@ std::optional<std::vector<LevelScenes::CatalogueEntry>> prepare(const Storage& s
         error = "the \"SceneInfo\" catalogue lists no levels";
         return std::nullopt;
     }
-    // Headless there are no menus: the scenes before the first level are empty.
-    for (int i = SceneManager::sceneCountInBuildSettings(); i < catalogue.front().buildIndex; ++i)
-        SceneManager::AddToBuildList(i == 0 ? "Start" : i == 1 ? "Main" : fmt::format("Front {}", i), [](Scene&) {});
+    LevelScenes::addEmptyScenesBeforeLevels(catalogue);
     if (!LevelScenes::addToBuildList(catalogue)) {
         error = "the level scenes do not line up with the \"SceneInfo\" catalogue";
         return std::nullopt;

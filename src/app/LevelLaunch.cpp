@@ -32,8 +32,7 @@ bool openLevel(const std::string& levelName, std::string& error) {
     LevelSetup::loadProjectSettings();
     const std::vector<LevelScenes::CatalogueEntry> catalogue = LevelScenes::readCatalogue();
     if (SceneManager::BuildIndexOf(LevelScenes::sceneName(world, level)) < 0) {
-        for (int i = SceneManager::sceneCountInBuildSettings(); i < catalogue.front().buildIndex; ++i)
-            SceneManager::AddToBuildList(i == 0 ? "Start" : i == 1 ? "Main" : fmt::format("Front {}", i), [](Scene&) {});
+        LevelScenes::addEmptyScenesBeforeLevels(catalogue);
         // Levels opened in the window wear the heads-up display and the panels.
         const LevelScenes::Dressing dressing = &LevelDressing::add;
         if (!LevelScenes::addToBuildList(catalogue, dressing)) {

@@ -214,6 +214,12 @@ std::vector<CatalogueEntry> readCatalogue() {
     return out;
 }
 
+void addEmptyScenesBeforeLevels(const std::vector<CatalogueEntry>& catalogue) {
+    if (catalogue.empty()) return;
+    for (int i = SceneManager::sceneCountInBuildSettings(); i < catalogue.front().buildIndex; ++i)
+        SceneManager::AddToBuildList(i == 0 ? "Start" : i == 1 ? "Main" : fmt::format("Front {}", i), [](Scene&) {});
+}
+
 bool addToBuildList(const std::vector<CatalogueEntry>& catalogue, const Dressing& dressing) {
     if (catalogue.empty()) {
         Log::error("Level scenes: the \"SceneInfo\" catalogue lists no levels");

@@ -46,6 +46,11 @@ struct CatalogueEntry {
 /// and checked. Warnings of readable maps are logged.
 std::vector<CatalogueEntry> readCatalogue();
 
+/// Fills the build list up to the catalogue's first level with empty scenes
+/// ("Start", "Main", "Front N"); scenes already there stay as they are.
+/// Headless runs and a level opened straight from the command line have no menus.
+void addEmptyScenesBeforeLevels(const std::vector<CatalogueEntry>& catalogue);
+
 /// Appends the catalogued levels to the build list, which must already hold
 /// the scenes before the first level. A level whose map is missing or refused
 /// keeps its build index but cannot be loaded: loading it logs an error naming
