@@ -28,7 +28,10 @@
 
 namespace HeadlessLevels {
 
-std::optional<std::vector<LevelScenes::CatalogueEntry>> prepare(const Storage& storage, std::string& error) {
+namespace {
+
+/// Fresh statics and preferences and the project's physics settings.
+bool resetProgram(const Storage& storage, std::string& error) {
     ProgramState::Reset();
     PlayerPrefsWrapper::SetUseWrapper(true);
     if (storage.dataDir) {
@@ -40,20 +43,35 @@ std::optional<std::vector<LevelScenes::CatalogueEntry>> prepare(const Storage& s
     }
     if (!LevelSetup::loadProjectSettings()) {
         error = "the project settings " + LevelSetup::projectSettingsPath() + " cannot be read";
-        return std::nullopt;
+        return false;
     }
+    return true;
+}
 
+bool fillBuildList(const std::vector<LevelScenes::CatalogueEntry>& catalogue, std::string& error) {
+    LevelScenes::addEmptyScenesBeforeLevels(catalogue);
+    if (!LevelScenes::addToBuildList(catalogue)) {
+        error = "the level scenes do not line up with the \"SceneInfo\" catalogue";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::optional<std::vector<LevelScenes::CatalogueEntry>> prepare(const Storage& storage, std::string& error) {
+    if (!resetProgram(storage, error)) return std::nullopt;
     std::vector<LevelScenes::CatalogueEntry> catalogue = LevelScenes::readCatalogue();
     if (catalogue.empty()) {
         error = "the \"SceneInfo\" catalogue lists no levels";
         return std::nullopt;
     }
-    LevelScenes::addEmptyScenesBeforeLevels(catalogue);
-    if (!LevelScenes::addToBuildList(catalogue)) {
-        error = "the level scenes do not line up with the \"SceneInfo\" catalogue";
-        return std::nullopt;
-    }
+    if (!fillBuildList(catalogue, error)) return std::nullopt;
     return catalogue;
+}
+
+bool prepare(const Storage& storage, const std::vector<LevelScenes::CatalogueEntry>& catalogue, std::string& error) {
+    return resetProgram(storage, error) && fillBuildList(catalogue, error);
 }
 
 std::string addLevelFileScene(const LevelFile& file) {

@@ -25,6 +25,9 @@ struct Storage {
 /// which hold nothing headless, then every catalogued level). Returns the
 /// catalogue, or nothing after writing the reason to error.
 std::optional<std::vector<LevelScenes::CatalogueEntry>> prepare(const Storage& storage, std::string& error);
+/// The same fresh program with a catalogue prepare() already read (its maps
+/// are not read again); false after writing the reason to error.
+bool prepare(const Storage& storage, const std::vector<LevelScenes::CatalogueEntry>& catalogue, std::string& error);
 
 /// Appends a level read from a map file outside the catalogue; returns its scene name.
 std::string addLevelFileScene(const LevelFile& file);

@@ -78,7 +78,7 @@ int check(const HeadlessLevels::Storage& storage) {
             continue;
         }
         // Every level starts from a fresh program, as `pellimore run` does.
-        if (!HeadlessLevels::prepare(storage, error)) {
+        if (!HeadlessLevels::prepare(storage, *catalogue, error)) {
             row.outcome = "error";
             row.note = error;
             ++failures;
