@@ -27,6 +27,13 @@ void addCamera() {
     fall->transform().setPosition({0.0f, TestLevel::FALL_LINE_Y, 0.0f});
     fall->addComponent<BottomLimit>();
 }
+
+void buildScene(Scene&) {
+    LevelSetup::loadProjectSettings();
+    SortingLayers::add("Level");
+    // The dressing first: the level session binds its labels and windows when created.
+    TestLevel::build(&addCamera, LevelDressing::add());
+}
 }  // namespace
 
 namespace PlayableTestLevel {
@@ -34,14 +41,7 @@ namespace PlayableTestLevel {
 int Register() {
     const int existing = SceneManager::BuildIndexOf(TestLevel::SCENE_NAME);
     if (existing >= 0) return existing;
-    return SceneManager::AddToBuildList(TestLevel::SCENE_NAME, &BuildScene);
-}
-
-void BuildScene(Scene&) {
-    LevelSetup::loadProjectSettings();
-    SortingLayers::add("Level");
-    // The dressing first: the level session binds its labels and windows when created.
-    TestLevel::build(&addCamera, LevelDressing::add());
+    return SceneManager::AddToBuildList(TestLevel::SCENE_NAME, &buildScene);
 }
 
 }  // namespace PlayableTestLevel

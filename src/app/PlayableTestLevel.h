@@ -2,10 +2,7 @@
 // The level built in code, dressed for people: the level-play level with a
 // following camera, the fall line and the window's level dressing (heads-up
 // display, joystick, pause and level-completed panels; see LevelDressing).
-class Scene;
-
 namespace PlayableTestLevel {
 /// Adds the scene to the build list if it is missing; returns its build index.
 int Register();
-void BuildScene(Scene& scene);
 }  // namespace PlayableTestLevel

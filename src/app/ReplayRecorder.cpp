@@ -75,7 +75,6 @@ void ReplayRecorder::writeAttempt() {
         Log::errorf("ReplayRecorder: cannot write {}", file);
         return;
     }
-    ++written_;
     Log::messagef("Recorded attempt {} of level {}-{} ({} frames) to {}", attempt_, current_.world, current_.level,
                   current_.totalFrames(), file);
     current_.steps.clear();

@@ -25,7 +25,6 @@ public:
 
     /// The file of attempt n (1-based).
     std::string pathOf(int attempt) const;
-    int attemptsWritten() const { return written_; }
 
 private:
     void sceneLoaded();
@@ -34,7 +33,6 @@ private:
     std::string path_;
     int listenerId_ = 0;
     int attempt_ = 0;  ///< 0 before the first level load
-    int written_ = 0;
     bool skipLoadFrame_ = false;
     ReplayFile current_;
 };

@@ -20,7 +20,6 @@ public:
 
     /// Opens the sound device; false (warning logged) when there is none.
     bool open();
-    bool isOpen() const { return open_; }
 
     bool playSound(const std::string& path, float gain) override;
     bool playMusic(const std::string& path, float gain) override;

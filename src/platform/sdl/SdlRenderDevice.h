@@ -22,10 +22,9 @@ public:
     static std::unique_ptr<SdlRenderDevice> createOffscreen(int width, int height);
     ~SdlRenderDevice() override;
 
-    SDL_Renderer* sdlRenderer() const { return renderer_; }
     /// SDL's name of the renderer ("opengl", "opengles2", "software", ...).
     std::string rendererName() const;
-    /// Takes ownership of an SDL texture made on sdlRenderer() and gives it an id.
+    /// Takes ownership of an SDL texture made on this device's renderer and gives it an id.
     TextureId adoptTexture(SDL_Texture* texture);
 
     /// Runs once, at the next endFrame, after drawing and before the picture is shown

@@ -136,11 +136,6 @@ SdlWindow::~SdlWindow() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS);
 }
 
-std::string SdlWindow::videoDriver() const {
-    const char* d = SDL_GetCurrentVideoDriver();
-    return d ? d : "";
-}
-
 void SdlWindow::updateScreenMetrics() {
     int pw = 0, ph = 0;
     SDL_GetRendererOutputSize(renderer_, &pw, &ph);

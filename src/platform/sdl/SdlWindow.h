@@ -38,8 +38,6 @@ public:
     bool poll() override;
     void setFullScreen(bool on);
     bool isFullScreen() const;
-    /// The video driver in use ("x11", "wayland", "offscreen", "dummy", ...).
-    std::string videoDriver() const;
     /// Number of game controllers open now.
     int controllerCount() const { return static_cast<int>(controllers_.size()); }
 

@@ -48,9 +48,6 @@ public:
     /// The face opened at a pixel size (1 … 512), or nullptr when unavailable.
     TTF_Font* font(FontFace face, int pixelSize);
 
-    /// Sized fonts currently open (the cache is capped).
-    int openFontCount() const { return static_cast<int>(sized_.size()); }
-
 private:
     struct Face {
         std::string path;
