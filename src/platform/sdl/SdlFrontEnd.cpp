@@ -7,7 +7,6 @@
 #include "platform/audio/AudioService.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/FrameLoop.h"
-#include "platform/core/Log.h"
 #include "platform/input/InputActions.h"
 #include "platform/input/InputSystem.h"
 #include "platform/core/Assets.h"
@@ -16,22 +15,9 @@
 #include "platform/widgets/WidgetSystem.h"
 #include "SdlAudioBackend.h"
 #include "SdlRenderDevice.h"
-
-#if __has_include("platform/sdl/text/SdlTextEngine.h")
 #include "platform/sdl/text/SdlTextEngine.h"
-#define PELLIMORE_HAS_SDL_TEXT 1
-#endif
 
-std::unique_ptr<TextEngine> installSdlTextEngine() {
-#ifdef PELLIMORE_HAS_SDL_TEXT
-    auto engine = SdlTextEngine::create();
-    if (engine) TextEngine::setCurrent(engine.get());
-    return engine;
-#else
-    Log::warning("This build has no text engine: text is not drawn");
-    return nullptr;
-#endif
-}
+std::unique_ptr<TextEngine> installSdlTextEngine() { return SdlTextEngine::create(); }
 
 namespace {
 std::string pickBindings(const SdlFrontEnd::Options& o) {
@@ -80,8 +66,7 @@ SdlFrontEnd::~SdlFrontEnd() {
         AudioService::instance().stopMusic();
         AudioService::instance().setBackend(nullptr);
     }
-    if (text_ && TextEngine::current() == text_.get()) TextEngine::setCurrent(nullptr);
-    text_.reset();
+    text_.reset();  // uninstalls itself
     audio_.reset();
     window_.reset();
 }

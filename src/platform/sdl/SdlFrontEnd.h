@@ -41,7 +41,7 @@ private:
     std::unique_ptr<TextEngine> text_;
 };
 
-/// Installs the SDL_ttf text engine as TextEngine::current() (and the device's text
-/// hook) for as long as the returned object lives; nullptr when the text module is not
-/// built in. Used by the front end, tests and benchmarks.
+/// Installs the SDL_ttf text engine as TextEngine::current() and TextDrawer::current()
+/// for as long as the returned object lives; nullptr (logged) when SDL_ttf cannot
+/// start. Used by the front end, tests and benchmarks.
 std::unique_ptr<TextEngine> installSdlTextEngine();
