@@ -216,7 +216,11 @@ TextLayout SdlTextEngine::layout(const std::vector<RichTextSpan>& spans, const T
     }
 
     // Greedy line filling.
-    struct Line { std::vector<Piece> pieces; float width = 0; };
+    struct Line {
+        std::vector<Piece> pieces;
+        float width = 0;
+        size_t runsEnd = 0;  ///< one past the line's last run in out.runs
+    };
     std::vector<Line> lines(1);
     for (Piece& p : pieces) {
         if (p.lineBreak) {
@@ -284,20 +288,16 @@ TextLayout SdlTextEngine::layout(const std::vector<RichTextSpan>& spans, const T
             out.runs.push_back(run);
             x += p.extent.x;
         }
-        // Remember where the line's runs start to align them below.
-        line.pieces.clear();
-        line.pieces.resize(1);
-        line.pieces[0].extent = {width, static_cast<float>(out.runs.size())};
+        line.runsEnd = out.runs.size();  // to align the line's runs below
         y += height * spacing;
     }
     // Align each line inside the box (or inside the widest line without a box).
     const float box = settings.boxWidth > 0.0f ? settings.boxWidth : widest;
     const float fx = AnchorFractionX(settings.alignment);
     size_t runIndex = 0;
-    for (Line& line : lines) {
-        size_t end = static_cast<size_t>(line.pieces[0].extent.y);
-        float shift = (box - line.width) * fx;
-        for (; runIndex < end; ++runIndex) out.runs[runIndex].position.x += shift;
+    for (const Line& line : lines) {
+        const float shift = (box - line.width) * fx;
+        for (; runIndex < line.runsEnd; ++runIndex) out.runs[runIndex].position.x += shift;
     }
     out.size = {widest, y};
     out.lineCount = static_cast<int>(lines.size());
