@@ -131,6 +131,16 @@ int runPlayCommand(const std::vector<std::string>& args) {
     PlayOptions o;
     if (!parse(args, o)) return EXIT_BAD_ARGUMENTS;
     const bool screenshot = !o.screenshot.empty();
+    // An unreadable replay is refused before a window opens.
+    std::function<void(long long)> replayInput;
+    if (!o.replay.empty()) {
+        ReplayParseResult replay = parseReplayFile(o.replay);
+        if (!replay.replay) {
+            std::fprintf(stderr, "pellimore: %s\n", replay.error->text().c_str());
+            return EXIT_BAD_ARGUMENTS;
+        }
+        replayInput = LevelLaunch::replayInput(*replay.replay);
+    }
 
     SdlFrontEnd::Options fo;
     fo.window.width = o.width;
@@ -145,16 +155,6 @@ int runPlayCommand(const std::vector<std::string>& args) {
         std::fprintf(stderr, "pellimore: cannot start the game: %s.\n", whyNot.c_str());
         printHeadlessCommands();
         return EXIT_BAD_ARGUMENTS;
-    }
-
-    std::function<void(long long)> replayInput;
-    if (!o.replay.empty()) {
-        ReplayParseResult replay = parseReplayFile(o.replay);
-        if (!replay.replay) {
-            std::fprintf(stderr, "pellimore: %s\n", replay.error->text().c_str());
-            return EXIT_BAD_ARGUMENTS;
-        }
-        replayInput = LevelLaunch::replayInput(*replay.replay);
     }
 
     DesktopStartup::Options startup;

@@ -30,7 +30,8 @@ public:
     SdlWindow& window() { return *window_; }
 
     /// Runs frames until the window closes, Application::Quit, or maxFrames (0 = no limit)
-    /// frames ran. fixedDelta > 0: every frame lasts that long (screenshots); otherwise real time.
+    /// frames ran. fixedDelta > 0: every frame lasts that long, in seconds (screenshots);
+    /// otherwise real time.
     /// beforeFrame(n) runs before frame n (1-based). Returns the number of frames run.
     long long run(long long maxFrames, float fixedDelta, const std::function<void(long long)>& beforeFrame = {});
 

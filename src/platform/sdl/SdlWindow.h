@@ -22,7 +22,7 @@ public:
     struct Options {
         std::string title = "Pellimore";
         int width = 1280;   ///< window size in screen points
-        int height = 720;
+        int height = 720;   ///< screen points
         bool fullScreen = false;
         bool hidden = false;
         /// Accept SDL's windowless fallback drivers ("offscreen", "dummy") even when
