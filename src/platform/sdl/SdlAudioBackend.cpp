@@ -7,6 +7,7 @@
 #include <SDL_mixer.h>
 
 #include "platform/core/Log.h"
+#include "platform/core/Math.h"
 
 namespace {
 constexpr int MUSIC_CHANNEL = 0;
@@ -103,7 +104,7 @@ void SdlAudioBackend::lowPassEffect(int, void* stream, int len, void* selfPtr) {
     const float cutoff = self->cutoffHz_.load();
     if (cutoff <= 0.0f || !self->filterSupported_) return;
     // One-pole low-pass: y += a (x − y), a from the cut-off and the sample rate.
-    const float a = 1.0f - std::exp(-2.0f * 3.14159265f * cutoff / static_cast<float>(self->frequency_));
+    const float a = 1.0f - std::exp(-2.0f * Mathf::PI * cutoff / static_cast<float>(self->frequency_));
     auto* samples = static_cast<Sint16*>(stream);
     const int count = len / static_cast<int>(sizeof(Sint16));
     const int ch = self->channels_;
