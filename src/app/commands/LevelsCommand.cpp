@@ -49,7 +49,7 @@ int check(const HeadlessLevels::Storage& storage) {
     auto catalogue = HeadlessLevels::prepare(storage, error);
     if (!catalogue) {
         std::fprintf(stderr, "pellimore levels check: %s\n", error.c_str());
-        return EXIT_FAILED;
+        return EXIT_BAD_ARGUMENTS;  // an unreadable settings file or catalogue, as for `run`
     }
 
     std::vector<Row> rows;

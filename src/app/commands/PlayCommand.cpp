@@ -34,7 +34,6 @@ struct PlayOptions {
     int width = 1280;
     int height = 720;
     std::string dataDir;
-    std::string cloudDir;
     std::string level;   ///< --level W-L: open this level
     std::string record;  ///< --record FILE: write each attempt as a replay
     std::string replay;  ///< --replay FILE: play a recorded attempt (with --screenshot)
@@ -87,10 +86,6 @@ bool parse(const std::vector<std::string>& args, PlayOptions& o) {
             if (!value(o.dataDir)) return false;
         } else if (a.starts_with("--data-dir=")) {
             o.dataDir = a.substr(11);
-        } else if (a == "--cloud-dir") {
-            if (!value(o.cloudDir)) return false;
-        } else if (a.starts_with("--cloud-dir=")) {
-            o.cloudDir = a.substr(12);
         } else if (a == "--level") {
             if (!value(o.level)) return false;
         } else if (a == "--record") {

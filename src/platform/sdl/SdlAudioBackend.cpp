@@ -74,7 +74,7 @@ bool SdlAudioBackend::playMusic(const std::string& path, float gain) {
     if (!open_) return false;
     Mix_Chunk* c = chunk(path);
     if (!c) return false;
-    std::fill(std::begin(filterState_), std::end(filterState_), 0.0f);
+    filterReset_.store(true);  // the mixer thread clears the filter before the new track's first samples
     Mix_Volume(MUSIC_CHANNEL, toMixVolume(gain));
     musicGain_ = gain;
     return Mix_PlayChannel(MUSIC_CHANNEL, c, 0) >= 0;
@@ -102,6 +102,8 @@ void SdlAudioBackend::setMusicLowPass(float cutoffHz) { cutoffHz_.store(std::max
 void SdlAudioBackend::lowPassEffect(int, void* stream, int len, void* selfPtr) {
     auto* self = static_cast<SdlAudioBackend*>(selfPtr);
     const float cutoff = self->cutoffHz_.load();
+    if (self->filterReset_.exchange(false))
+        std::fill(std::begin(self->filterState_), std::end(self->filterState_), 0.0f);
     if (cutoff <= 0.0f || !self->filterSupported_) return;
     // One-pole low-pass: y += a (x − y), a from the cut-off and the sample rate.
     const float a = 1.0f - std::exp(-2.0f * Mathf::PI * cutoff / static_cast<float>(self->frequency_));

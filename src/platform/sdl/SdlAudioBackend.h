@@ -42,5 +42,7 @@ private:
     float soundGain_ = 1.0f;
     float musicGain_ = 1.0f;
     std::atomic<float> cutoffHz_{0.0f};
+    /// Owned by the mixer thread; the main thread asks for a reset through filterReset_.
     float filterState_[8] = {};
+    std::atomic<bool> filterReset_{false};
 };
