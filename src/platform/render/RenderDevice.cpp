@@ -21,6 +21,8 @@ void RenderDevice::fillRect(const DeviceRect& r, Color color) {
     drawGeometry(0, v, 4, idx, 6);
 }
 
+TextureId RenderDevice::discTexture(float, DeviceRect&) { return 0; }
+
 bool RenderDevice::updateTextureRegion(TextureId, const RectInt&, const std::uint8_t*) { return false; }
 
 void RenderDevice::drawTexture(TextureId texture, const DeviceRect& dst, const DeviceRect& uv, Color tint) {

@@ -49,6 +49,11 @@ public:
     virtual void destroyTexture(TextureId texture) = 0;
     /// Size in pixels; (0, 0) for an unknown id.
     virtual Vector2 textureSize(TextureId texture) const = 0;
+    /// A white anti-aliased disc (alpha = coverage) that looks clean drawn about
+    /// diameterPixels across: uv receives the part of the returned texture it fills.
+    /// 0 where the device draws circles better as polygons: the default, and sizes it
+    /// has no image for. The texture belongs to the device; do not destroy it.
+    virtual TextureId discTexture(float diameterPixels, DeviceRect& uv);
 
     // Drawing state.
     virtual void setBlendMode(BlendMode mode) = 0;

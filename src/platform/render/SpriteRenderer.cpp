@@ -72,6 +72,18 @@ void SpriteRenderer::draw(WorldDrawContext& ctx) {
     }
     case SpriteShape::Circle: {
         const float radiusPx = 0.5f * std::max(ex.magnitude(), ey.magnitude()) * ctx.pixelsPerUnit;
+        // Where the device has a disc image for this size, one quad replaces the
+        // polygon's many triangles, with a smooth edge.
+        DeviceRect uv;
+        if (const TextureId disc = ctx.device.discTexture(2.0f * radiusPx, uv)) {
+            const Vertex v[4] = {{at(-0.5f, 0.5f), color_, {uv.xMin(), uv.yMin()}},
+                                 {at(0.5f, 0.5f), color_, {uv.xMax(), uv.yMin()}},
+                                 {at(0.5f, -0.5f), color_, {uv.xMax(), uv.yMax()}},
+                                 {at(-0.5f, -0.5f), color_, {uv.xMin(), uv.yMax()}}};
+            static const int idx[6] = {0, 1, 2, 0, 2, 3};
+            ctx.device.drawGeometry(disc, v, 4, idx, 6);
+            break;
+        }
         const int n = segmentsFor(radiusPx);
         // A strip zigzagging across the polygon: n - 2 triangles cover the same
         // polygon (and so the same pixels) as n from the centre, and none is a

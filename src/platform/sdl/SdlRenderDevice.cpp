@@ -1,6 +1,8 @@
 #include "SdlRenderDevice.h"
 
 #include <algorithm>
+#include <cmath>
+#include <iterator>
 #include <vector>
 
 #include <SDL.h>
@@ -18,6 +20,43 @@ struct SdlRenderDevice::Batch {
 namespace {
 Uint8 toByte(float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
 
+// The shape texture: one row of white discs of falling sizes, each with a
+// transparent texel all round (linear filtering reads one texel past a quad's edge),
+// and a white patch for untextured geometry.
+constexpr int SHAPES_WIDTH = 516;
+constexpr int SHAPES_HEIGHT = 258;
+struct DiscSlot {
+    int size;  ///< texels across
+    int x;     ///< left edge in the shape texture (top edge: 1)
+};
+constexpr DiscSlot DISCS[] = {{8, 507}, {16, 489}, {32, 455}, {64, 389}, {128, 259}, {256, 1}};
+constexpr int WHITE_X = 507, WHITE_Y = 12, WHITE_SIZE = 4;
+/// Largest on-screen diameter (pixels) drawn from the biggest disc: magnified further,
+/// its edge turns soft and a polygon looks better.
+constexpr float MAX_DISC_DIAMETER = 320.0f;
+
+std::vector<std::uint8_t> shapePixels() {
+    // White everywhere so filtering never darkens an edge; alpha carries the shapes.
+    std::vector<std::uint8_t> px(static_cast<std::size_t>(SHAPES_WIDTH) * SHAPES_HEIGHT * 4, 255);
+    for (std::size_t i = 3; i < px.size(); i += 4) px[i] = 0;
+    auto alpha = [&](int x, int y) -> std::uint8_t& {
+        return px[(static_cast<std::size_t>(y) * SHAPES_WIDTH + static_cast<std::size_t>(x)) * 4 + 3];
+    };
+    for (const DiscSlot& d : DISCS) {
+        const float r = 0.5f * static_cast<float>(d.size);
+        for (int y = 0; y < d.size; ++y)
+            for (int x = 0; x < d.size; ++x) {
+                const float dx = static_cast<float>(x) + 0.5f - r, dy = static_cast<float>(y) + 0.5f - r;
+                // Coverage of the texel, ramping over one texel across the rim.
+                const float cover = std::clamp(r - std::sqrt(dx * dx + dy * dy) + 0.5f, 0.0f, 1.0f);
+                alpha(d.x + x, 1 + y) = static_cast<std::uint8_t>(cover * 255.0f + 0.5f);
+            }
+    }
+    for (int y = 0; y < WHITE_SIZE; ++y)
+        for (int x = 0; x < WHITE_SIZE; ++x) alpha(WHITE_X + x, WHITE_Y + y) = 255;
+    return px;
+}
+
 SDL_BlendMode sdlBlend(BlendMode m) {
     switch (m) {
     case BlendMode::Additive: return SDL_BLENDMODE_ADD;
@@ -32,6 +71,7 @@ SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer) : renderer_(renderer), 
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     // GPU renderers pay per batch, the software one per blended pixel.
     splitByOpacity_ = rendererName() == "software";
+    fillsFromShapes_ = !splitByOpacity_;
 }
 
 std::unique_ptr<SdlRenderDevice> SdlRenderDevice::createOffscreen(int width, int height) {
@@ -133,6 +173,30 @@ TextureId SdlRenderDevice::placeholder() {
     return placeholder_;
 }
 
+TextureId SdlRenderDevice::shapes() {
+    if (shapesTried_) return shapes_;
+    shapesTried_ = true;
+    const std::vector<std::uint8_t> px = shapePixels();
+    shapes_ = createTexture(SHAPES_WIDTH, SHAPES_HEIGHT, px.data());
+    return shapes_;
+}
+
+TextureId SdlRenderDevice::discTexture(float diameterPixels, DeviceRect& uv) {
+    // Only where fills come from the same texture: elsewhere each disc would end a batch.
+    if (!fillsFromShapes_ || !(diameterPixels > 0.0f) || diameterPixels > MAX_DISC_DIAMETER || !shapes()) return 0;
+    // The smallest disc at least as big: shrunk by less than half, so linear
+    // filtering keeps its edge smooth.
+    const DiscSlot* slot = &DISCS[std::size(DISCS) - 1];
+    for (const DiscSlot& d : DISCS)
+        if (static_cast<float>(d.size) >= diameterPixels) {
+            slot = &d;
+            break;
+        }
+    uv = {static_cast<float>(slot->x) / SHAPES_WIDTH, 1.0f / SHAPES_HEIGHT,
+          static_cast<float>(slot->size) / SHAPES_WIDTH, static_cast<float>(slot->size) / SHAPES_HEIGHT};
+    return shapes_;
+}
+
 TextureId SdlRenderDevice::adoptTexture(SDL_Texture* texture) {
     if (!texture) {
         Log::error("SdlRenderDevice: adoptTexture needs a texture");
@@ -216,7 +280,7 @@ bool SdlRenderDevice::updateTextureRegion(TextureId texture, const RectInt& regi
 
 void SdlRenderDevice::destroyTexture(TextureId texture) {
     auto it = textures_.find(texture);
-    if (it == textures_.end() || texture == placeholder_) return;
+    if (it == textures_.end() || texture == placeholder_ || texture == shapes_) return;
     if (batch_->texture == texture) flush();
     SDL_DestroyTexture(it->second.texture);
     textures_.erase(it);
@@ -252,6 +316,11 @@ void SdlRenderDevice::drawGeometry(TextureId texture, const Vertex* vertices, in
         return;
     }
     if (texture && !textures_.count(texture)) texture = placeholder();
+    // Untextured geometry from the white patch (the middle of it: filtering reads only white).
+    const bool white = !texture && fillsFromShapes_ && shapes();
+    if (white) texture = shapes_;
+    const SDL_FPoint whiteUv{static_cast<float>(WHITE_X + WHITE_SIZE / 2) / SHAPES_WIDTH,
+                             static_cast<float>(WHITE_Y + WHITE_SIZE / 2) / SHAPES_HEIGHT};
     Batch& b = *batch_;
     if (b.texture != texture) {
         flush();
@@ -270,7 +339,7 @@ void SdlRenderDevice::drawGeometry(TextureId texture, const Vertex* vertices, in
         const Vertex& v = vertices[i];
         const Uint8 a = toByte(v.color.a);
         b.vertices.push_back({{v.position.x, v.position.y}, {toByte(v.color.r), toByte(v.color.g), toByte(v.color.b), a},
-                              {v.uv.x, v.uv.y}});
+                              white ? whiteUv : SDL_FPoint{v.uv.x, v.uv.y}});
     }
     for (int i = 0; i < indexCount; ++i) {
         const int idx = indices[i];

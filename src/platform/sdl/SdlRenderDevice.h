@@ -47,6 +47,7 @@ public:
     bool updatesTextureRegions() const override { return true; }
     void destroyTexture(TextureId texture) override;
     Vector2 textureSize(TextureId texture) const override;
+    TextureId discTexture(float diameterPixels, DeviceRect& uv) override;
     void setBlendMode(BlendMode mode) override;
     void setClipRect(const RectInt* clip) override;
     void drawGeometry(TextureId texture, const Vertex* vertices, int vertexCount, const int* indices,
@@ -61,6 +62,8 @@ private:
     struct Tex { SDL_Texture* texture; int width; int height; };
     void flush();
     TextureId placeholder();
+    /// The shape texture (discs and a white patch), made on first use; 0 if it cannot be.
+    TextureId shapes();
 
     SDL_Renderer* renderer_;
     SDL_Surface* ownedSurface_ = nullptr;  ///< offscreen only
@@ -70,6 +73,11 @@ private:
     BlendMode blend_ = BlendMode::Alpha;
     TextureId nextTexture_ = 1;
     TextureId placeholder_ = 0;
+    TextureId shapes_ = 0;
+    bool shapesTried_ = false;
+    /// GPU renderers: untextured geometry samples the shape texture's white patch, so
+    /// fills and disc sprites share one batch (a texture switch would end it).
+    bool fillsFromShapes_ = false;
     std::unordered_map<TextureId, Tex> textures_;
     std::unordered_map<std::string, TextureId> byPath_;
     std::function<void(SdlRenderDevice&)> frameEndHook_;
