@@ -34,6 +34,8 @@ constexpr int WHITE_X = 507, WHITE_Y = 12, WHITE_SIZE = 4;
 /// Largest on-screen diameter (pixels) drawn from the biggest disc: magnified further,
 /// its edge turns soft and a polygon looks better.
 constexpr float MAX_DISC_DIAMETER = 320.0f;
+/// GPU renderers: indices (three per triangle) a batch holds before it is sent.
+constexpr std::size_t MAX_GPU_BATCH_INDICES = 512 * 3;
 
 std::vector<std::uint8_t> shapePixels() {
     // White everywhere so filtering never darkens an edge; alpha carries the shapes.
@@ -332,6 +334,13 @@ void SdlRenderDevice::drawGeometry(TextureId texture, const Vertex* vertices, in
         for (int i = 0; i < vertexCount && opaque; ++i) opaque = toByte(vertices[i].color.a) == 255;
         if (opaque != b.opaque && !b.indices.empty()) flush();
         b.opaque = opaque;
+    }
+    if (fillsFromShapes_ && b.indices.size() >= MAX_GPU_BATCH_INDICES) {
+        // Hand a full batch to the driver now: a software GL (Mesa's llvmpipe) gets
+        // through a frame's worth of geometry faster in pieces of this size than in
+        // one call at the end of the frame.
+        flush();
+        SDL_RenderFlush(renderer_);
     }
     const int base = static_cast<int>(b.vertices.size());
     const bool wasOpaque = b.opaque;
