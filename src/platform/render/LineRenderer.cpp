@@ -49,8 +49,8 @@ void LineRenderer::draw(WorldDrawContext& ctx) {
     for (std::size_t i = 0; i < world.size(); ++i) {
         if (i > 0) along += Vector2::Distance(world[i - 1], world[i]);
         const float t = total > 0.0f ? along / total : 0.0f;
-        const float width = (startWidth_ + (endWidth_ - startWidth_) * t) * widthMultiplier_ * ctx.pixelsPerUnit;
-        pts.push_back({ctx.worldToDevice.apply(world[i]), width, Color::Lerp(startColor_, endColor_, t),
+        const float width = widthAt(t) * ctx.pixelsPerUnit;
+        pts.push_back({ctx.worldToDevice.apply(world[i]), width, colorAt(t),
                        along / textureTileLength_ + textureOffset_.x});
     }
 

@@ -5,10 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "Renderer.h"
+#include "StrokeRenderer.h"
 
-class LineRenderer : public Renderer {
+class LineRenderer : public StrokeRenderer {
 public:
+    LineRenderer() : StrokeRenderer(1.0f, Color::white()) {}
+
     bool useWorldSpace() const { return useWorldSpace_; }
     void setUseWorldSpace(bool on) { useWorldSpace_ = on; }
 
@@ -20,17 +22,6 @@ public:
     void setPositions(const std::vector<Vector3>& points) { positions_ = points; }
     const std::vector<Vector3>& positions() const { return positions_; }
 
-    /// World units (before widthMultiplier).
-    float startWidth() const { return startWidth_; }
-    void setStartWidth(float w) { startWidth_ = w; }
-    float endWidth() const { return endWidth_; }
-    void setEndWidth(float w) { endWidth_ = w; }
-    float widthMultiplier() const { return widthMultiplier_; }
-    void setWidthMultiplier(float m) { widthMultiplier_ = m; }
-    Color startColor() const { return startColor_; }
-    void setStartColor(Color c) { startColor_ = c; }
-    Color endColor() const { return endColor_; }
-    void setEndColor(Color c) { endColor_ = c; }
 
     /// PNG repeated along the line ("" = solid colour).
     void setTexture(const std::string& path) { texturePath_ = path; texture_ = 0; }
@@ -49,11 +40,6 @@ public:
 private:
     bool useWorldSpace_ = true;
     std::vector<Vector3> positions_;
-    float startWidth_ = 1.0f;
-    float endWidth_ = 1.0f;
-    float widthMultiplier_ = 1.0f;
-    Color startColor_ = Color::white();
-    Color endColor_ = Color::white();
     std::string texturePath_;
     TextureId texture_ = 0;
     std::uint64_t textureDevice_ = 0;

@@ -41,8 +41,8 @@ void TrailRenderer::draw(WorldDrawContext& ctx) {
     pts.reserve(points_.size() + 1);
     auto add = [&](Vector2 world, float age) {
         const float t = Mathf::Clamp01(age / time_);  // 0 at the head, 1 at the tail
-        const float width = (startWidth_ + (endWidth_ - startWidth_) * t) * widthMultiplier_ * ctx.pixelsPerUnit;
-        pts.push_back({ctx.worldToDevice.apply(world), width, Color::Lerp(startColor_, endColor_, t), t});
+        const float width = widthAt(t) * ctx.pixelsPerUnit;
+        pts.push_back({ctx.worldToDevice.apply(world), width, colorAt(t), t});
     };
     for (const auto& p : points_) add(p.position, ctx.now - p.bornAt);
     add(head, 0.0f);

@@ -4,26 +4,19 @@
 // game time. Width and colour blend from the head (start) to the tail (end).
 #include <vector>
 
-#include "Renderer.h"
+#include "StrokeRenderer.h"
 
-class TrailRenderer : public Renderer {
+class TrailRenderer : public StrokeRenderer {
 public:
+    /// The tail thins to nothing and fades out unless told otherwise.
+    TrailRenderer() : StrokeRenderer(0.0f, Color{1, 1, 1, 0}) {}
+
     /// Seconds a point lives.
     float time() const { return time_; }
     void setTime(float seconds) { time_ = seconds > 0.0f ? seconds : 0.0f; }
     /// World units the object must move before a new point is recorded.
     float minVertexDistance() const { return minVertexDistance_; }
     void setMinVertexDistance(float d) { minVertexDistance_ = d; }
-    float startWidth() const { return startWidth_; }
-    void setStartWidth(float w) { startWidth_ = w; }
-    float endWidth() const { return endWidth_; }
-    void setEndWidth(float w) { endWidth_ = w; }
-    float widthMultiplier() const { return widthMultiplier_; }
-    void setWidthMultiplier(float m) { widthMultiplier_ = m; }
-    Color startColor() const { return startColor_; }
-    void setStartColor(Color c) { startColor_ = c; }
-    Color endColor() const { return endColor_; }
-    void setEndColor(Color c) { endColor_ = c; }
     /// Keeps recording while the renderer is disabled (it stops drawing only).
     bool emitting() const { return emitting_; }
     void setEmitting(bool on) { emitting_ = on; }
@@ -43,11 +36,6 @@ private:
     void expire(float now);
     float time_ = 1.0f;
     float minVertexDistance_ = 0.1f;
-    float startWidth_ = 1.0f;
-    float endWidth_ = 0.0f;
-    float widthMultiplier_ = 1.0f;
-    Color startColor_ = Color::white();
-    Color endColor_{1, 1, 1, 0};
     bool emitting_ = true;
     std::vector<Point> points_;
 };
