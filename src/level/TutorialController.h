@@ -18,6 +18,9 @@ public:
         RightNWrong = 8,
         SmallJump = 9,
     };
+    /// Member names in value order, as level maps write them.
+    static constexpr const char* TYPE_NAMES[] = {"None",     "Move",     "Jump",      "LongJump",        "JumpFall",
+                                                 "WallJump", "WallClimb", "WallStickNSlide", "RightNWrong", "SmallJump"};
 
     /// Event fan-out receiver: the player became active or inactive.
     static void PlayerActiveStateChanged(bool val);

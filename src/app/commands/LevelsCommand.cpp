@@ -12,6 +12,8 @@
 
 #include "app/CommandRegistry.h"
 #include "app/HeadlessLevels.h"
+#include "app/LevelClassList.h"
+#include "levelfiles/LevelClasses.h"
 #include "levelfiles/ReplayFile.h"
 #include "platform/core/Log.h"
 
@@ -119,8 +121,14 @@ int check(const HeadlessLevels::Storage& storage) {
 }
 
 int runLevelsCommand(const std::vector<std::string>& args) {
+    if (!args.empty() && args[0] == "classes" && args.size() == 1) {
+        // The designers' tables, exactly as assets/levels/README.md must hold them.
+        LevelClassList::install();
+        std::fputs(levelClassTables().c_str(), stdout);
+        return 0;
+    }
     if (args.empty() || args[0] != "check") {
-        std::fprintf(stderr, "usage: pellimore levels check [--data-dir DIR]\n");
+        std::fprintf(stderr, "usage: pellimore levels check [--data-dir DIR]\n       pellimore levels classes\n");
         return EXIT_BAD_ARGUMENTS;
     }
     HeadlessLevels::Storage storage;
@@ -137,5 +145,5 @@ int runLevelsCommand(const std::vector<std::string>& args) {
 
 }  // namespace
 
-static CommandRegistrar reg("levels", "levels check: load every level and play its reference replay",
+static CommandRegistrar reg("levels", "levels check: load every level and play its reference replay; levels classes: the map classes",
                             &runLevelsCommand);
