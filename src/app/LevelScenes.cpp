@@ -86,6 +86,17 @@ void attachParents(const LevelFile& level, const LevelBuild& build) {
     }
 }
 
+/// Level objects are built inactive so their components wake up only once
+/// their riders are in place and their events are bound (a moving platform
+/// placing itself at its starting phase carries what rides on it).
+void activateObjects(const LevelFile& level, const LevelBuild& build) {
+    for (const LevelObject& o : level.objects) {
+        const ClassSchema* cls = findLevelClass(o.className);
+        if (!cls || cls->stage != BuildStage::Objects) continue;
+        if (GameObject* obj = build.objectOf(o.id)) obj->setActive(true);
+    }
+}
+
 }  // namespace
 
 std::string levelsDirectory() { return TextResources::AssetsDirectory() + "/levels"; }
@@ -113,6 +124,7 @@ void build(const LevelFile& level, const std::function<void(LevelController&)>& 
     buildStage(level, BuildStage::Objects, build);
     attachParents(level, build);
     build.runLater();
+    activateObjects(level, build);
 }
 
 std::vector<CatalogueEntry> readCatalogue() {

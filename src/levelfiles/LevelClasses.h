@@ -69,7 +69,10 @@ enum class BuildStage {
     Scenery,   ///< ground, hazards, goals: before the camera's triggers and the player
     CameraLimits,    ///< the fall line and the fixed limit box: before the triggers, which look at them
     CameraTriggers,  ///< after the scenery they may follow
-    Objects,   ///< level objects: after the level session (they register timed functions)
+    /// Level objects: after the level session (they register timed functions).
+    /// Their build functions return the object inactive; the scene activates it
+    /// once parents are attached and event lists bound.
+    Objects,
 };
 
 using BuildFunction = std::function<GameObject*(const LevelObject&, LevelBuild&)>;

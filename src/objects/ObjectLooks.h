@@ -1,0 +1,25 @@
+#pragma once
+// How the level objects are drawn, one small function per look, so a shared
+// hazard renderer can take a look over without touching the behaviour.
+// Sizes in world units; every look is a child named "Look" of its object.
+#include "platform/core/Math.h"
+
+class GameObject;
+
+namespace ObjectLooks {
+/// Colours: hazards red with pale edges, platforms blue-grey, pads green, so
+/// the shapes (teeth, points, beams) carry the meaning for every colour vision.
+inline constexpr Color HAZARD{0.92f, 0.22f, 0.25f, 1.0f};
+inline constexpr Color HAZARD_EDGE{1.0f, 0.85f, 0.85f, 1.0f};
+inline constexpr Color PLATFORM{0.45f, 0.6f, 0.8f, 1.0f};
+inline constexpr Color PAD{0.35f, 0.9f, 0.55f, 1.0f};
+
+/// A solid box (a moving or falling platform).
+void platform(GameObject& obj, Vector2 size);
+/// A row of upward triangles across the box's width, each as wide as the box is high.
+void spikes(GameObject& obj, Vector2 size);
+/// A toothed disc filling the box, its teeth turning with the disc.
+void blade(GameObject& obj, Vector2 size);
+/// A low pad with a bright top strip.
+void pad(GameObject& obj, Vector2 size);
+}  // namespace ObjectLooks
