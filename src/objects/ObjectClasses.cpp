@@ -5,8 +5,10 @@
 #include "objects/BouncingPad.h"
 #include "objects/ColliderTrigger.h"
 #include "objects/FallingObject.h"
+#include "objects/Laser.h"
 #include "objects/LookAtObject.h"
 #include "objects/MovingObject.h"
+#include "objects/OnOffObject.h"
 
 namespace ObjectClasses {
 
@@ -17,6 +19,8 @@ void registerClasses() {
     LevelClassRegistry::add(LookAtObject::levelClass());
     LevelClassRegistry::add(BouncingPad::levelClass());
     LevelClassRegistry::add(ColliderTrigger::levelClass());
+    LevelClassRegistry::add(Laser::levelClass());
+    LevelClassRegistry::add(OnOffObject::levelClass());
 }
 
 }  // namespace ObjectClasses

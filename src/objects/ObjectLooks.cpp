@@ -70,6 +70,12 @@ void blade(GameObject& obj, Vector2 size) {
     sprite(*look, SpriteShape::Circle, {disc * 0.5f, disc * 0.5f}, HAZARD_EDGE);
 }
 
+void laserEmitter(GameObject& obj, float size) {
+    GameObject* look = lookChild(obj);
+    sprite(*look, SpriteShape::Rectangle, {size, size}, {0.2f, 0.2f, 0.25f, 1.0f});
+    sprite(*look, SpriteShape::Circle, {size * 0.5f, size * 0.5f}, LASER_GLOW);
+}
+
 void pad(GameObject& obj, Vector2 size) {
     GameObject* look = lookChild(obj);
     sprite(*look, SpriteShape::Rectangle, size, PLATFORM);
