@@ -9,4 +9,6 @@ public:
     float RotationSpeed = 0.0f;
 
     void update() override;
+    /// The map class (its build function lives with the rotating objects').
+    static struct ClassSchema levelClass();
 };

@@ -2,6 +2,7 @@
 
 #include "levelfiles/LevelClasses.h"
 #include "objects/AttachedObject.h"
+#include "objects/AutoRotator.h"
 #include "objects/BouncingPad.h"
 #include "objects/ColliderTrigger.h"
 #include "objects/FallingObject.h"
@@ -9,6 +10,7 @@
 #include "objects/LookAtObject.h"
 #include "objects/MovingObject.h"
 #include "objects/OnOffObject.h"
+#include "objects/RotatingObjects.h"
 
 namespace ObjectClasses {
 
@@ -21,6 +23,11 @@ void registerClasses() {
     LevelClassRegistry::add(ColliderTrigger::levelClass());
     LevelClassRegistry::add(Laser::levelClass());
     LevelClassRegistry::add(OnOffObject::levelClass());
+    LevelClassRegistry::add(RotatingObject::levelClass());
+    LevelClassRegistry::add(IntervalRotatingObject::levelClass());
+    LevelClassRegistry::add(RotatingIntervalObject::levelClass());
+    LevelClassRegistry::add(ScalingObject::levelClass());
+    LevelClassRegistry::add(AutoRotator::levelClass());
 }
 
 }  // namespace ObjectClasses
