@@ -11,6 +11,7 @@
 #include "objects/MovingObject.h"
 #include "objects/OnOffObject.h"
 #include "objects/RotatingObjects.h"
+#include "objects/ShooterObject.h"
 
 namespace ObjectClasses {
 
@@ -28,6 +29,7 @@ void registerClasses() {
     LevelClassRegistry::add(RotatingIntervalObject::levelClass());
     LevelClassRegistry::add(ScalingObject::levelClass());
     LevelClassRegistry::add(AutoRotator::levelClass());
+    LevelClassRegistry::add(ShooterObject::levelClass());
 }
 
 }  // namespace ObjectClasses

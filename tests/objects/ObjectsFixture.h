@@ -5,6 +5,9 @@
 #include <vector>
 
 #include "level/LevelTestWorld.h"
+#include "app/LevelClassList.h"
+#include "app/LevelScenes.h"
+#include "levelfiles/LevelFile.h"
 #include "objects/SceneEvent.h"
 
 class ObjectsWorld : public LevelTestWorld {
