@@ -106,13 +106,13 @@ TEST_F(PlayerWallsTest, OneAirJumpWithinTheWindowAfterAWallJump) {
         frame();
         EXPECT_EQ(player()->hasAirJumped, c.boosts && fallingSlowly);
         if (c.boosts) {
-            EXPECT_NEAR(vel().y, 20.0f - 90.0f * DT, 1.6f);
+            EXPECT_NEAR(vel().y, 20.0f + Physics2D::gravity().y * DT, 1.6f);
         }
         hold(-1.0f, false);
         frames(2);
         hold(1.0f, false);
         frames(2);
-        EXPECT_LT(vel().y, 20.0f - 90.0f * DT - 0.5f) << "a second steer gives no second boost";
+        EXPECT_LT(vel().y, 20.0f + Physics2D::gravity().y * DT - 0.5f) << "a second steer gives no second boost";
         SceneManager::ClearBuildList();
     }
 }
@@ -156,17 +156,19 @@ TEST_F(PlayerWallsTest, InAShaftPushingBackTowardsTheLastWallClimbsByMagnetisedW
 }
 
 TEST_F(PlayerWallsTest, TouchingTheJoystickWhileFallingBesideAWallGrabsIt) {
+    const float half = LevelSetup::playerSize().x * 0.5f;
     playLevel(flatLevel([] {
-        LevelSetup::addGround("High Floor", {-6.0f, 20.0f}, {1.575f, 22.0f});
-        LevelSetup::addGround("Wall", {2.0f, 0.0f}, {3.0f, 40.0f});
+        LevelSetup::addGround("High Floor", {-6.0f, 20.0f}, {3.5f, 22.0f});
+        LevelSetup::addGround("Wall", {4.0f, 0.0f}, {5.0f, 40.0f});
     }));
-    // Stand beside the wall on a high floor, walk off its end and fall along the wall.
-    body()->setPosition({1.2f, 22.5f});
+    // Stand beside the wall on a high floor, walk off its end and fall along the wall
+    // (0.025 from it, well inside the grab probe's reach).
+    body()->setPosition({4.0f - half - 0.4f, 20.0f + half + 0.1f});
     frames(10);
     InputController::CurrentControlSchemeIsTouch = true;
     hold(0.0f, false);
     InputController::CurrentControlSchemeIsTouch = true;
-    body()->setPosition({1.55f, 18.0f});
+    body()->setPosition({4.0f - half - 0.025f, 16.0f});
     frames(3);
     ASSERT_FALSE(player()->isGrounded);
     // A fresh joystick touch without moving: the player is pushed into the wall and hugs it.
