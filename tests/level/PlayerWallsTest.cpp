@@ -1,6 +1,7 @@
 // Wall play: hugs, slides, wall jumps, the air jump, the delayed wall jump,
 // the magnetised climb in a shaft and the hug made by touching while falling.
 #include "LevelTestWorld.h"
+#include "shell/SettingsWindow.h"
 
 namespace {
 
@@ -37,11 +38,10 @@ TEST_F(PlayerWallsTest, AFreshHugHangsHalfASecondThenSlidesAndNeverRises) {
     EXPECT_EQ(body()->gravityScale(), 1.0f);
     const float slideStart = pos().y;
     frames(30);
+    // Half a second of sliding at 0.5 units/s: a quarter of a unit, whatever the gravity.
     const float slid = slideStart - pos().y;
-    EXPECT_GT(slid, 0.0f);
-    // −0.5 written every step, plus one step of gravity before the step moves it.
-    const float perStep = (-PlayerController::SLIDE_DOWN_SPEED_WHILE_HUGGING - Physics2D::gravity().y * DT) * DT;
-    EXPECT_NEAR(slid, 30 * perStep, 0.05f);
+    EXPECT_NEAR(slid, 30 * DT * 0.5f, 0.01f);
+    EXPECT_NEAR(vel().y, -0.5f, 1e-3f);
     EXPECT_LE(highest, hugY + 1e-3f);
     EXPECT_TRUE(player()->isHuggingWall);
 }
@@ -85,6 +85,63 @@ TEST_F(PlayerWallsTest, PushingAwayWallJumpsWithTheWallJumpVelocityAndLocksTheJo
     EXPECT_EQ(PellimoreStatsManager::_WallJumpCount, wallJumps + 1);
     EXPECT_GT(vel().y, 20.0f);
     EXPECT_LT(vel().x, 0.0f);
+}
+
+TEST_F(PlayerWallsTest, TheJumpKeyWallJumpsOnKeyboardButNotOnTouchOrWhenSwitchedOff) {
+    struct Case { const char* name; bool touch; bool settingOff; bool wallJumps; };
+    for (const Case c : {Case{"keyboard", false, false, true}, Case{"keyboard, setting off", false, true, false},
+                         Case{"touch", true, false, false}}) {
+        SCOPED_TRACE(c.name);
+        if (c.settingOff)
+            PlayerPrefsWrapper::SetInt(SettingsWindow::SETTINGS_JUMP_KEY_WALL_JUMPS,
+                                       static_cast<int>(SettingsWindow::Value::Off));
+        playLevel(wallLevel());
+        hugTheWall();
+        frames(10);
+        const int before = PellimoreStatsManager::_WallJumpCount;
+        const float x0 = pos().x;
+        if (c.touch) {
+            // The finger held at full right, into the wall, then a tap on the jump area.
+            InputActions::clearInjected();
+            InputController::CurrentControlSchemeIsTouch = true;
+            touches.next.push_back([] { InputFeed::fingerDown(1, {300.0f, 200.0f}); });
+            frame();
+            InputController::SetOriginToLeft();
+            frame();
+            ASSERT_TRUE(player()->isHuggingWall) << "the finger keeps the hug";
+            touches.next.push_back([] { InputFeed::fingerDown(2, {900.0f, 200.0f}); });
+            frames(3);
+        } else {
+            hold(1.0f, true);  // still towards the wall, Jump pressed
+            frames(2);
+        }
+        EXPECT_EQ(PellimoreStatsManager::_WallJumpCount - before, c.wallJumps ? 1 : 0);
+        if (c.wallJumps) {
+            EXPECT_FALSE(player()->isHuggingWall);
+            EXPECT_TRUE(player()->hasJumpedFromWall());
+            EXPECT_EQ(player()->wallJumpedFrom, PlayerController::Direction::Right) << "off the wall on the right";
+            EXPECT_LT(pos().x, x0) << "away from the wall";
+            EXPECT_GT(vel().y, 0.0f);
+            // Held on, the press does not jump again at the landing.
+            const int jumps = PellimoreStatsManager::_JumpCount;
+            hold(0.0f, true);
+            ASSERT_GT(until([] { return player()->isGrounded; }, 120), 0);
+            frames(5);
+            EXPECT_EQ(PellimoreStatsManager::_JumpCount, jumps);
+        } else {
+            EXPECT_TRUE(player()->isHuggingWall);
+        }
+        hold(0.0f, false);
+        if (c.touch) {
+            touches.next.push_back([] {
+                InputFeed::fingerUp(1, {300.0f, 200.0f});
+                InputFeed::fingerUp(2, {900.0f, 200.0f});
+            });
+            frames(2);
+        }
+        PlayerPrefsWrapper::DeleteKey(SettingsWindow::SETTINGS_JUMP_KEY_WALL_JUMPS);
+        SceneManager::ClearBuildList();
+    }
 }
 
 TEST_F(PlayerWallsTest, OneAirJumpWithinTheWindowAfterAWallJump) {
