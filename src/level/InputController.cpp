@@ -26,6 +26,9 @@ float InputController::JumpButtonStarted = 0.0f;
 bool InputController::CurrentControlSchemeIsTouch = true;
 bool InputController::InputDisabled = false;
 InputController* InputController::Instance = nullptr;
+float InputController::keyboardLockHeld = 0.0f;
+float InputController::keyboardLockReadsAs = 0.0f;
+float InputController::lastKeyboardX = 0.0f;
 
 namespace {
 /// Below this flick speed (inches per second) a running finger keeps full input.
@@ -48,6 +51,7 @@ void InputController::ResetStatics() {
     JumpButtonStarted = 0.0f;
     CurrentControlSchemeIsTouch = true;
     InputDisabled = false;
+    keyboardLockHeld = keyboardLockReadsAs = lastKeyboardX = 0.0f;
 }
 
 float InputController::screenDpi() const {
@@ -97,6 +101,12 @@ void InputController::SetOriginToMiddle() {
     InputValue.x = 0.0f;
     _OriginalInputValue.x = 0.0f;
     if (InputController* self = Instance) self->joystickOrigin.x = self->lastTouchXPos;
+}
+
+void InputController::KeepLockWhileTheKeyIsHeld() {
+    if (CurrentControlSchemeIsTouch || lastKeyboardX == 0.0f || lastKeyboardX == _OriginalInputValue.x) return;
+    keyboardLockHeld = lastKeyboardX;
+    keyboardLockReadsAs = _OriginalInputValue.x;
 }
 
 void InputController::ResetOriginAt(float originX, float originY) {
@@ -339,6 +349,11 @@ void InputController::checkKeyboard() {
         x = -1.0f;
     else if (std::fabs(x) < AXIS_ZERO_BELOW)
         x = 0.0f;
+    lastKeyboardX = x;
+    if (keyboardLockHeld != 0.0f && x == keyboardLockHeld)
+        x = keyboardLockReadsAs;
+    else
+        keyboardLockHeld = keyboardLockReadsAs = 0.0f;
     _OriginalInputValue.x = x;
 
     const bool jumpHeld = CrossPlatformInputManager::IsPressingJumpButton();
