@@ -59,7 +59,10 @@ float InputController::screenDpi() const {
     return (std::isfinite(dpi) && dpi > 0.0f) ? dpi : 96.0f;
 }
 
-void InputController::awake() { Instance = this; }
+void InputController::awake() {
+    Instance = this;
+    keyboardLockHeld = keyboardLockReadsAs = 0.0f;  // a new attempt reads the keys as they are
+}
 
 void InputController::onDestroy() {
     if (Instance == this) Instance = nullptr;
@@ -131,11 +134,13 @@ void InputController::PlayerJumped() {
 }
 
 void InputController::PlayerLanded() {
+    keyboardLockHeld = keyboardLockReadsAs = 0.0f;  // on the ground the keys steer as they say
     if (Instance && !Instance->jumpUsed && Time::time() > JumpButtonStarted + LANDING_JUMP_BUFFER)
         Instance->jumpUsed = true;
 }
 
 void InputController::StartedHuggingWall(Collider2D*) {
+    keyboardLockHeld = keyboardLockReadsAs = 0.0f;  // against the next wall the keys steer as they say
     if (!Instance) return;
     Instance->cumilitiveDeltaX = 0.0f;
     Instance->jumpUsed = true;

@@ -88,7 +88,8 @@ public:
     static void ResetOriginAt(float originX, float originY);
     /// Keyboard and gamepad, after a wall jump made with the Jump key: the direction
     /// still held into the wall counts as the locked one (away from the wall) until
-    /// it is let go or changed, as the touch joystick stays locked under the thumb.
+    /// it is let go or changed, or the player lands or hugs a wall, as the touch
+    /// joystick stays locked under the thumb.
     static void KeepLockWhileTheKeyIsHeld();
 
     void setJoystickVisibility(bool val);
