@@ -31,11 +31,13 @@ constexpr int EYES_ORDER = 1;
 // Shapes, in world units or as fractions of the player's height h (so they keep
 // their proportions when the player's size changes).
 constexpr float EDGE_IN_PLAYER_HEIGHTS = 0.1f;      ///< sides and bottom of ground
-constexpr float TOP_EDGE_IN_PLAYER_HEIGHTS = 0.16f; ///< the walkable top
+constexpr float TOP_EDGE_IN_PLAYER_HEIGHTS = 0.2f; ///< the walkable top
 constexpr float OUTLINE_IN_PLAYER_HEIGHTS = 0.05f;  ///< dark outline of hazards and goal
 constexpr float SPIKE_TOOTH_WIDTH_FACTOR = 1.6f;    ///< tooth width / tooth height
-constexpr float BLADE_TEETH = 12.0f;
-constexpr float LASER_GLOW_IN_PLAYER_HEIGHTS = 0.3f;
+constexpr int BLADE_TEETH = 9;
+constexpr float LASER_GLOW_IN_PLAYER_HEIGHTS = 0.5f;
+/// Alpha of the laser glow next to the core (it fades out towards its edge).
+constexpr float LASER_GLOW_ALPHA = 0.85f;
 /// Alpha of the trail where it leaves the body.
 constexpr float TRAIL_ALPHA = 0.45f;
 // The developer face's mouth, fractions of the body's size (centre offset and extent).
@@ -49,11 +51,11 @@ constexpr float FULL_CIRCLE = 180.0f;  ///< spread either side of the up axis, d
 constexpr float BURST_LIFE = 0.32f;     ///< seconds
 constexpr int DEATH_PIECES = 28;
 constexpr float DEATH_SPEED_IN_PLAYER_HEIGHTS = 9.0f;    ///< per second
-constexpr float DEATH_PIECE_IN_PLAYER_HEIGHTS = 0.28f;
+constexpr float DEATH_PIECE_IN_PLAYER_HEIGHTS = 0.4f;
 constexpr float DEATH_GRAVITY_IN_PLAYER_HEIGHTS = 20.0f; ///< per second²
-constexpr int END_PIECES = 32;
-constexpr float END_SPEED_IN_PLAYER_HEIGHTS = 7.0f;
-constexpr float END_PIECE_IN_PLAYER_HEIGHTS = 0.22f;
+constexpr int END_PIECES = 40;
+constexpr float END_SPEED_IN_PLAYER_HEIGHTS = 9.0f;
+constexpr float END_PIECE_IN_PLAYER_HEIGHTS = 0.32f;
 constexpr int PUFF_PIECES = 7;
 constexpr float PUFF_LIFE = 0.28f;
 constexpr float PUFF_SPEED_IN_PLAYER_HEIGHTS = 1.6f;
@@ -140,7 +142,7 @@ void dressHazard(GameObject& obj, const std::string& tag, Vector2 size) {
     if (tag == "Blade") {
         auto* blade = obj.addComponent<BladeRenderer>();
         blade->radius = 0.5f * std::max(size.x, size.y);
-        blade->teeth = static_cast<int>(BLADE_TEETH);
+        blade->teeth = BLADE_TEETH;
         blade->color = p.hazard;
         blade->outlineColor = p.outline;
         blade->hubColor = p.outline;
@@ -150,7 +152,7 @@ void dressHazard(GameObject& obj, const std::string& tag, Vector2 size) {
         beam->size = size;
         beam->coreColor = p.hazardCore;
         beam->glowColor = p.hazard;
-        beam->glowColor.a = 0.6f;
+        beam->glowColor.a = LASER_GLOW_ALPHA;
         beam->glowWidth = LASER_GLOW_IN_PLAYER_HEIGHTS * playerHeight();
     } else {
         // Spikes (and lethal boxes without a known tag: sharp means deadly). A

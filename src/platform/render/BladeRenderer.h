@@ -10,7 +10,7 @@ public:
     float radius = 0.5f;
     int teeth = 10;
     /// Depth of the teeth as a fraction of the radius.
-    float toothDepth = 0.28f;
+    float toothDepth = 0.32f;
     Color color{1.0f, 0.5f, 0.6f, 1.0f};
     Color outlineColor{0.0f, 0.0f, 0.0f, 1.0f};
     Color hubColor{0.0f, 0.0f, 0.0f, 1.0f};
