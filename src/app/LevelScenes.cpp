@@ -190,6 +190,7 @@ void build(const LevelFile& level, const std::function<void(LevelController&)>& 
     for (const LevelObject& o : level.objects)
         if (o.className == "InitialCameraTrigger" || o.className == "CameraTrigger") addCameraTrigger(o, objectsById);
 
+    LevelLook::orientSpikes();
     LevelSetup::addPlayer(feet);
     LevelSetup::addSession(configureSession);
 }

@@ -1,7 +1,9 @@
 #include "level/LevelLook.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <vector>
 
 #include "level/DeathShake.h"
 #include "level/LevelController.h"
@@ -39,7 +41,7 @@ constexpr float LASER_GLOW_IN_PLAYER_HEIGHTS = 0.5f;
 /// Alpha of the laser glow next to the core (it fades out towards its edge).
 constexpr float LASER_GLOW_ALPHA = 0.85f;
 /// Alpha of the trail where it leaves the body.
-constexpr float TRAIL_ALPHA = 0.45f;
+constexpr float TRAIL_ALPHA = 0.6f;
 // The developer face's mouth, fractions of the body's size (centre offset and extent).
 constexpr float MOUTH_X = 0.16f;
 constexpr float MOUTH_Y = -0.18f;
@@ -71,6 +73,11 @@ constexpr float SPARK_SPREAD = 60.0f;
 // Seeds of the bursts' random generators: the same burst every time.
 constexpr std::uint32_t DEATH_SEED = 0x5eed1u;
 constexpr std::uint32_t END_SEED = 0x5eed2u;
+
+/// Largest turn (degrees) of a box still treated as upright when orienting spikes.
+constexpr float ORIENT_ANGLE_TOLERANCE = 0.01f;
+/// Gap (fraction of a spike row's thickness) across which it still rests on a box.
+constexpr float SPIKE_CONTACT_TOLERANCE = 0.25f;
 
 /// The goal ring is never smaller than this many player heights across.
 constexpr float MIN_GOAL_DIAMETER_IN_PLAYER_HEIGHTS = 1.2f;
@@ -175,6 +182,69 @@ void dressHazard(GameObject& obj, const std::string& tag, Vector2 size) {
             spikes->size = size;
             spikes->toothWidth = SPIKE_TOOTH_WIDTH_FACTOR * size.y;
         }
+    }
+}
+
+namespace {
+struct Box {
+    float xMin, xMax, yMin, yMax;
+};
+
+/// The world box of a renderer's unrotated size box, or false when it is turned.
+bool worldBox(const Renderer& r, Vector2 size, Box& out) {
+    const Transform& t = r.transform();
+    if (std::fabs(t.eulerAngles().z) > ORIENT_ANGLE_TOLERANCE) return false;
+    const Vector3 s = t.lossyScale();
+    const Vector2 c = t.position();
+    const float hx = 0.5f * size.x * std::fabs(s.x), hy = 0.5f * size.y * std::fabs(s.y);
+    out = {c.x - hx, c.x + hx, c.y - hy, c.y + hy};
+    return true;
+}
+
+bool near(float a, float b, float tolerance) { return std::fabs(a - b) <= tolerance; }
+float overlap(float a0, float a1, float b0, float b1) { return std::min(a1, b1) - std::max(a0, b0); }
+}  // namespace
+
+void orientSpikes() {
+    std::vector<Box> solids;
+    for (Renderer* r : Renderer::all()) {
+        auto* box = dynamic_cast<EdgedBoxRenderer*>(r);
+        Box b;
+        if (box && !box->isDestroyed() && worldBox(*box, box->size, b)) solids.push_back(b);
+    }
+    for (Renderer* r : Renderer::all()) {
+        auto* spikes = dynamic_cast<SpikeRowRenderer*>(r);
+        Box s;
+        if (!spikes || spikes->isDestroyed() || !worldBox(*spikes, spikes->size, s)) continue;
+        // Touching within a quarter of the row's thickness counts as resting on it.
+        const float tol = SPIKE_CONTACT_TOLERANCE * std::min(s.xMax - s.xMin, s.yMax - s.yMin);
+        auto touches = [&](SpikeDirection away) {
+            for (const Box& b : solids) {
+                const bool alongX = overlap(s.xMin, s.xMax, b.xMin, b.xMax) > 0.0f;
+                const bool alongY = overlap(s.yMin, s.yMax, b.yMin, b.yMax) > 0.0f;
+                switch (away) {
+                case SpikeDirection::Up: if (alongX && near(b.yMax, s.yMin, tol)) return true; break;
+                case SpikeDirection::Down: if (alongX && near(b.yMin, s.yMax, tol)) return true; break;
+                case SpikeDirection::Right: if (alongY && near(b.xMax, s.xMin, tol)) return true; break;
+                case SpikeDirection::Left: if (alongY && near(b.xMin, s.xMax, tol)) return true; break;
+                }
+            }
+            return false;
+        };
+        // A tall, thin row is more likely on a wall; a flat one on a floor or ceiling.
+        const bool tall = (s.yMax - s.yMin) > (s.xMax - s.xMin);
+        const SpikeDirection flat[] = {SpikeDirection::Up, SpikeDirection::Down, SpikeDirection::Right,
+                                       SpikeDirection::Left};
+        const SpikeDirection upright[] = {SpikeDirection::Right, SpikeDirection::Left, SpikeDirection::Up,
+                                          SpikeDirection::Down};
+        spikes->pointing = tall ? SpikeDirection::Right : SpikeDirection::Up;
+        for (SpikeDirection d : tall ? upright : flat) {
+            if (touches(d)) {
+                spikes->pointing = d;
+                break;
+            }
+        }
+        spikes->toothWidth = SPIKE_TOOTH_WIDTH_FACTOR * spikes->toothHeight();
     }
 }
 

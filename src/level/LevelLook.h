@@ -21,6 +21,10 @@ void dressPlatform(GameObject& obj, Vector2 size);
 /// A hazard by its tag: "Blade" a spinning toothed disc, "Laser" a glowing beam,
 /// "Missile" a wedge, "Spike" and anything else a row of spikes.
 void dressHazard(GameObject& obj, const std::string& tag, Vector2 size);
+/// Turns every spike row of the scene built so far away from the solid box it
+/// sits on: down from a ceiling, sideways from a wall, up from a floor (the
+/// default). Call once the level's ground and hazards exist.
+void orientSpikes();
 /// The goal: a pulsing ring around a turning diamond.
 void dressEndPoint(GameObject& obj, Vector2 size);
 /// The player's eyes, its developer face, its trail's colours and its death and end bursts.

@@ -28,6 +28,7 @@ void build(const CameraBuilder& addCamera, const std::function<void(LevelControl
     LevelSetup::addGround("End Wall", {46.0f, 10.0f}, {47.0f, 24.0f});
     LevelSetup::addHazard("Blade", "Blade", {40.0f, 12.0f}, {40.8f, 12.8f});
     LevelSetup::addEndPoint({44.0f, 13.0f});
+    LevelLook::orientSpikes();
 }
 
 }  // namespace TestLevel

@@ -88,6 +88,34 @@ TEST_F(LevelLookTest, SpikesAreARowOfTeethThatLeaveTheBoxTopCornersEmpty) {
     EXPECT_FALSE(hasColor({3.95f, 0.45f}, hazard)) << "top right corner of the box";
 }
 
+TEST_F(LevelLookTest, SpikesPointAwayFromTheCeilingOrWallTheyHangOn) {
+    struct Case {
+        const char* where;
+        Vector2 solidMin, solidMax;  ///< the box the spikes are fixed to
+        Vector2 spikeMin, spikeMax;
+        Vector2 base, tip, emptyCorner;  ///< inside a tooth near its base and tip; a corner beside a tip
+    };
+    const Case cases[] = {
+        {"under a ceiling", {-4, 1}, {4, 2}, {-4, 0}, {4, 1}, {-3.2f, 0.9f}, {-3.2f, 0.15f}, {-3.95f, 0.05f}},
+        {"on a wall's right side", {-2, -4}, {-1, 4}, {-1, -4}, {0, 4}, {-0.9f, -3.2f}, {-0.15f, -3.2f},
+         {-0.05f, -3.95f}},
+        {"on a floor", {-4, -2}, {4, -1}, {-4, -1}, {4, 0}, {-3.2f, -0.9f}, {-3.2f, -0.15f}, {-3.95f, -0.05f}},
+    };
+    const Color hazard = LevelPalette::Current().hazard;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        ProgramState::Reset();
+        SetUp();
+        LevelSetup::addGround("Solid", c.solidMin, c.solidMax);
+        LevelSetup::addHazard("Spikes", "Spike", c.spikeMin, c.spikeMax);
+        LevelLook::orientSpikes();
+        render();
+        EXPECT_TRUE(hasColor(c.base, hazard));
+        EXPECT_TRUE(hasColor(c.tip, hazard));
+        EXPECT_FALSE(hasColor(c.emptyCorner, hazard));
+    }
+}
+
 TEST_F(LevelLookTest, EachHazardAndTheGoalHaveTheirOwnShape) {
     struct Case {
         const char* what;

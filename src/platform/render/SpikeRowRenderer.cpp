@@ -6,9 +6,16 @@
 #include "platform/core/GameObject.h"
 #include "ShapeMesh.h"
 
+namespace {
+bool sideways(SpikeDirection d) { return d == SpikeDirection::Left || d == SpikeDirection::Right; }
+}  // namespace
+
+float SpikeRowRenderer::rowLength() const { return sideways(pointing) ? size.y : size.x; }
+float SpikeRowRenderer::toothHeight() const { return sideways(pointing) ? size.x : size.y; }
+
 int SpikeRowRenderer::teeth() const {
-    if (!(toothWidth > 0.0f) || !(size.x > 0.0f)) return 1;
-    return std::max(1, static_cast<int>(std::lround(size.x / toothWidth)));
+    if (!(toothWidth > 0.0f) || !(rowLength() > 0.0f)) return 1;
+    return std::max(1, static_cast<int>(std::lround(rowLength() / toothWidth)));
 }
 
 void SpikeRowRenderer::draw(WorldDrawContext& ctx) {
@@ -18,19 +25,31 @@ void SpikeRowRenderer::draw(WorldDrawContext& ctx) {
     const float step = 1.0f / static_cast<float>(n);
     ShapeMesh mesh;
     // Outline: each tooth grown by the outline width, drawn first in the dark colour.
-    const float wPx = f.widthPixels(), hPx = f.heightPixels();
+    // (along, out): along the row and towards the tips, each from -0.5 to 0.5 of the box.
+    auto at = [&](float along, float out) {
+        switch (pointing) {
+        case SpikeDirection::Down: return f.at(along, -out);
+        case SpikeDirection::Left: return f.at(-out, along);
+        case SpikeDirection::Right: return f.at(out, along);
+        case SpikeDirection::Up: break;
+        }
+        return f.at(along, out);
+    };
+    const bool side = sideways(pointing);
+    const float alongPx = side ? f.heightPixels() : f.widthPixels();
+    const float outPx = side ? f.widthPixels() : f.heightPixels();
     const float grow = outlineWidth * ctx.pixelsPerUnit;
-    if (grow > 0.0f && wPx > 0.0f && hPx > 0.0f) {
-        const float gx = grow / wPx, gy = grow / hPx;
+    if (grow > 0.0f && alongPx > 0.0f && outPx > 0.0f) {
+        const float ga = grow / alongPx, go = grow / outPx;
         for (int i = 0; i < n; ++i) {
-            const float x0 = -0.5f + step * static_cast<float>(i);
-            mesh.addTriangle(f.at(x0 - gx, -0.5f - gy), f.at(x0 + step + gx, -0.5f - gy),
-                             f.at(x0 + 0.5f * step, 0.5f + gy), outlineColor);
+            const float a0 = -0.5f + step * static_cast<float>(i);
+            mesh.addTriangle(at(a0 - ga, -0.5f - go), at(a0 + step + ga, -0.5f - go), at(a0 + 0.5f * step, 0.5f + go),
+                             outlineColor);
         }
     }
     for (int i = 0; i < n; ++i) {
-        const float x0 = -0.5f + step * static_cast<float>(i);
-        mesh.addTriangle(f.at(x0, -0.5f), f.at(x0 + step, -0.5f), f.at(x0 + 0.5f * step, 0.5f), color);
+        const float a0 = -0.5f + step * static_cast<float>(i);
+        mesh.addTriangle(at(a0, -0.5f), at(a0 + step, -0.5f), at(a0 + 0.5f * step, 0.5f), color);
     }
     mesh.flush(ctx.device);
 }
