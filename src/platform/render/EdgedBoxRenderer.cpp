@@ -10,9 +10,11 @@ void EdgedBoxRenderer::draw(WorldDrawContext& ctx) {
     if (outsideView(ctx, f.worldCentre, f.worldReach)) return;
     const float wPx = f.widthPixels(), hPx = f.heightPixels();
     if (wPx <= 0.0f || hPx <= 0.0f) return;
-    // Band widths as fractions of the box, at least minEdgePixels, at most half the box.
+    // Band widths as fractions of the box: at least minEdgePixels, at most maxEdgeFraction
+    // (but a box too small for both keeps its minimum band), never past the middle.
     auto frac = [&](float units, float sidePx) {
-        return std::min(0.5f, std::max(units * ctx.pixelsPerUnit, minEdgePixels) / sidePx);
+        const float px = std::min(units * ctx.pixelsPerUnit, maxEdgeFraction * sidePx);
+        return std::min(0.5f, std::max(px, minEdgePixels) / sidePx);
     };
     const float side = frac(edgeWidth, wPx);
     const float bottom = frac(edgeWidth, hPx);

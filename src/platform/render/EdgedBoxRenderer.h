@@ -15,6 +15,8 @@ public:
     float topEdgeWidth = 0.4f;
     /// The band is never thinner than this on screen (device pixels), so it stays visible when zoomed out.
     float minEdgePixels = 2.0f;
+    /// ... and never more than this part of the box's side, so thin boxes keep their fill.
+    float maxEdgeFraction = 0.25f;
 
     void draw(WorldDrawContext& ctx) override;
 };
