@@ -40,8 +40,10 @@ constexpr int BLADE_TEETH = 9;
 constexpr float LASER_GLOW_IN_PLAYER_HEIGHTS = 0.5f;
 /// Alpha of the laser glow next to the core (it fades out towards its edge).
 constexpr float LASER_GLOW_ALPHA = 0.85f;
-/// Alpha of the trail where it leaves the body.
-constexpr float TRAIL_ALPHA = 0.6f;
+/// Alpha of the trail where it leaves the body: a hint of the path, not a second body.
+constexpr float TRAIL_ALPHA = 0.5f;
+/// Width of the trail where it leaves the body, in player heights.
+constexpr float TRAIL_WIDTH_IN_PLAYER_HEIGHTS = 0.3f;
 // The developer face's mouth, fractions of the body's size (centre offset and extent).
 constexpr float MOUTH_X = 0.16f;
 constexpr float MOUTH_Y = -0.18f;
@@ -80,7 +82,7 @@ constexpr float ORIENT_ANGLE_TOLERANCE = 0.01f;
 constexpr float SPIKE_CONTACT_TOLERANCE = 0.25f;
 
 /// The goal ring is never smaller than this many player heights across.
-constexpr float MIN_GOAL_DIAMETER_IN_PLAYER_HEIGHTS = 1.2f;
+constexpr float MIN_GOAL_DIAMETER_IN_PLAYER_HEIGHTS = 1.8f;
 /// The goal's collider is a box; its ring is drawn around that box's longer side.
 constexpr float GOAL_RADIUS_OF_BOX = 0.5f;
 
@@ -275,6 +277,7 @@ void dressPlayer(PlayerController& player, Vector2 size) {
         head.a = TRAIL_ALPHA;
         trail->setStartColor(head);
         trail->setEndColor(faded(p.player));
+        trail->setStartWidth(TRAIL_WIDTH_IN_PLAYER_HEIGHTS * size.y);
         trail->setSortingOrder(TRAIL_ORDER);
     }
 

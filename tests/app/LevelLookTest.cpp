@@ -139,9 +139,9 @@ TEST_F(LevelLookTest, EachHazardAndTheGoalHaveTheirOwnShape) {
     EXPECT_TRUE(hasColor({1.0f, -2.5f}, p.hazardCore)) << "laser core";
     EXPECT_FALSE(hasColor({1.0f + 0.35f, 0.0f}, p.hazardCore)) << "beside the core is glow, not core";
     ASSERT_NE(laser, nullptr);
-    // The ring's rest radius: the box's half side, or 0.6 player heights when that is more.
+    // The ring's rest radius: the box's half side, or 0.9 player heights when that is more.
     // At game time 0 the pulse is at rest and the diamond stands on a corner.
-    const float r = std::max(1.0f, 0.6f * LevelSetup::playerSize().y);
+    const float r = std::max(1.0f, 0.9f * LevelSetup::playerSize().y);
     EXPECT_TRUE(hasColor({3.5f, -0.9f * r}, p.goal)) << "goal ring below the centre";
     EXPECT_TRUE(hasColor({3.5f, 0.0f}, p.goal)) << "goal diamond";
     EXPECT_FALSE(hasColor({3.5f + 0.65f * r, 0.0f}, p.goal)) << "between the diamond and the ring";
