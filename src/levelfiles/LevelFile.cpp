@@ -300,6 +300,8 @@ LevelFile check(const TmxMap& map) {
         if (o.className.empty())
             throw Refusal{where, "has no class; set its Class/Type to one of: " + levelClassNames()};
         const ClassSchema* schema = findLevelClass(o.className);
+        // The program fills the registry before it reads a map; an empty one is a program fault.
+        assert(!levelClasses().empty() && "level classes not registered (LevelClassList::install)");
         if (!schema) throw Refusal{where, fmt::format("unknown class '{}'; known classes: {}", o.className, levelClassNames())};
 
         const bool isRect = o.shape == "rectangle";

@@ -2,7 +2,7 @@
 
 #include "levelfiles/LevelBuild.h"
 #include "levelfiles/LevelFile.h"
-#include "objects/ObjectLooks.h"
+#include "level/LevelLook.h"
 #include "objects/SceneEvent.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -44,19 +44,19 @@ void addSurface(GameObject& obj, Surface surface, Vector2 size) {
         case Surface::Platform:
             obj.setLayer(LayerMask::NameToLayer("Environment"));
             obj.addComponent<BoxCollider2D>(size);
-            ObjectLooks::platform(obj, size);
+            LevelLook::dressPlatform(obj, size);
             break;
         case Surface::Spike:
             obj.setLayer(LayerMask::NameToLayer("Obstacle"));
             obj.setTag("Spike");
             obj.addComponent<BoxCollider2D>(size);
-            ObjectLooks::spikes(obj, size);
+            LevelLook::dressHazard(obj, "Spike", size);
             break;
         case Surface::Blade:
             obj.setLayer(LayerMask::NameToLayer("Obstacle"));
             obj.setTag("Blade");
             obj.addComponent<BoxCollider2D>(size);
-            ObjectLooks::blade(obj, size);
+            LevelLook::dressHazard(obj, "Blade", size);
             break;
         case Surface::None:
             break;

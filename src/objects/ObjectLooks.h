@@ -1,6 +1,6 @@
 #pragma once
-// How the level objects are drawn, one small function per look, so a shared
-// hazard renderer can take a look over without touching the behaviour.
+// How the level objects drawn here look (platforms, spikes and blades are the
+// level's own looks, LevelLook), one small function per look.
 // Sizes in world units; every look is a child named "Look" of its object.
 #include "platform/core/Math.h"
 
@@ -19,12 +19,6 @@ inline constexpr float INDICATOR_ALPHA = 0.45f;
 inline constexpr Color LASER_CORE{1.0f, 0.92f, 0.95f, 1.0f};
 inline constexpr Color LASER_GLOW{1.0f, 0.15f, 0.3f, 0.45f};
 
-/// A solid box (a moving or falling platform).
-void platform(GameObject& obj, Vector2 size);
-/// A row of upward triangles across the box's width, each as wide as the box is high.
-void spikes(GameObject& obj, Vector2 size);
-/// A toothed disc filling the box, its teeth turning with the disc.
-void blade(GameObject& obj, Vector2 size);
 /// A laser's emitter: a dark housing with a red eye, size units square.
 void laserEmitter(GameObject& obj, float size);
 /// A low pad with a bright top strip.

@@ -7,6 +7,7 @@
 #include "levelfiles/LevelBuild.h"
 #include "levelfiles/LevelClasses.h"
 #include "levelfiles/LevelFile.h"
+#include "level/LevelLook.h"
 #include "objects/LookAtObject.h"
 #include "objects/ObjectBuild.h"
 #include "objects/ObjectLooks.h"
@@ -222,7 +223,7 @@ GameObject* makeProjectile(ShootingObject::OutAudio kind) {
     shot->rigid = body;
     if (kind == ShootingObject::OutAudio::Blade) {
         shot->coll2d = obj->addComponent<BoxCollider2D>(Vector2{BLADE_SIZE, BLADE_SIZE});
-        ObjectLooks::blade(*obj, {BLADE_SIZE, BLADE_SIZE});
+        LevelLook::dressHazard(*obj, "Blade", {BLADE_SIZE, BLADE_SIZE});
         shot->hasTrail = false;
     } else {
         shot->coll2d = obj->addComponent<BoxCollider2D>(Vector2{MISSILE_LENGTH, MISSILE_WIDTH});
