@@ -58,6 +58,9 @@ void Laser::updateLengthBasedOnHitObstacle() {
 }
 
 void Laser::updateLength(float len) {
+    // Resizing the collider rebuilds its shape: only when the beam really changed.
+    if (drawnLength == len && lengthDrawnOnce) return;
+    lengthDrawnOnce = true;
     drawnLength = len;
     setEnd(innerLR.get(), len);
     setEnd(outerLR.get(), len);

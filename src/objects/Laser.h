@@ -44,6 +44,7 @@ public:
 private:
     float texOffset = 0.0f;
     float drawnLength = 0.0f;
+    bool lengthDrawnOnce = false;
 };
 
 /// Keeps a laser's length up to date while the laser is off, so the warning

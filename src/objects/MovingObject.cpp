@@ -113,8 +113,14 @@ namespace {
 GameObject* build(const LevelObject& o, LevelBuild& build) {
     GameObject* obj = ObjectBuild::createInactive(o);
     ObjectBuild::addSurface(*obj, ObjectBuild::surfaceOf(o), o.size);
-    // The body carries the riders: colliders of children belong to it.
-    obj->addComponent<Rigidbody2D>()->setBodyType(RigidbodyType2D::Kinematic);
+    // A body carries riders (the player on a platform, objects whose parent it
+    // is: their colliders belong to it); a bare moving hazard needs none.
+    bool carries = ObjectBuild::surfaceOf(o) == ObjectBuild::Surface::Platform;
+    for (const LevelObject& other : build.level.objects) {
+        const auto p = other.settings.find("parent");
+        if (p != other.settings.end() && p->second.i == o.id) carries = true;
+    }
+    if (carries) obj->addComponent<Rigidbody2D>()->setBodyType(RigidbodyType2D::Kinematic);
     auto* m = obj->addComponent<MovingObject>();
     m->direction = static_cast<MovingObject::Direction>(o.getInt("direction"));
     m->range = o.getFloat("range");
