@@ -212,6 +212,29 @@ INSTANTIATE_TEST_SUITE_P(
                       <object id="10" type="Hazard" x="0" y="0" width="16" height="16">
                       <properties><property name="parent" type="object" value="9"/></properties></object>)"),
                     "object 10 (Hazard)", "closes a loop of references: 9 (parent) → 10 (parent) → 9"},
+        RefusalCase{"NegativePeriod",
+                    map(REQUIRED + R"(<object id="9" type="OnOffObject" x="0" y="0" width="16" height="16">
+                      <properties><property name="offDuration" type="float" value="-1"/></properties></object>)"),
+                    "object 9 (OnOffObject)", "'offDuration' is -1; it must be at least 0.016"},
+        RefusalCase{"OperationTheTargetLacks",
+                    map(REQUIRED + R"(<object id="9" type="ColliderTrigger" x="0" y="0" width="16" height="16">
+                      <properties><property name="triggerEvent.1" type="object" value="10"/>
+                      <property name="triggerEvent.1.operation" value="MovingObject.setAsDeactivated"/></properties></object>
+                      <object id="10" type="MovingObject" x="0" y="0" width="16" height="16"/>)"),
+                    "object 9 (ColliderTrigger)",
+                    "'triggerEvent.1.operation' asks for MovingObject.setAsDeactivated, but object 10 (MovingObject) "
+                    "offers MovingObject.triggered"},
+        RefusalCase{"EventToMissingObject",
+                    map(REQUIRED + R"(<object id="9" type="ColliderTrigger" x="0" y="0" width="16" height="16">
+                      <properties><property name="triggerEvent.1" type="object" value="77"/>
+                      <property name="triggerEvent.1.operation" value="MovingObject.triggered"/></properties></object>)"),
+                    "object 9 (ColliderTrigger)", "'triggerEvent.1' points at object 77, which is not in the map"},
+        RefusalCase{"AttachLoop",
+                    map(REQUIRED + R"(<object id="9" type="AttachedObject" x="0" y="0" width="16" height="16">
+                      <properties><property name="attachTo" type="object" value="10"/></properties></object>
+                      <object id="10" type="AttachedObject" x="0" y="0" width="16" height="16">
+                      <properties><property name="attachTo" type="object" value="9"/></properties></object>)"),
+                    "object 10 (AttachedObject)", "closes a loop of references: 9 (attachTo) → 10 (attachTo) → 9"},
         RefusalCase{"SelfParent",
                     map(REQUIRED + R"(<object id="9" type="Ground" x="0" y="0" width="16" height="16">
                       <properties><property name="parent" type="object" value="9"/></properties></object>)"),
