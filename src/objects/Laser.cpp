@@ -66,9 +66,13 @@ void Laser::updateLength(float len) {
     setEnd(outerLR.get(), len);
     setEnd(indicatorLR.get(), len);
     if (boxColl) {
-        const float width = innerLR ? innerLR->startWidth() : boxColl->size().x;
-        boxColl->setSize({width, std::max(len, 0.0f)});
-        boxColl->setOffset({0.0f, len * 0.5f});
+        // A beam of length 0 (its emitter against a wall) has nothing that kills.
+        boxColl->setEnabled(len > 0.0f);
+        if (len > 0.0f) {
+            const float width = innerLR ? innerLR->startWidth() : boxColl->size().x;
+            boxColl->setSize({width, len});
+            boxColl->setOffset({0.0f, len * 0.5f});
+        }
     }
     if (GameObject* end = laserHolderEnd.get()) end->transform().setLocalPosition({0.0f, len, 0.0f});
 }
