@@ -36,6 +36,7 @@ void Laser::awake() {
     if (outerLR) outerLR->gameObject().setActive(true);
     boxColl = getComponent<BoxCollider2D>();
     updateLength(length);
+    applyColliderLength();
     if (angleRestriction) angleRestriction->turnSpeed = AIM_TURN_SPEED;
     if (hitObstacle) length = lengthForHitObstacle;
 }
@@ -65,17 +66,23 @@ void Laser::updateLength(float len) {
     setEnd(innerLR.get(), len);
     setEnd(outerLR.get(), len);
     setEnd(indicatorLR.get(), len);
-    if (boxColl) {
-        // A beam of length 0 (its emitter against a wall) has nothing that kills.
-        boxColl->setEnabled(len > 0.0f);
-        if (len > 0.0f) {
-            const float width = innerLR ? innerLR->startWidth() : boxColl->size().x;
-            boxColl->setSize({width, len});
-            boxColl->setOffset({0.0f, len * 0.5f});
-        }
-    }
+    colliderStale = true;
     if (GameObject* end = laserHolderEnd.get()) end->transform().setLocalPosition({0.0f, len, 0.0f});
 }
+
+void Laser::applyColliderLength() {
+    if (!colliderStale || !boxColl) return;
+    colliderStale = false;
+    // A beam of length 0 (its emitter against a wall) has nothing that kills.
+    boxColl->setEnabled(drawnLength > 0.0f);
+    if (drawnLength <= 0.0f) return;
+    const float width = innerLR ? innerLR->startWidth() : boxColl->size().x;
+    boxColl->setSize({width, drawnLength});
+    boxColl->setOffset({0.0f, drawnLength * 0.5f});
+}
+
+void Laser::onEnable() { applyColliderLength(); }
+void Laser::fixedUpdate() { applyColliderLength(); }
 
 void LaserIndicatorObject::lateUpdate() {
     if (Laser* l = laser.get()) l->updateLengthBasedOnHitObstacle();

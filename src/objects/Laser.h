@@ -35,6 +35,10 @@ public:
     void awake() override;
     void update() override;
     void lateUpdate() override;
+    /// The collider takes the drawn length before the next physics step (a
+    /// resize between two beams' ray casts would make every cast re-sync the world).
+    void fixedUpdate() override;
+    void onEnable() override;
     /// Re-measures and redraws the beam (nothing unless hitObstacle).
     void updateLengthBasedOnHitObstacle();
     void updateLength(float len);
@@ -45,6 +49,8 @@ private:
     float texOffset = 0.0f;
     float drawnLength = 0.0f;
     bool lengthDrawnOnce = false;
+    bool colliderStale = false;
+    void applyColliderLength();
 };
 
 /// Keeps a laser's length up to date while the laser is off, so the warning
