@@ -62,14 +62,14 @@ constexpr float END_SPEED_IN_PLAYER_HEIGHTS = 9.0f;
 constexpr float END_PIECE_IN_PLAYER_HEIGHTS = 0.32f;
 constexpr int PUFF_PIECES = 7;
 constexpr float PUFF_LIFE = 0.28f;
-constexpr float PUFF_SPEED_IN_PLAYER_HEIGHTS = 1.6f;
+constexpr float PUFF_SPEED_IN_PLAYER_HEIGHTS = 2.5f;
 constexpr float PUFF_PIECE_IN_PLAYER_HEIGHTS = 0.3f;
 constexpr float PUFF_SPREAD = 80.0f;   ///< degrees either side of up: mostly sideways and up
 constexpr float PUFF_GROWTH = 1.8f;    ///< a puff swells as it fades
 constexpr int SPARK_PIECES = 8;
 constexpr float SPARK_LIFE = 0.18f;
 constexpr float SPARK_SPEED_IN_PLAYER_HEIGHTS = 7.0f;
-constexpr float SPARK_PIECE_IN_PLAYER_HEIGHTS = 0.1f;
+constexpr float SPARK_PIECE_IN_PLAYER_HEIGHTS = 0.14f;
 constexpr float SPARK_GRAVITY_IN_PLAYER_HEIGHTS = 12.0f;
 constexpr float SPARK_SPREAD = 60.0f;
 // Seeds of the bursts' random generators: the same burst every time.
