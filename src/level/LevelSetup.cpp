@@ -23,7 +23,9 @@
 namespace LevelSetup {
 namespace {
 Vector2& storedPlayerSize() {
-    static Vector2 size{0.85f, 0.85f};
+    // Units; the project's physics settings normally give it. 2.4 is 3 % of the
+    // camera's 80-unit view height: 21.6 px tall in a 720-pixel window.
+    static Vector2 size{2.4f, 2.4f};
     return size;
 }
 
