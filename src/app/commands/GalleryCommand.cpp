@@ -408,6 +408,12 @@ int shootAll(const std::filesystem::path& dir, int width, int height, const std:
     Log::setSink([shown](LogKind kind, const std::string& line) {
         if (kind != LogKind::Message) shown(kind, line);
     });
+    // Names that are not levels are refused before a window opens.
+    const std::vector<LevelScenes::CatalogueEntry> catalogue = LevelScenes::readCatalogue();
+    std::vector<GalleryLevel> levels;
+    std::vector<std::string> missing;
+    if (!pickLevels(catalogue, named, levels, missing)) return EXIT_BAD_ARGUMENTS;
+
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
     if (!std::filesystem::is_directory(dir, ec)) {
@@ -430,10 +436,8 @@ int shootAll(const std::filesystem::path& dir, int width, int height, const std:
     Gallery g;
     g.dir = dir;
     g.frontEnd = frontEnd.get();
-    const std::vector<LevelScenes::CatalogueEntry> catalogue = LevelScenes::readCatalogue();
     g.catalogue = &catalogue;
-    std::vector<GalleryLevel> levels;
-    if (!pickLevels(catalogue, named, levels, g.failures)) return EXIT_BAD_ARGUMENTS;
+    g.failures = std::move(missing);
 
     // Every level: a first run finds where the end point is reached, a second one
     // takes the pictures. The first level with a replay also shows its completed
