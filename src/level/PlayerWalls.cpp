@@ -126,8 +126,12 @@ void PlayerController::wallJump() {
         return;
     }
     wallJumpAway(wall, away);
-    // The press is used up, as a ground jump's is: held on, it jumps no more.
-    if (!pushedAway) InputController::PlayerJumped();
+    if (!pushedAway) {
+        // The press is used up, as a ground jump's is: held on, it jumps no more.
+        InputController::PlayerJumped();
+        // Still held into the wall, the direction key would steer straight back onto it.
+        InputController::KeepLockWhileTheKeyIsHeld();
+    }
 }
 
 bool PlayerController::jumpKeyWallJumps() const {

@@ -122,12 +122,18 @@ TEST_F(PlayerWallsTest, TheJumpKeyWallJumpsOnKeyboardButNotOnTouchOrWhenSwitched
             EXPECT_EQ(player()->wallJumpedFrom, PlayerController::Direction::Right) << "off the wall on the right";
             EXPECT_LT(pos().x, x0) << "away from the wall";
             EXPECT_GT(vel().y, 0.0f);
-            // Held on, the press does not jump again at the landing.
+            // The key still held into the wall steers away, as pushing away would...
+            hold(1.0f, true);
+            frames(10);
+            EXPECT_FALSE(player()->isHuggingWall);
+            EXPECT_LT(vel().x, 0.0f);
+            EXPECT_LT(pos().x, x0 - 1.0f);
+            // ...until the landing, where it steers as it says; the held press jumps no more.
             const int jumps = PellimoreStatsManager::_JumpCount;
-            hold(0.0f, true);
             ASSERT_GT(until([] { return player()->isGrounded; }, 120), 0);
-            frames(5);
+            frames(3);
             EXPECT_EQ(PellimoreStatsManager::_JumpCount, jumps);
+            EXPECT_GT(vel().x, 0.0f);
         } else {
             EXPECT_TRUE(player()->isHuggingWall);
         }
