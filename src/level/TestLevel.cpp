@@ -1,5 +1,7 @@
 #include "level/TestLevel.h"
 
+#include "level/LevelLook.h"
+#include "level/LevelPalette.h"
 #include "level/LevelSetup.h"
 #include "level/PlayerController.h"
 #include "platform/core/GameObject.h"
@@ -7,6 +9,9 @@
 namespace TestLevel {
 
 void build(const CameraBuilder& addCamera, const std::function<void(LevelController&)>& configureSession) {
+    // The code-built level wears world 1's colours.
+    LevelPalette::SetWorld(1);
+    LevelLook::addBackdrop();
     LevelSetup::addLevelSpecifics(6.0f, 4.5f);  // a scripted run takes 4.1 s
     if (addCamera) addCamera();
     LevelSetup::addPlayer(START);
@@ -23,6 +28,7 @@ void build(const CameraBuilder& addCamera, const std::function<void(LevelControl
     LevelSetup::addGround("End Wall", {46.0f, 10.0f}, {47.0f, 24.0f});
     LevelSetup::addHazard("Blade", "Blade", {40.0f, 12.0f}, {41.0f, 13.0f});
     LevelSetup::addEndPoint({44.0f, 13.0f});
+    LevelLook::orientSpikes();
 }
 
 }  // namespace TestLevel
