@@ -120,6 +120,11 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const Options& options, std::string& 
     g_active = w.get();
     Screen::setFullScreenHandler(&fullScreenHandler);
     Screen::reportFullScreen(options.fullScreen);
+    if (options.fullScreen) {
+        // Leaving full screen gives the size asked for.
+        w->windowedWidth_ = options.width;
+        w->windowedHeight_ = options.height;
+    }
     w->updateScreenMetrics();
     return w;
 }
@@ -161,11 +166,23 @@ Vector2 SdlWindow::toScreenPixels(int x, int y) const {
     return {static_cast<float>(x) * sx, static_cast<float>(Screen::height()) - static_cast<float>(y) * sy};
 }
 
+bool SdlWindow::screenSizeStale() const {
+    int pw = 0, ph = 0;
+    SDL_GetRendererOutputSize(renderer_, &pw, &ph);
+    return pw > 0 && ph > 0 && (pw != Screen::width() || ph != Screen::height());
+}
+
 void SdlWindow::setFullScreen(bool on) {
+    if (on == isFullScreen()) {
+        Screen::reportFullScreen(on);
+        return;
+    }
+    if (on) SDL_GetWindowSize(window_, &windowedWidth_, &windowedHeight_);
     if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
         Log::warningf("Cannot switch full screen: {}", SDL_GetError());
         return;
     }
+    if (!on && windowedWidth_ > 0 && windowedHeight_ > 0) SDL_SetWindowSize(window_, windowedWidth_, windowedHeight_);
     Screen::reportFullScreen(on);
     updateScreenMetrics();
 }
@@ -218,6 +235,7 @@ bool SdlWindow::poll() {
                 FrameLoop::instance().sendApplicationPause(false);
                 break;
             case SDL_WINDOWEVENT_SIZE_CHANGED:
+            case SDL_WINDOWEVENT_RESIZED:
             case SDL_WINDOWEVENT_DISPLAY_CHANGED:
                 updateScreenMetrics();
                 break;
@@ -282,5 +300,8 @@ bool SdlWindow::poll() {
             break;
         }
     }
+    // A size change the events did not tell (a full-screen switch made by the
+    // system, a display without a window manager) still reaches the game.
+    if (screenSizeStale()) updateScreenMetrics();
     return !quit_;
 }
