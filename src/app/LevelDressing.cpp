@@ -38,6 +38,8 @@ constexpr float PAD_Y = 0.25f;
 /// A label never grows wider than this share of the canvas; a longer text
 /// (another language, a narrow window) is drawn smaller instead.
 constexpr float MAX_WIDTH_SHARE = 0.92f;
+/// A label too long for the canvas is drawn down to this share of its size, then wrapped.
+constexpr float MIN_SHRINK = 0.7f;
 /// Height of a line of text in font sizes.
 constexpr float LINE_HEIGHT = 1.3f;
 
@@ -87,14 +89,25 @@ private:
         const float room = canvasWidth * MAX_WIDTH_SHARE - 2.0f * PAD_X * fontSize;
         float size = fontSize;
         text->fontSize = size;
+        text->horizontalOverflow = HorizontalWrapMode::Overflow;
         float width = text->preferredWidth();
         // Glyph widths do not scale exactly with the size (hinting): measure again.
-        for (int pass = 0; pass < 3 && width > room && width > 0.0f; ++pass) {
-            size *= room / width;
+        for (int pass = 0; pass < 3 && width > room && width > 0.0f && size > fontSize * MIN_SHRINK; ++pass) {
+            size = std::max(fontSize * MIN_SHRINK, size * room / width);
             text->fontSize = size;
             width = text->preferredWidth();
         }
-        rt.sizeDelta = {width + 2.0f * PAD_X * size, LINE_HEIGHT * size + 2.0f * PAD_Y * size};
+        const float padX = PAD_X * size, padY = PAD_Y * size;
+        text->rectTransform()->stretchToParent(padX, padY, padX, padY);
+        float height = LINE_HEIGHT * size;
+        if (width > room) {
+            // Still too long at the smallest size that reads well: wrap onto more lines.
+            text->horizontalOverflow = HorizontalWrapMode::Wrap;
+            width = room;
+            rt.sizeDelta = {width + 2.0f * padX, height + 2.0f * padY};
+            height = std::max(height, text->preferredHeight());
+        }
+        rt.sizeDelta = {width + 2.0f * padX, height + 2.0f * padY};
     }
     std::string fittedText_;
     float fittedWidth_ = -1.0f;
@@ -204,7 +217,6 @@ HudLabel* addLabel(GameObject* canvas, const std::string& name, const Placement&
     text->alignment = TextAnchor::MiddleCenter;
     text->horizontalOverflow = HorizontalWrapMode::Overflow;
     text->raycastTarget = false;
-    textObj->getComponent<RectTransform>()->stretchToParent();
 
     auto* view = go->addComponent<HudLabelView>();
     view->label = label;

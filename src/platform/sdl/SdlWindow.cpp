@@ -94,7 +94,6 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const Options& options, std::string& 
 
     std::unique_ptr<SdlWindow> w(new SdlWindow());
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (options.fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     if (options.hidden) flags |= SDL_WINDOW_HIDDEN;
     w->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
                                   options.height, flags);
@@ -119,12 +118,9 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const Options& options, std::string& 
 
     g_active = w.get();
     Screen::setFullScreenHandler(&fullScreenHandler);
-    Screen::reportFullScreen(options.fullScreen);
-    if (options.fullScreen) {
-        // Leaving full screen gives the size asked for.
-        w->windowedWidth_ = options.width;
-        w->windowedHeight_ = options.height;
-    }
+    Screen::reportFullScreen(false);
+    // Opened as a window and then switched, so that leaving full screen gives the size asked for.
+    if (options.fullScreen) w->setFullScreen(true);
     w->updateScreenMetrics();
     return w;
 }
@@ -177,14 +173,35 @@ void SdlWindow::setFullScreen(bool on) {
         Screen::reportFullScreen(on);
         return;
     }
-    if (on) SDL_GetWindowSize(window_, &windowedWidth_, &windowedHeight_);
+    if (on) {
+        SDL_GetWindowSize(window_, &windowedWidth_, &windowedHeight_);
+        SDL_GetWindowPosition(window_, &windowedX_, &windowedY_);
+        // Without a window manager (X servers of test machines) SDL's switch
+        // alone leaves the window as it was while reporting the display's
+        // size: the game would draw a picture larger than the window. Cover the
+        // display first; a window manager then takes over with its own full screen.
+        SDL_Rect bounds{};
+        const int display = SDL_GetWindowDisplayIndex(window_);
+        if (display >= 0 && SDL_GetDisplayBounds(display, &bounds) == 0) {
+            SDL_SetWindowBordered(window_, SDL_FALSE);
+            SDL_SetWindowPosition(window_, bounds.x, bounds.y);
+            SDL_SetWindowSize(window_, bounds.w, bounds.h);
+        }
+    }
     if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
         Log::warningf("Cannot switch full screen: {}", SDL_GetError());
-        return;
+        on = false;
     }
-    if (!on && windowedWidth_ > 0 && windowedHeight_ > 0) SDL_SetWindowSize(window_, windowedWidth_, windowedHeight_);
+    if (!on) restoreWindowedSize();
     Screen::reportFullScreen(on);
     updateScreenMetrics();
+}
+
+void SdlWindow::restoreWindowedSize() {
+    SDL_SetWindowBordered(window_, SDL_TRUE);
+    if (windowedWidth_ <= 0 || windowedHeight_ <= 0) return;
+    SDL_SetWindowSize(window_, windowedWidth_, windowedHeight_);
+    SDL_SetWindowPosition(window_, windowedX_, windowedY_);
 }
 
 bool SdlWindow::isFullScreen() const {

@@ -39,6 +39,8 @@ public:
     ~SdlWindow() override;
 
     SdlRenderDevice& device() { return *device_; }
+    /// The SDL window itself (tests resize it behind the game's back).
+    SDL_Window* handle() const { return window_; }
     bool poll() override;
     void setFullScreen(bool on);
     bool isFullScreen() const;
@@ -59,7 +61,10 @@ private:
     std::unique_ptr<SdlRenderDevice> device_;
     std::map<int, _SDL_GameController*> controllers_;  ///< by joystick instance id
     bool quit_ = false;
-    /// Window size (screen points) before entering full screen; 0 × 0 = none kept.
+    /// Window size and position (screen points) before entering full screen; 0 × 0 = none kept.
     int windowedWidth_ = 0;
     int windowedHeight_ = 0;
+    int windowedX_ = 0;
+    int windowedY_ = 0;
+    void restoreWindowedSize();
 };
