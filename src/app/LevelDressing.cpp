@@ -147,8 +147,8 @@ private:
         if (InputController::CurrentControlSchemeIsTouch && (Helper::IsTouchDevice() || touchSeen_))
             return "Drag on the left half to run   Press on the right half to jump   Push away from a wall to wall-jump";
         if (Input::gamepadCount() > 0)
-            return "Stick or d-pad: run   A: jump   Push away from a wall: wall jump   Start: pause";
-        return "Arrows or A D: run   Space, W or Up: jump   Push away from a wall: wall jump   R: restart   Esc: pause";
+            return "Stick or d-pad: run   A: jump, also off a wall   Start: pause";
+        return "Arrows or A D: run   Space, W or Up: jump, also off a wall   R: restart   Esc: pause";
     }
     bool acted_ = false;
     bool started_ = false;
