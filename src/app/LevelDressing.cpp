@@ -125,7 +125,8 @@ public:
     /// Seconds the hint takes to fade once the player acts (real time).
     static constexpr float FADE_TIME = 0.3f;
 
-    void lateUpdate() override {
+    // Before the label views copy their texts (lateUpdate), so the hint shows from the first frame.
+    void update() override {
         HudLabel* l = label.get();
         if (!l) return;
         const LevelController* session = LevelController::Instance;
