@@ -1,5 +1,7 @@
 #include "app/DesktopStartup.h"
 
+#include "ads/AdsController.h"
+
 #include <filesystem>
 #include <memory>
 
@@ -45,6 +47,7 @@ void begin(const Options& options) {
     if (options.useSaveFile)
         if (auto folder = FolderCloudStore::ChosenFolder(options.cloudDir)) FolderCloudStore::Install(*folder);
     persistent->addComponent<GameControllerServices>();
+    persistent->addComponent<AdsController>();
 }
 
 void end() {
