@@ -7,6 +7,8 @@ class HapticVibration {
 public:
     /// Set from the vibration setting.
     static inline bool VibrationEnabled = true;
+    /// A haptics value testers set from the developer console; nothing on the phone reads it.
+    static inline int SelectionValue = 0;
 
     /// Jumps, landings, sparks, reaching top speed.
     static void TriggerSelection();
