@@ -52,6 +52,7 @@ void startCloud(const Storage& storage) {
 /// Fresh statics and preferences and the project's physics settings.
 bool resetProgram(const Storage& storage, std::string& error) {
     ProgramState::Reset();
+    Helper::SetBuildProfile(storage.profile);
     PlayerPrefsWrapper::SetUseWrapper(true);
     if (storage.dataDir) {
         DataDirectory::Set(*storage.dataDir);

@@ -8,6 +8,7 @@
 
 #include "app/LevelScenes.h"
 #include "level/LevelRunner.h"
+#include "progress/Helper.h"
 
 struct LevelFile;
 struct ReplayFile;
@@ -22,6 +23,8 @@ struct Storage {
     std::optional<std::string> dataDir;
     /// --cloud-dir DIR ("" forgets the remembered one).
     std::optional<std::string> cloudDir;
+    /// --profile desktop|phone|tv.
+    Helper::BuildProfile profile = Helper::BuildProfile::Desktop();
 };
 
 /// A fresh program: no objects, fresh statics and preferences, the project's

@@ -10,6 +10,7 @@
 #include "levelfiles/LevelFile.h"
 #include "levelfiles/ReplayFile.h"
 #include "platform/core/Log.h"
+#include "progress/Helper.h"
 #include "progress/SceneController.h"
 
 namespace {
@@ -20,7 +21,7 @@ int usage(const std::string& problem) {
     std::fprintf(stderr, "pellimore run: %s\n", problem.c_str());
     std::fprintf(stderr,
                  "usage: pellimore run (--level W-L | --level-file MAP.tmx) --replay FILE [--data-dir DIR] [--cloud-dir DIR]\n"
-                 "                     [--trace]\n");
+                 "                     [--profile desktop|phone|tv] [--trace]\n");
     return EXIT_BAD_ARGUMENTS;
 }
 
@@ -41,7 +42,15 @@ int runRunCommand(const std::vector<std::string>& args) {
         else if (a == "--replay") ok = value(replayFile);
         else if (a == "--data-dir") ok = value(storage.dataDir);
         else if (a == "--cloud-dir") ok = value(storage.cloudDir);
-        else if (a == "--trace") trace = true;
+        else if (a == "--profile") {
+            std::optional<std::string> name;
+            ok = value(name);
+            if (ok) {
+                auto profile = Helper::BuildProfile::Named(*name);
+                if (!profile) return usage("--profile needs desktop, phone or tv, got \"" + *name + "\"");
+                storage.profile = *profile;
+            }
+        } else if (a == "--trace") trace = true;
         else return usage("unknown argument \"" + a + "\"");
         if (!ok) return usage(a + " needs a value");
     }
