@@ -98,6 +98,9 @@ void FolderCloudStore::Flush() {
 
 void FolderCloudStore::Poll() {
     lastPoll_ = clock_();
+    // A sync tool or the player removed this computer's file: write it again.
+    std::error_code ec;
+    if (!own_.empty() && !fs::exists(ownFilePath(), ec)) dirty_ = true;
     const Values before = othersCombined();
     if (!scan()) return;
     const Values after = othersCombined();

@@ -146,6 +146,13 @@ TEST_F(FolderCloudTest, EachComputerWritesItsOwnFileAndReadsTheOthers) {
     a->Update();
     EXPECT_EQ(events, 1) << "an unchanged folder raises nothing";
 
+    // A file removed behind the game's back is written again at the next look.
+    std::filesystem::remove(a->ownFilePath());
+    clock += FolderCloudStore::POLL_INTERVAL;
+    a->Update();
+    a->Update();
+    EXPECT_TRUE(std::filesystem::exists(a->ownFilePath()));
+
     // A later run of A finds what it wrote before.
     a.reset();
     auto again = store(A);
