@@ -201,7 +201,8 @@ constexpr float BARREL_WIDTH = 0.6f;
 constexpr float MISSILE_LENGTH = 1.2f;
 constexpr float MISSILE_WIDTH = 0.6f;
 constexpr float BLADE_SIZE = 1.4f;
-constexpr float TRACKING_WIDTH = 0.4f;
+/// The tracking line before its width multiplier: 0.42 units at rest (× 0.3), 0.7 while charging (× 0.5).
+constexpr float TRACKING_WIDTH = 1.4f;
 constexpr float SMOKE_TIME = 0.4f;  ///< seconds a smoke trail lingers
 constexpr Color SMOKE{0.85f, 0.85f, 0.9f, 0.6f};
 constexpr float HIT_SIZE = 1.6f;
@@ -303,7 +304,7 @@ GameObject* build(const LevelObject& o, LevelBuild& build) {
         line->setUseWorldSpace(false);
         line->setStartWidth(TRACKING_WIDTH);
         line->setEndWidth(TRACKING_WIDTH);
-        line->setWidthMultiplier(ShooterObject::REST_WIDTH / ShooterObject::REST_WIDTH);
+        line->setWidthMultiplier(ShooterObject::REST_WIDTH);
         const Color c = withAlpha(ObjectLooks::LASER_GLOW, ObjectLooks::INDICATOR_ALPHA);
         line->setStartColor(c);
         line->setEndColor(c);
