@@ -10,6 +10,7 @@
 #include "progress/PlayerPrefsWrapper.h"
 #include "progress/ProgressStartup.h"
 #include "progress/StandaloneDataHelper.h"
+#include "shell/AnalyticsLog.h"
 
 namespace DesktopStartup {
 
@@ -18,6 +19,7 @@ void begin(const Options& options) {
     Helper::SetScreenSource([] { return Helper::ScreenMetrics{Screen::width(), Screen::height(), Screen::dpi()}; });
     if (options.useSaveFile) {
         ProgressStartup::StartDesktop();
+        AnalyticsLog::Open(DataDirectory::Get());
         // The file's first-frame load, done now: a level opened straight from the
         // command line checks unlocks and best times against the real progress.
         StandaloneHelper::Update();

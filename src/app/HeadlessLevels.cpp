@@ -8,10 +8,12 @@
 
 #include "app/ProgramState.h"
 #include "camera/BottomLimit.h"
+#include "level/CompletionAward.h"
 #include "level/CrossPlatformInputManager.h"
 #include "level/InputController.h"
 #include "level/LevelController.h"
 #include "level/LevelSetup.h"
+#include "level/LevelSpecifics.h"
 #include "level/PlayerController.h"
 #include "levelfiles/LevelFile.h"
 #include "levelfiles/ReplayFile.h"
@@ -24,6 +26,7 @@
 #include "progress/PlayerPrefsWrapper.h"
 #include "progress/SceneController.h"
 #include "progress/StandaloneDataHelper.h"
+#include "shell/AnalyticsLog.h"
 #include "shell/PellimoreStatsManager.h"
 
 namespace HeadlessLevels {
@@ -38,6 +41,7 @@ bool resetProgram(const Storage& storage, std::string& error) {
         DataDirectory::Set(*storage.dataDir);
         StandaloneDataHelper::Initialize();
         StandaloneDataHelper::LoadLocalData();
+        AnalyticsLog::Open(*storage.dataDir);
     } else {
         PlayerPrefsWrapper::OnSave = nullptr;  // memory only
     }
@@ -55,6 +59,14 @@ bool fillBuildList(const std::vector<LevelScenes::CatalogueEntry>& catalogue, st
         return false;
     }
     return true;
+}
+
+/// A completed run keeps its best time and stars, as the level-completed window would.
+LevelRunner::Result storeCompletion(LevelRunner::Result r) {
+    const LevelSpecifics* s = LevelSpecifics::Instance;
+    if (r.outcome == "completed" && s && SceneController::GetLevelInfo(r.buildIndex)[0] > 0)
+        CompletionAward::Award(r.buildIndex, true, r.time, s->getSecondStarTime(), s->getThirdStarTime());
+    return r;
 }
 
 }  // namespace
@@ -93,7 +105,7 @@ std::optional<LevelRunner::Result> play(const std::string& sceneName, const Repl
     LevelRunner runner(sceneName);
     runner.addRequirement(LevelRunner::requireComponent<BottomLimit>("a BottomLimit"));
     if (!runner.load(error)) return std::nullopt;
-    if (!trace) return runner.run(framesOf(replay));
+    if (!trace) return storeCompletion(runner.run(framesOf(replay)));
     // The same frames as LevelRunner::run, with a line after each.
     long long frame = 1;
     for (const ScriptedFrame& f : framesOf(replay)) {
@@ -109,7 +121,7 @@ std::optional<LevelRunner::Result> play(const std::string& sceneName, const Repl
                          p->isHuggingWall ? " hugging" : "", p->isActive ? "" : " inactive");
         }
     }
-    return runner.run({});
+    return storeCompletion(runner.run({}));
 }
 
 void finish(const Storage& storage) {

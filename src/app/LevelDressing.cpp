@@ -6,7 +6,6 @@
 #include "level/HudElements.h"
 #include "level/InputController.h"
 #include "level/LevelController.h"
-#include "level/SimpleLevelWindows.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/Screen.h"
 #include "platform/widgets/Canvas.h"
@@ -14,6 +13,8 @@
 #include "platform/widgets/Image.h"
 #include "platform/widgets/RectTransform.h"
 #include "platform/widgets/Text.h"
+#include "ui/LevelCompletedWindow.h"
+#include "ui/LevelWindows.h"
 
 namespace {
 
@@ -109,7 +110,6 @@ std::function<void(LevelController&)> add() {
     HudLabel* attempt = addLabel(canvasObj, "Attempt Label", {40, 160}, {600, 36}, 24, ink);
     HudLabel* timer = addLabel(canvasObj, "Timer", {40, 24}, {300, 40}, 30, ink);
     HudLabel* tapToRestart = addLabel(canvasObj, "Tap To Restart", {440, 320}, {600, 48}, 34, {1, 0.8f, 0.3f, 1});
-    HudLabel* panel = addLabel(canvasObj, "Panel", {240, 260}, {900, 48}, 28, {1, 1, 1, 1});
     addLabel(canvasObj, "Help", {40, 680}, {1200, 26}, 16, {0.6f, 0.65f, 0.8f, 1.0f})->text =
         "Arrows / A D: run   Space / W / Up: jump (push off a wall: wall jump)   R: restart   Esc / P: pause   "
         "mouse: drag on the left half to run, click on the right to jump";
@@ -121,17 +121,9 @@ std::function<void(LevelController&)> add() {
     joystickView->base = addImage(joystick, "Joystick Base", {0.8f, 0.85f, 1.0f, 0.0f});
     joystickView->knob = addImage(joystick, "Joystick Knob", {0.8f, 0.85f, 1.0f, 0.0f});
 
-    // Both panels share one line of text; only one is open at a time.
-    GameObject* windows = GameObject::Create(WINDOWS);
-    auto* pause = windows->addComponent<SimplePauseWindow>();
-    pause->label = panel;
-    auto* completed = windows->addComponent<SimpleLevelCompletedWindow>();
-    completed->label = panel;
-    completed->levelLoads = &LevelScenes::loadsLevel;
-    panel->gameObject().setActive(false);
-
-    GameObject* pauseButton = GameObject::Create("Pause Button");
-    auto* btnPause = pauseButton->addComponent<HudButton>();
+    // The pause, level-completed and tutorial windows, and the dialogs.
+    const LevelWindows::Built windows = LevelWindows::build();
+    windows.completed->levelLoads = &LevelScenes::loadsLevel;
     GameObject* tapHolder = GameObject::Create("Tap To Restart Holder");
     tapToRestart->gameObject().transform().setParent(&tapHolder->transform(), false);
 
@@ -141,10 +133,8 @@ std::function<void(LevelController&)> add() {
         session.txtTimer = timer;
         session.txtTapToRestart = tapToRestart;
         session.uiTapToRestart = tapHolder;
-        session.pauseWindowLandscape = pause;
-        session.levelCompletedWindow = completed;
-        session.btnPause = btnPause;
         session.hudRect = canvasObj;
+        LevelWindows::wire(windows, canvasObj, session);
         if (auto* input = session.gameObject().getComponent<InputController>()) input->joystick = joystick;
     };
 }

@@ -11,7 +11,11 @@
 #include "progress/PlayerPrefsWrapper.h"
 #include "progress/SceneController.h"
 #include "progress/StandaloneDataHelper.h"
+#include "shell/AnalyticsLog.h"
+#include "shell/GameController.h"
 #include "shell/PellimoreStatsManager.h"
+#include "ui/AlertWindow.h"
+#include "ui/WindowHelper.h"
 
 namespace ProgramState {
 
@@ -28,6 +32,11 @@ void Reset() {
     SceneController::ResetForTests();
     ConsoleHelper::ResetForTests();
     Helper::ResetForTests();
+    GameController::ClearBackButtonCallback();
+    GameController::newWorldUnlockNumber = 0;
+    WindowHelper::ResetForTests();
+    AlertWindow::NonDismissable = false;
+    AnalyticsLog::Close();
 }
 
 }  // namespace ProgramState

@@ -52,6 +52,8 @@ void setActive(const Ref<C>& c, bool on) {
 
 void LevelController::awake() {
     Instance = this;
+    // A new scene: no window of the old one answers back any more.
+    GameController::ClearBackButtonCallback();
     TimedFunctions.clear();
     levelStartedAt = Time::time();
 

@@ -22,4 +22,6 @@ public:
     static Value GetJoystick();
     static Value GetVibration();
     static Quality GetQuality();
+    /// Stores the on-screen joystick setting.
+    static void SetJoystick(Value value);
 };
