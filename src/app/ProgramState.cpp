@@ -3,6 +3,8 @@
 #include "level/CrossPlatformInputManager.h"
 #include "level/InputController.h"
 #include "level/PlayerController.h"
+#include "level/TutorialController.h"
+#include "level/WindowHooks.h"
 #include "platform/core/FrameLoop.h"
 #include "platform/input/InputActions.h"
 #include "platform/prefs/PlayerPrefs.h"
@@ -37,6 +39,11 @@ void Reset() {
     WindowHelper::ResetForTests();
     AlertWindow::NonDismissable = false;
     AnalyticsLog::Close();
+    TutorialController::Enabled = true;
+    TutorialController::HideTutorial = false;
+    WindowHooks::SetFocusOnButton = nullptr;
+    WindowHooks::SetFocusToNothing = nullptr;
+    WindowHooks::PopTransform = nullptr;
 }
 
 }  // namespace ProgramState

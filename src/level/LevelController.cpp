@@ -6,6 +6,7 @@
 #include "level/ProgressBridge.h"
 #include "level/LevelSpecifics.h"
 #include "level/PlayerController.h"
+#include "level/TutorialController.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
@@ -350,7 +351,8 @@ void LevelController::PauseGame() {
 
 void LevelController::UnPauseGame() {
     Time::setTimeScale(ConsoleWindow::SlowDownGame ? 0.5f : 1.0f);
-    InputController::InputDisabled = false;
+    // The controls stay off under a tutorial window that is still up.
+    InputController::InputDisabled = TutorialController::IsWindowOpen();
     if (Instance)
         ProgressBridge::reportPlaying(AttemptCount, Instance->worldNo, Instance->levelNo);
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "level/LevelController.h"
+#include "level/WindowHooks.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Routine.h"
@@ -81,7 +82,9 @@ void delayedFunc(std::function<void()> func, float delay) {
         LevelController::Instance->startRoutine(secondsThen(std::move(func), std::isfinite(delay) ? delay : 0.0f));
 }
 
-void setFocusToNothing() {}
+void setFocusToNothing() {
+    if (WindowHooks::SetFocusToNothing) WindowHooks::SetFocusToNothing();
+}
 
 void setForcePauseHandler(std::function<void()> handler) { ConsoleHelper::OnForcePause = std::move(handler); }
 void raiseForcePause() {

@@ -2,6 +2,7 @@
 
 #include "level/HudElements.h"
 #include "level/LevelController.h"
+#include "level/WindowHooks.h"
 #include "platform/core/GameObject.h"
 #include "platform/widgets/Button.h"
 #include "platform/widgets/Image.h"
@@ -10,7 +11,9 @@
 #include "ui/LevelCompletedWindow.h"
 #include "ui/PauseWindow.h"
 #include "ui/UiKit.h"
+#include "ui/TutorialWindow.h"
 #include "ui/UiTerms.h"
+#include "ui/WindowHelper.h"
 
 namespace LevelWindows {
 
@@ -58,6 +61,12 @@ Built build() {
     b.modal->setActive(false);
     b.pause = PauseWindow::Build(b.canvas);
     b.completed = LevelCompletedWindow::Build(b.canvas);
+    b.tutorial = TutorialWindow::Build(b.canvas);
+    WindowHooks::SetFocusOnButton = [](Selectable* s, int frames) { WindowHelper::SetFocusOnButton(s, frames); };
+    WindowHooks::SetFocusToNothing = [] { WindowHelper::SetFocusToNothing(); };
+    WindowHooks::PopTransform = [](Transform* t, float a, float b2, float c, float d, float e) {
+        WindowHelper::PopTransform(t, a, b2, c, d, e);
+    };
     return b;
 }
 

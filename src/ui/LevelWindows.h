@@ -22,6 +22,7 @@ struct Built {
     GameObject* modal = nullptr;
     PauseWindow* pause = nullptr;
     LevelCompletedWindow* completed = nullptr;
+    TutorialController* tutorial = nullptr;
 };
 
 /// Builds the windows' canvas into the scene being made.

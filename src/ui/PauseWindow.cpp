@@ -8,6 +8,7 @@
 #include "level/LevelSpecifics.h"
 #include "level/PlayerController.h"
 #include "level/ProgressBridge.h"
+#include "level/TutorialController.h"
 #include "platform/core/Assets.h"
 #include "platform/core/FrameLoop.h"
 #include "platform/core/GameObject.h"
@@ -251,7 +252,8 @@ void PauseWindow::startUnpauseTimer(float delay) {
         if (level->txtAttempt) level->txtAttempt->gameObject().setActive(false);
     }
     LevelController::PauseGame();
-    InputController::InputDisabled = false;  // controls can be held while the cue plays
+    // Controls can be held while the cue plays, unless a tutorial window is still up.
+    InputController::InputDisabled = TutorialController::IsWindowOpen();
     cuePhase_ = CuePhase::Waiting;
     cueWait_ = std::isfinite(delay) && delay > 0.0f ? delay : 0.0f;
     cueClock_ = 0.0f;

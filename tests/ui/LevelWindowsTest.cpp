@@ -14,6 +14,7 @@
 #include "level/InputController.h"
 #include "level/LevelController.h"
 #include "level/PlayerController.h"
+#include "level/TutorialController.h"
 #include "levelfiles/ReplayFile.h"
 #include "platform/core/FrameLoop.h"
 #include "platform/core/GameObject.h"
@@ -77,10 +78,11 @@ protected:
     }
     /// Plays 1-L's reference replay until the completed window has come in.
     static void complete(int level) {
-        open("1-" + std::to_string(level));
         ReplayParseResult replay = parseReplayFile(LevelScenes::replayPath(1, level));
         ASSERT_TRUE(replay.replay) << replay.error->text();
         const auto input = LevelLaunch::replayInput(*replay.replay);
+        std::string error;
+        ASSERT_TRUE(LevelLaunch::openLevel("1-" + std::to_string(level), error)) << error;
         const long long total = replay.replay->totalFrames() + 2 * FRAMES_PER_SECOND;
         for (long long n = 1; n <= total; ++n) {
             input(n);
@@ -129,6 +131,7 @@ TEST_F(LevelWindows, PauseOpensOnOptionsIgnoresBackWhileComingInAndResumesAfterT
 }
 
 TEST_F(LevelWindows, PauseRestartKeepsTheAttemptAndQuitAsksFirst) {
+    TutorialController::Enabled = false;  // 1-2 teaches the jump; not what this is about
     open("1-2");
     frames(FRAMES_PER_SECOND);
     InputController::CurrentControlSchemeIsTouch = false;
