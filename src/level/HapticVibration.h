@@ -1,13 +1,15 @@
 #pragma once
-// The game's haptics: a few named feedback kinds. Feedback is given only in
-// touch play with vibration switched on. The desktop build has no vibrator:
-// the kinds are counted (so the game's rules can be checked) and nothing buzzes.
+// The game's haptics: a few named feedback kinds, given only while the player
+// has vibration on (the "s_vibration" setting). In touch play the phone's
+// vibrator buzzes (the death: one 20 ms buzz; the end point: 30, 70 and 50 ms
+// with pauses between); with a gamepad its motors rumble (light for the star
+// reveal, medium for the end point, strong for a death).
 class HapticVibration {
 public:
-    /// Set from the vibration setting.
+    /// Set from the vibration setting; the stored setting is read on every trigger too.
     static inline bool VibrationEnabled = true;
 
-    /// Jumps, landings, sparks, reaching top speed.
+    /// Jumps, landings, sparks, reaching top speed: nothing on the phone or the pad (too frequent).
     static void TriggerSelection();
     /// The level-completed window's star reveal.
     static void TriggerLightImpact();

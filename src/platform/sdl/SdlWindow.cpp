@@ -1,5 +1,6 @@
 #include "SdlWindow.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
@@ -118,6 +119,7 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const Options& options, std::string& 
         Log::errorf("Cannot read controller mappings {}: {}", extra, SDL_GetError());
 
     g_active = w.get();
+    Haptics::setDevice(w.get());
     Screen::setFullScreenHandler(&fullScreenHandler);
     Screen::reportFullScreen(options.fullScreen);
     w->updateScreenMetrics();
@@ -125,6 +127,7 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const Options& options, std::string& 
 }
 
 SdlWindow::~SdlWindow() {
+    if (Haptics::device() == this) Haptics::setDevice(nullptr);
     if (g_active == this) {
         g_active = nullptr;
         Screen::setFullScreenHandler(nullptr);
@@ -190,6 +193,14 @@ void SdlWindow::openController(int deviceIndex) {
     InputFeed::padConnected(id);
     const char* name = SDL_GameControllerName(gc);
     Log::messagef("Gamepad connected: {}", name ? name : "unknown");
+}
+
+void SdlWindow::rumblePads(float low, float high, int milliseconds) {
+    // SDL takes motor strengths as 0 … 0xFFFF.
+    constexpr float FULL = 65535.0f;
+    const auto strength = [](float v) { return static_cast<Uint16>(std::clamp(v, 0.0f, 1.0f) * FULL); };
+    const Uint32 ms = static_cast<Uint32>(std::max(0, milliseconds));
+    for (auto& [id, gc] : controllers_) SDL_GameControllerRumble(gc, strength(low), strength(high), ms);
 }
 
 void SdlWindow::closeController(int instanceId) {

@@ -8,16 +8,20 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/core/Math.h"
 #include "platform/input/InputSystem.h"
+
+#include "platform/input/Haptics.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
 struct _SDL_GameController;
 class SdlRenderDevice;
 
-class SdlWindow : public InputSource {
+/// Also the desktop's haptics: pads rumble through SDL; there is no vibrator.
+class SdlWindow : public InputSource, public HapticsDevice {
 public:
     struct Options {
         std::string title = "Pellimore";
@@ -40,6 +44,10 @@ public:
     bool isFullScreen() const;
     /// Number of game controllers open now.
     int controllerCount() const { return static_cast<int>(controllers_.size()); }
+
+    void vibrate(long long) override {}
+    void vibrate(const std::vector<long long>&, int) override {}
+    void rumblePads(float low, float high, int milliseconds) override;
 
 private:
     SdlWindow() = default;
