@@ -12,6 +12,7 @@
 #include "platform/widgets/RectTransform.h"
 #include "platform/widgets/StarShape.h"
 #include "platform/widgets/Text.h"
+#include "ui/ResizeForIphoneX.h"
 
 namespace UiKit {
 
@@ -70,6 +71,7 @@ AnimatedPanel* makePanel(GameObject* parent, const std::string& name, Vector2 si
     GameObject* go = makeRect(parent, name, {}, size);
     auto* backing = go->addComponent<Image>();
     backing->color = BACKING;
+    go->addComponent<ResizeForIphoneX>();
     auto* panel = go->addComponent<AnimatedPanel>();
     panel->inAnimation = {PANEL_IN_TIME, 0.0f, Ease::OutBack, true, 0.0f, true,
                           {PANEL_FROM_SCALE, PANEL_FROM_SCALE}, false, {}};
