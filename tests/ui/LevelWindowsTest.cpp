@@ -4,6 +4,8 @@
 // Esc on the completed window, Next, Restart and the quit question.
 #include <gtest/gtest.h>
 
+#include "LevelFixture.h"
+
 #include <string>
 
 #include "app/DesktopStartup.h"
@@ -34,28 +36,8 @@
 
 namespace {
 
-constexpr float FRAME = 1.0f / 60.0f;
-constexpr int FRAMES_PER_SECOND = 60;
-
-class LevelWindows : public ::testing::Test {
+class LevelWindows : public LevelFixture {
 protected:
-    void SetUp() override {
-        ProgramState::Reset();
-        FrameLoop::instance().addSystem(&InputSystem::instance());
-        DesktopStartup::Options options;
-        options.useSaveFile = false;
-        DesktopStartup::begin(options);
-    }
-    void TearDown() override {
-        DesktopStartup::end();
-        ProgramState::Reset();
-    }
-    static void frames(int n) { FrameLoop::instance().runFrames(n, FRAME); }
-    static void press(const std::string& action) {
-        InputActions::setInjectedButton(action, true);
-        frames(1);
-        InputActions::setInjectedButton(action, false);
-    }
     /// Esc: both Back and Options go down.
     static void escape() {
         InputActions::setInjectedButton("Back", true);
@@ -71,11 +53,6 @@ protected:
         return dynamic_cast<LevelCompletedWindow*>(LevelController::Instance->levelCompletedWindow.get());
     }
     static GameObject* selected() { return EventSystem::current()->currentSelectedGameObject(); }
-    static void open(const std::string& level) {
-        std::string error;
-        ASSERT_TRUE(LevelLaunch::openLevel(level, error)) << error;
-        frames(3);
-    }
     /// Plays 1-L's reference replay until the completed window has come in.
     static void complete(int level) {
         ReplayParseResult replay = parseReplayFile(LevelScenes::replayPath(1, level));

@@ -2,6 +2,8 @@
 // be closed, and the controls it holds while it is up.
 #include <gtest/gtest.h>
 
+#include "LevelFixture.h"
+
 #include <string>
 
 #include "app/DesktopStartup.h"
@@ -21,28 +23,8 @@
 
 namespace {
 
-constexpr float FRAME = 1.0f / 60.0f;
-constexpr int FRAMES_PER_SECOND = 60;
-
-class Tutorial : public ::testing::Test {
+class Tutorial : public LevelFixture {
 protected:
-    void SetUp() override {
-        ProgramState::Reset();
-        FrameLoop::instance().addSystem(&InputSystem::instance());
-        DesktopStartup::Options options;
-        options.useSaveFile = false;
-        DesktopStartup::begin(options);
-    }
-    void TearDown() override {
-        DesktopStartup::end();
-        ProgramState::Reset();
-    }
-    static void frames(int n) { FrameLoop::instance().runFrames(n, FRAME); }
-    static void open(const std::string& level) {
-        std::string error;
-        ASSERT_TRUE(LevelLaunch::openLevel(level, error)) << error;
-        frames(3);
-    }
     static TutorialController* tutorial() { return TutorialController::Instance; }
     static bool windowUp() { return tutorial() && tutorial()->tutorialWindow->isVisible(); }
     static bool closeShown() { return tutorial()->btnTutorialWindowClose->gameObject().activeSelf(); }
@@ -51,12 +33,7 @@ protected:
         LevelController::RestartLevel(0.0f, false);
         frames(3);
     }
-    static void back() {
-        InputController::CurrentControlSchemeIsTouch = false;  // a key press
-        InputActions::setInjectedButton("Back", true);
-        frames(1);
-        InputActions::setInjectedButton("Back", false);
-    }
+    static void back() { press("Back"); }
 };
 
 }  // namespace
