@@ -66,6 +66,10 @@ void DialogPanel::lateUpdate() {
     Text* msg = txtMsg.get();
     auto* rt = getComponent<RectTransform>();
     if (!msg || !rt) return;
+    // Without a title the message takes its place.
+    const bool titled = txtTitle && !txtTitle->text.empty();
+    msg->gameObject().getComponent<RectTransform>()->anchoredPosition.y =
+        -(MARGIN * 0.6f + (titled ? TITLE_HEIGHT + MARGIN * 0.4f : TITLE_HEIGHT * 0.5f));
     const float lines = std::min(std::max(msg->preferredHeight(), MESSAGE_FONT), MAX_MESSAGE_HEIGHT);
     msg->gameObject().getComponent<RectTransform>()->sizeDelta.y = lines;
     rt->sizeDelta.y = lines + CHROME_HEIGHT;

@@ -15,8 +15,9 @@ class Text;
 
 class DialogPanel : public Component {
 public:
-    /// Panel height beyond the message's own lines: title, buttons, margins (canvas units).
-    static constexpr float CHROME_HEIGHT = 162.5f;
+    /// Panel height beyond the message's own lines (canvas units): margins 18 and 30,
+    /// the title 44, gaps 12 and 30 around the message, the buttons 56.
+    static constexpr float CHROME_HEIGHT = 190.0f;
     static constexpr float WIDTH = 640.0f;
 
     Ref<AnimatedPanel> panel;

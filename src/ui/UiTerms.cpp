@@ -11,7 +11,7 @@ const std::map<std::string, std::string>& english() {
     static const std::map<std::string, std::string> table = {
         {"World Completed", "World {P0} Completed"},
         {"World Number Unlocked", "World {P0} Unlocked"},
-        {"Next World Unlocked Full", "A new world is open! Its first level waits for you on the world map."},
+        {"Next World Unlocked Full", "A new world is open! Its first level comes next."},
         {"Quit Text", "Do you really want to quit the game?"},
         {"Wall Jump", "Wall Jump"},
         {"Move Direction", "Drag on the left half of the screen, or hold left or right, to run."},
