@@ -50,6 +50,9 @@ public:
     /// Knob travel of the joystick graphic at full input, canvas units.
     static constexpr float JOYSTICK_UI_RADIUS = 113.0f;
     static constexpr float JOYSTICK_UI_SMOOTHING_SPEED = 10.0f;
+    /// Scale of the joystick graphic on screens 3 inches tall or more: drawn at
+    /// full size it would cover too much of a tablet's or desktop's picture.
+    static constexpr float JOYSTICK_LARGE_SCREEN_SCALE = 0.7f;
     /// Seconds after a death before a tap restarts the level.
     static constexpr float ALLOW_RESTART_AFTER = 0.2f;
     /// A jump press older than this (seconds) at a landing is not used for a jump.
@@ -86,6 +89,11 @@ public:
     static void SetOriginToRight();
     static void SetOriginToMiddle();
     static void ResetOriginAt(float originX, float originY);
+    /// Keyboard and gamepad, after a wall jump made with the Jump key: the direction
+    /// still held into the wall counts as the locked one (away from the wall) until
+    /// it is let go or changed, or the player lands or hugs a wall, as the touch
+    /// joystick stays locked under the thumb.
+    static void KeepLockWhileTheKeyIsHeld();
 
     void setJoystickVisibility(bool val);
     void updateJoystickVisibility();
@@ -111,6 +119,13 @@ public:
     void checkIfJumpIsAlreadyUsed();
 
 private:
+    /// The keyboard lock: the snapped command held when it was set, and what it reads as
+    /// (screen terms; 0 = no lock).
+    static float keyboardLockHeld;
+    static float keyboardLockReadsAs;
+    /// The snapped keyboard command of the last frame (screen terms).
+    static float lastKeyboardX;
+
     void joystickStep(const Touch& t, float flickSpeed);
     /// false when the rest of this frame's touches must be skipped.
     bool releaseStep(const Touch& t, float flickSpeed);

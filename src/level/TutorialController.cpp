@@ -99,8 +99,9 @@ void TutorialController::PlayerActiveStateChanged(bool val) {
 void TutorialController::OnFingerLifted() {}
 
 void TutorialController::showTutorial(bool) {
-    if (!Enabled || Helper::IsAndroidTV() || !hasWindow(type)) return;
-    if (HideTutorial || LevelController::AttemptCount > LAST_ATTEMPT_SHOWN) {
+    if (!hasWindow(type)) return;
+    // Switched off since the level started (a replay took over): give the controls back.
+    if (!Enabled || Helper::IsAndroidTV() || HideTutorial || LevelController::AttemptCount > LAST_ATTEMPT_SHOWN) {
         InputController::InputDisabled = false;
         hud(true);
         if (LevelController::AttemptCount > 1) HideTutorial = true;

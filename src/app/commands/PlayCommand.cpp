@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/CommandLine.h"
 #include "app/CommandRegistry.h"
 #include "app/DesktopStartup.h"
 #include "app/LevelLaunch.h"
@@ -73,15 +74,10 @@ bool parse(const std::vector<std::string>& args, PlayOptions& o) {
             framesGiven = true;
         } else if (a == "--window") {
             if (!value(v)) return false;
-            long long w = 0, h = 0;
-            const auto x = v.find('x');
-            if (x == std::string::npos || !parseInt(v.substr(0, x), w) || !parseInt(v.substr(x + 1), h) || w < 64 ||
-                h < 64 || w > 16384 || h > 16384) {
+            if (!parseWindowSize(v, o.width, o.height)) {
                 std::fprintf(stderr, "pellimore: --window needs WIDTHxHEIGHT (64 to 16384), got \"%s\"\n", v.c_str());
                 return false;
             }
-            o.width = static_cast<int>(w);
-            o.height = static_cast<int>(h);
         } else if (a == "--data-dir") {
             if (!value(o.dataDir)) return false;
         } else if (a.starts_with("--data-dir=")) {
