@@ -59,9 +59,10 @@ constexpr long long REPLAY_TIMEOUT_FRAMES = 10 * FRAMES_PER_SECOND;
 /// How long a level without a replay may take to show its player (s × frames/s);
 /// the session shows it 0.6 s after the level has come in.
 constexpr long long PLAYER_TIMEOUT_FRAMES = 5 * FRAMES_PER_SECOND;
-/// The level session opens the completed panel 1 s after the end point; one
-/// second more lets the panel's entrance finish.
-constexpr long long COMPLETED_PANEL_FRAMES = 2 * FRAMES_PER_SECOND;
+/// The level session opens the completed window 1 s after the end point; its
+/// entrance (0.3 s) and the reveal of the best time, the stars and the buttons
+/// (2.9 s for three stars, the buttons' entrance 0.35 s) take 3.6 s more.
+constexpr long long COMPLETED_PANEL_FRAMES = 5 * FRAMES_PER_SECOND;
 /// The pause window's entrance after Esc (s × frames/s).
 constexpr long long PAUSE_PANEL_FRAMES = FRAMES_PER_SECOND;
 /// The demo's picture after half a second, as the CI screenshot of it: the
