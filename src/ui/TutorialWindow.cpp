@@ -20,8 +20,8 @@ namespace {
 constexpr Vector2 PANEL_SIZE{720.0f, 520.0f};
 constexpr Vector2 STAGE_SIZE{440.0f, 180.0f};
 constexpr float SQUARE = 36.0f;
-/// The demonstration's square: the player's warm colour.
-constexpr Color PLAYER{1.0f, 0.62f, 0.15f, 1.0f};
+/// The demonstration's square: the player's warm yellow (#ffc83d).
+constexpr Color PLAYER{1.0f, 0.784f, 0.239f, 1.0f};
 constexpr Color GROUND{0.42f, 0.46f, 0.58f, 1.0f};
 constexpr float GROUND_HEIGHT = 14.0f;
 constexpr float WALL_WIDTH = 18.0f;
@@ -117,7 +117,7 @@ TutorialController* Build(GameObject* canvas) {
     box->addComponent<Image>()->color = UiKit::INK_DIM;
     GameObject* check = UiKit::makeRect(box, "Check", {}, {18, 18});
     auto* checkImage = check->addComponent<Image>();
-    checkImage->color = UiKit::ACCENT;
+    checkImage->color = UiKit::BUTTON;
     UiKit::makeLabel(row, "Label", {20, 0}, {260, 40}, 22, TextAnchor::MiddleLeft)->text =
         UiTerms::text("Do not show again");
     auto* toggle = row->addComponent<Toggle>();

@@ -99,7 +99,7 @@ Button* makeButton(GameObject* parent, const std::string& name, const std::strin
     GameObject* go = makeRect(parent, name, centreOffset, size);
     // The frame is the button's own graphic (it takes the pointer); the face sits inside it.
     auto* frame = go->addComponent<Image>();
-    frame->color = ACCENT;
+    frame->color = FOCUS;
     frame->color.a = 0.0f;
     GameObject* faceObj = makeRect(go, "Face", {}, {size.x - 2 * FOCUS_FRAME, size.y - 2 * FOCUS_FRAME});
     auto* face = faceObj->addComponent<Image>();

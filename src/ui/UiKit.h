@@ -30,8 +30,10 @@ inline constexpr Color INK_DIM{0.78f, 0.81f, 0.9f, 1.0f};
 inline constexpr Color BACKING{0.07f, 0.08f, 0.12f, 1.0f};
 inline constexpr Color BUTTON{0.16f, 0.18f, 0.26f, 1.0f};
 inline constexpr Color BUTTON_PRESSED{0.26f, 0.29f, 0.4f, 1.0f};
-/// The focus frame and the earned stars: a warm yellow, bright on the dark backing.
-inline constexpr Color ACCENT{1.0f, 0.8f, 0.28f, 1.0f};
+/// The earned stars and the new best: a pale gold, apart from the player's warm yellow.
+inline constexpr Color ACCENT{1.0f, 0.89f, 0.55f, 1.0f};
+/// The frame of the focused button: near-white, the brightest thing on a window.
+inline constexpr Color FOCUS = INK;
 /// The dim over the level behind a window.
 inline constexpr Color OVERLAY{0.0f, 0.0f, 0.02f, 0.6f};
 

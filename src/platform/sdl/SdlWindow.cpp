@@ -251,7 +251,7 @@ bool SdlWindow::poll() {
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
         case SDL_QUIT:
-            quit_ = true;
+            quit_ = !(OnCloseRequest && OnCloseRequest());
             break;
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
@@ -268,7 +268,7 @@ bool SdlWindow::poll() {
                 updateScreenMetrics();
                 break;
             case SDL_WINDOWEVENT_CLOSE:
-                quit_ = true;
+                quit_ = !(OnCloseRequest && OnCloseRequest());
                 break;
             default:
                 break;

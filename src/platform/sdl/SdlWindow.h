@@ -9,6 +9,7 @@
 //    full-screen size);
 //  - the Screen always carries the size the renderer reports, checked on every
 //    poll, so the camera and the canvases follow every size change.
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -50,6 +51,10 @@ public:
     bool isFullScreen() const;
     /// Number of game controllers open now.
     int controllerCount() const { return static_cast<int>(controllers_.size()); }
+
+    /// Asked when the player closes the window: true = the game handles it (it asks
+    /// first and quits itself), false or unset = quit now.
+    static inline std::function<bool()> OnCloseRequest;
 
     void vibrate(long long) override {}
     void vibrate(const std::vector<long long>&, int) override {}
