@@ -43,6 +43,7 @@ int LevelController::SORTING_LAYER_OVER_PLAYER = -1;
 namespace {
 const char* const RESTART_CALL = "_restartLevel";
 const char* const COMPLETED_WINDOW_CALL = "showLevelCompletedWindow";
+const char* const BULB_CLICKED_KEY = "bulb_clicked";
 
 void setActive(const Ref<GameObject>& obj, bool on) {
     if (obj) obj->setActive(on);
@@ -389,6 +390,12 @@ void LevelController::UnPauseGame() {
     InputController::InputDisabled = TutorialController::IsWindowOpen();
     if (Instance)
         ProgressBridge::reportPlaying(AttemptCount, Instance->worldNo, Instance->levelNo);
+}
+
+int LevelController::GetBulbButtonClickCount() { return ProgressBridge::getInt(BULB_CLICKED_KEY, 0); }
+
+void LevelController::IncreaseBulbButtonClickCount() {
+    ProgressBridge::setInt(BULB_CLICKED_KEY, GetBulbButtonClickCount() + 1);
 }
 
 void LevelController::ShowModalWindow(int sortOrder) {

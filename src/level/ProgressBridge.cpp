@@ -99,4 +99,9 @@ bool mainMenuOpen() { return ProgressHooks::MainMenuExists(); }
 
 int getInt(const std::string& key, int defaultValue) { return PlayerPrefsWrapper::GetInt(key, defaultValue); }
 
+void setInt(const std::string& key, int value) {
+    PlayerPrefsWrapper::SetInt(key, value);
+    PlayerPrefsWrapper::Save();
+}
+
 }  // namespace ProgressBridge

@@ -3,6 +3,7 @@
 #include "level/HudElements.h"
 #include "level/LevelController.h"
 #include "level/WindowHooks.h"
+#include "shell/EventListeners.h"
 #include "platform/core/GameObject.h"
 #include "platform/widgets/Button.h"
 #include "platform/widgets/Image.h"
@@ -62,6 +63,7 @@ Built build() {
     b.pause = PauseWindow::Build(b.canvas);
     b.completed = LevelCompletedWindow::Build(b.canvas);
     b.tutorial = TutorialWindow::Build(b.canvas);
+    EventListeners::receivers().PauseWindow_OnLanguageChanged = &PauseWindow::OnLanguageChanged;
     WindowHooks::SetFocusOnButton = [](Selectable* s, int frames) { WindowHelper::SetFocusOnButton(s, frames); };
     WindowHooks::SetFocusToNothing = [] { WindowHelper::SetFocusToNothing(); };
     WindowHooks::PopTransform = [](Transform* t, float a, float b2, float c, float d, float e) {

@@ -241,6 +241,32 @@ void PauseWindow::quit() {
         });
 }
 
+void PauseWindow::bulb() {
+    LevelController::ShowModalWindow(0);
+    // One count per press (the press used to be counted twice, before and after the report).
+    LevelController::IncreaseBulbButtonClickCount();
+    if (LevelController* level = LevelController::Instance)
+        if (level->bulbButtonHolder) level->bulbButtonHolder->setActive(false);
+    for (const Ref<Button>* b : {&btnQuit, &btnResume, &btnRestart})
+        if (*b) (*b)->setInteractable(true);
+    if (LevelController::GetBulbButtonClickCount() >= 2 && currentWorld > 0) {
+        const std::string wl = std::to_string(currentWorld) + "-" + std::to_string(currentLevel);
+        const int attempts = LevelController::AttemptCount;
+        AnalyticsLog::CustomEvent("Hint", {{"level", wl}, {"attempts", attempts}});
+        AnalyticsLog::WebHit("Hint", wl, "Attempt", attempts);
+    }
+}
+
+void PauseWindow::OnLanguageChanged(const std::string&) {
+    LevelController* level = LevelController::Instance;
+    if (auto* w = level ? dynamic_cast<PauseWindow*>(level->pauseWindowLandscape.get()) : nullptr) {
+        w->updateInfo();
+        if (Text* t = UiKit::buttonLabel(w->btnResume.get())) t->text = UiTerms::text("Resume");
+        if (Text* t = UiKit::buttonLabel(w->btnRestart.get())) t->text = UiTerms::text("Restart");
+        if (Text* t = UiKit::buttonLabel(w->btnQuit.get())) t->text = UiTerms::text("Quit");
+    }
+}
+
 void PauseWindow::startUnpauseTimer(float delay) {
     if (PlayerController::IsDead || PlayerController::EndPointReached) {
         LevelController::UnPauseGame();

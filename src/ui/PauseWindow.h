@@ -53,7 +53,11 @@ public:
     void resume();
     void restart();
     void quit();
+    /// The hint bulb's press: counted once per press; from the second press on a "Hint" is reported.
+    void bulb();
     void updateInfo();
+    /// Event fan-out receiver: refreshes the texts of the level's pause window.
+    static void OnLanguageChanged(const std::string& language);
 
     void update() override;
 

@@ -29,6 +29,7 @@
 #include "platform/widgets/Button.h"
 #include "platform/widgets/EventSystem.h"
 #include "progress/SceneController.h"
+#include "shell/AnalyticsLog.h"
 #include "shell/GameController.h"
 #include "ui/ConfirmWindow.h"
 #include "ui/LevelCompletedWindow.h"
@@ -178,4 +179,20 @@ TEST_F(LevelWindows, LastShippedMapOffersNoNextAndFocusesRestart) {
     frames(FRAMES_PER_SECOND / 2);
     EXPECT_EQ(SceneManager::GetActiveScene()->name(), "1-10");
     EXPECT_TRUE(w->isVisible());
+}
+
+TEST_F(LevelWindows, EachBulbPressCountsOnceAndHintsFromTheSecond) {
+    AnalyticsLog::Open(::testing::TempDir());
+    open("1-3");
+    frames(FRAMES_PER_SECOND);
+    press("Options");
+    frames(FRAMES_PER_SECOND / 2);
+    ASSERT_EQ(LevelController::GetBulbButtonClickCount(), 0);
+    pause()->bulb();
+    EXPECT_EQ(LevelController::GetBulbButtonClickCount(), 1);
+    EXPECT_EQ(AnalyticsLog::LinesWritten(), 0);  // the first press reports no hint
+    pause()->bulb();
+    EXPECT_EQ(LevelController::GetBulbButtonClickCount(), 2);
+    EXPECT_EQ(AnalyticsLog::LinesWritten(), 2);  // the "Hint" event and its web hit
+    AnalyticsLog::Close();
 }
