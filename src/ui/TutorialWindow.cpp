@@ -23,6 +23,8 @@ constexpr float SQUARE = 36.0f;
 /// The demonstration's square: the player's warm yellow (#ffc83d).
 constexpr Color PLAYER{1.0f, 0.784f, 0.239f, 1.0f};
 constexpr Color GROUND{0.42f, 0.46f, 0.58f, 1.0f};
+/// The toggle row while it has focus: lighter than a button face, the label still above 4.5:1.
+constexpr Color ROW_FOCUSED{0.3f, 0.34f, 0.48f, 1.0f};
 constexpr float GROUND_HEIGHT = 14.0f;
 constexpr float WALL_WIDTH = 18.0f;
 /// How far the square travels and how high it hops in a demonstration, canvas units.
@@ -122,6 +124,13 @@ TutorialController* Build(GameObject* canvas) {
         UiTerms::text("Do not show again");
     auto* toggle = row->addComponent<Toggle>();
     toggle->setGraphic(checkImage);
+    // Focus and hover light the row up (a dark face cannot be tinted brighter).
+    toggle->transition = Selectable::Transition::None;
+    Ref<Image> rowRef(rowImage);
+    toggle->stateChanged.addListener([rowRef](Selectable::SelectionState st) {
+        using S = Selectable::SelectionState;
+        if (rowRef) rowRef->color = (st == S::Selected || st == S::Highlighted || st == S::Pressed) ? ROW_FOCUSED : UiKit::BUTTON;
+    });
     toggle->setIsOnWithoutNotify(false);
     tutorial->tglDontShow = toggle;
 
