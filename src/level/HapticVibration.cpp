@@ -1,16 +1,20 @@
 #include "level/HapticVibration.h"
 
+#include <cstdint>
 #include <vector>
 
+#include "level/AndroidVibrator.h"
 #include "level/InputController.h"
 #include "platform/input/Haptics.h"
+#include "progress/Helper.h"
 #include "shell/SettingsWindow.h"
 
 namespace {
-// The phone's vibrator, milliseconds.
-constexpr long long DEATH_BUZZ = 20;
-/// Pause, buzz, pause, buzz, pause, buzz: three short buzzes.
-const std::vector<long long> SUCCESS_PATTERN{0, 30, 30, 70, 70, 50};
+/// A death: one short, firm buzz (ms).
+constexpr std::int64_t HEAVY_IMPACT_MS = 20;
+/// Reaching the end point: three rising buzzes of 30, 70 and 50 ms after pauses of 0, 30 and 70 ms.
+const std::vector<std::int64_t> SUCCESS_PATTERN = {0, 30, 30, 70, 70, 50};
+/// The pattern plays once.
 constexpr int NO_REPEAT = -1;
 
 /// A pad's rumble: heavy and light motor strengths (0 … 1) and milliseconds.
@@ -25,49 +29,39 @@ constexpr Rumble DEATH_RUMBLE{0.9f, 0.8f, 250};
 bool vibrationOn() {
     return HapticVibration::VibrationEnabled && SettingsWindow::GetVibration() == SettingsWindow::Value::On;
 }
-
-/// The phone's vibrator in touch play, the pad's motors otherwise.
-HapticsDevice* device(bool& touch) {
-    touch = InputController::CurrentControlSchemeIsTouch;
-    return vibrationOn() ? Haptics::device() : nullptr;
-}
+bool touch() { return InputController::CurrentControlSchemeIsTouch; }
 
 void rumble(const Rumble& r) {
-    bool touch = false;
-    if (HapticsDevice* d = device(touch); d && !touch) d->rumblePads(r.low, r.high, r.milliseconds);
+    if (PadRumble* pads = Haptics::pads()) pads->rumblePads(r.low, r.high, r.milliseconds);
 }
 }  // namespace
 
 void HapticVibration::TriggerSelection() {
-    if (vibrationOn() && InputController::CurrentControlSchemeIsTouch) ++SelectionCount;
+    if (vibrationOn() && touch()) ++SelectionCount;
 }
 
 void HapticVibration::TriggerLightImpact() {
     if (!vibrationOn()) return;
-    if (InputController::CurrentControlSchemeIsTouch) ++LightImpactCount;
-    rumble(LIGHT_RUMBLE);
+    if (touch()) ++LightImpactCount;
+    else rumble(LIGHT_RUMBLE);
 }
 
 void HapticVibration::TriggerHeavyImpact() {
-    bool touch = false;
-    HapticsDevice* d = device(touch);
     if (!vibrationOn()) return;
-    if (touch) {
-        ++HeavyImpactCount;
-        if (d) d->vibrate(DEATH_BUZZ);
-    } else {
+    if (!touch()) {
         rumble(DEATH_RUMBLE);
+        return;
     }
+    ++HeavyImpactCount;
+    if (Helper::IsAndroid()) AndroidVibrator::Vibrate(HEAVY_IMPACT_MS);
 }
 
 void HapticVibration::TriggerSuccess() {
-    bool touch = false;
-    HapticsDevice* d = device(touch);
     if (!vibrationOn()) return;
-    if (touch) {
-        ++SuccessCount;
-        if (d) d->vibrate(SUCCESS_PATTERN, NO_REPEAT);
-    } else {
+    if (!touch()) {
         rumble(MEDIUM_RUMBLE);
+        return;
     }
+    ++SuccessCount;
+    if (Helper::IsAndroid()) AndroidVibrator::Vibrate(SUCCESS_PATTERN, NO_REPEAT);
 }

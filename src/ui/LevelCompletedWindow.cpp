@@ -5,6 +5,7 @@
 #include "level/CompletionAward.h"
 #include "level/HapticVibration.h"
 #include "level/InputController.h"
+#include "level/LevelResult.h"
 #include "level/LevelController.h"
 #include "level/LevelSpecifics.h"
 #include "level/ProgressBridge.h"
@@ -242,7 +243,8 @@ void LevelCompletedWindow::updateInfo() {
             AnalyticsLog::CustomEvent("CompletedFT: " + wl, {{"stars", receivedStar}, {"attempts", attempts}});
             AnalyticsLog::WebHit("Completed First Time", wl, "Attempts", attempts);
         }
-        EventListeners::LevelCompleted(currentWorld, currentLevel);
+        // Statistics, achievements and the fan-out hear of the completion.
+        LevelResult::Report(currentWorld, currentLevel, receivedStar, storedStars);
         if (attempts > 1) {
             AnalyticsLog::CustomEvent("Died " + wl, {{"attempts", attempts}});
             AnalyticsLog::CustomEvent("Died", {{"attempts", attempts}});

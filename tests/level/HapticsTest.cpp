@@ -1,13 +1,18 @@
-// Which haptics each feedback kind gives: the phone's vibrator in touch play,
-// the pad's rumble with a gamepad, nothing with vibration switched off.
+// Which haptics each feedback kind gives: the phone's vibrator in touch play
+// on the phone build, the pads' rumble with a gamepad, nothing with vibration
+// switched off.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "level/HapticVibration.h"
 #include "level/InputController.h"
 #include "platform/input/Haptics.h"
 #include "platform/prefs/PlayerPrefs.h"
+#include "platform/services/Vibrator.h"
+#include "progress/Helper.h"
 #include "progress/PlayerPrefsWrapper.h"
 #include "shell/SettingsWindow.h"
 
@@ -17,11 +22,16 @@ protected:
     void SetUp() override {
         PlayerPrefsWrapper::ResetForTests();
         PlayerPrefs::ResetForTests();
-        Haptics::setDevice(&device);
+        Helper::SetBuildProfile(Helper::BuildProfile::Phone());
+        vibrator = std::make_shared<RecordingVibrator>();
+        Vibrator::SetInstance(vibrator);
+        Haptics::setPads(&pads);
         HapticVibration::VibrationEnabled = true;
     }
     void TearDown() override {
-        Haptics::setDevice(nullptr);
+        Haptics::setPads(nullptr);
+        Vibrator::SetInstance(nullptr);
+        Helper::ResetForTests();
         InputController::CurrentControlSchemeIsTouch = true;
         PlayerPrefsWrapper::ResetForTests();
         PlayerPrefs::ResetForTests();
@@ -32,32 +42,31 @@ protected:
         HapticVibration::TriggerHeavyImpact();
         HapticVibration::TriggerSuccess();
     }
-    RecordingHaptics device;
+    std::shared_ptr<RecordingVibrator> vibrator;
+    RecordingRumble pads;
 };
 }  // namespace
 
 TEST_F(Haptic, TouchPlayBuzzesOnceForADeathAndThreeTimesAtTheEnd) {
     InputController::CurrentControlSchemeIsTouch = true;
     everyKind();
-    ASSERT_EQ(device.calls.size(), 2u);  // selection and light give nothing on the phone
-    EXPECT_EQ(device.calls[0].kind, "vibrate");
-    EXPECT_EQ(device.calls[0].pattern, std::vector<long long>{20});
-    EXPECT_EQ(device.calls[1].kind, "pattern");
-    EXPECT_EQ(device.calls[1].pattern, (std::vector<long long>{0, 30, 30, 70, 70, 50}));
-    EXPECT_EQ(device.calls[1].repeat, -1);
+    ASSERT_EQ(vibrator->requests.size(), 2u);  // selection and light give nothing on the phone
+    EXPECT_EQ(vibrator->requests[0], (std::vector<std::int64_t>{0, 20}));
+    EXPECT_EQ(vibrator->requests[1], (std::vector<std::int64_t>{0, 30, 30, 70, 70, 50}));
+    EXPECT_TRUE(pads.calls.empty());
 }
 
 TEST_F(Haptic, PadRumblesLightMediumAndStrong) {
     InputController::CurrentControlSchemeIsTouch = false;
     everyKind();
-    ASSERT_EQ(device.calls.size(), 3u);  // light (stars), death, success; nothing for a jump
-    for (const auto& c : device.calls) EXPECT_EQ(c.kind, "rumble");
-    const auto& light = device.calls[0];
-    const auto& death = device.calls[1];
-    const auto& success = device.calls[2];
+    ASSERT_EQ(pads.calls.size(), 3u);  // light (stars), death, success; nothing for a jump
+    const auto& light = pads.calls[0];
+    const auto& death = pads.calls[1];
+    const auto& success = pads.calls[2];
     EXPECT_LT(light.low, success.low);
     EXPECT_LT(success.low, death.low);
     EXPECT_LT(light.milliseconds, death.milliseconds);
+    EXPECT_TRUE(vibrator->requests.empty());
 }
 
 TEST_F(Haptic, NothingWithVibrationSwitchedOff) {
@@ -66,5 +75,6 @@ TEST_F(Haptic, NothingWithVibrationSwitchedOff) {
         InputController::CurrentControlSchemeIsTouch = touch;
         everyKind();
     }
-    EXPECT_TRUE(device.calls.empty());
+    EXPECT_TRUE(pads.calls.empty());
+    EXPECT_TRUE(vibrator->requests.empty());
 }

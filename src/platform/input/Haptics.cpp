@@ -1,10 +1,10 @@
 #include "platform/input/Haptics.h"
 
 namespace {
-HapticsDevice* g_device = nullptr;
+PadRumble* g_pads = nullptr;
 }
 
 namespace Haptics {
-void setDevice(HapticsDevice* device) { g_device = device; }
-HapticsDevice* device() { return g_device; }
+void setPads(PadRumble* pads) { g_pads = pads; }
+PadRumble* pads() { return g_pads; }
 }  // namespace Haptics

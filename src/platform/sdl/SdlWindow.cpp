@@ -79,6 +79,8 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const Options& options, std::string& 
     // The game reads touches itself; the mouse must not turn into SDL touch events
     // (touches still turn into mouse events, which the pump ignores).
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    // Closing the window is asked about (OnCloseRequest); SDL_QUIT then comes only from a signal.
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
     SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2");  // pixels, not scaled points, on Windows too
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) {
@@ -118,7 +120,7 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const Options& options, std::string& 
         Log::errorf("Cannot read controller mappings {}: {}", extra, SDL_GetError());
 
     g_active = w.get();
-    Haptics::setDevice(w.get());
+    Haptics::setPads(w.get());
     Screen::setFullScreenHandler(&fullScreenHandler);
     Screen::reportFullScreen(false);
     // Opened as a window and then switched, so that leaving full screen gives the size asked for.
@@ -128,7 +130,7 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const Options& options, std::string& 
 }
 
 SdlWindow::~SdlWindow() {
-    if (Haptics::device() == this) Haptics::setDevice(nullptr);
+    if (Haptics::pads() == this) Haptics::setPads(nullptr);
     if (g_active == this) {
         g_active = nullptr;
         Screen::setFullScreenHandler(nullptr);
@@ -250,8 +252,8 @@ bool SdlWindow::poll() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
-        case SDL_QUIT:
-            quit_ = !(OnCloseRequest && OnCloseRequest());
+        case SDL_QUIT:  // a signal (SIGTERM, SIGINT): quit without asking
+            quit_ = true;
             break;
         case SDL_WINDOWEVENT:
             switch (e.window.event) {

@@ -25,8 +25,8 @@ struct SDL_Renderer;
 struct _SDL_GameController;
 class SdlRenderDevice;
 
-/// Also the desktop's haptics: pads rumble through SDL; there is no vibrator.
-class SdlWindow : public InputSource, public HapticsDevice {
+/// Also the desktop's pad rumble, through SDL.
+class SdlWindow : public InputSource, public PadRumble {
 public:
     struct Options {
         std::string title = "Pellimore";
@@ -53,11 +53,9 @@ public:
     int controllerCount() const { return static_cast<int>(controllers_.size()); }
 
     /// Asked when the player closes the window: true = the game handles it (it asks
-    /// first and quits itself), false or unset = quit now.
+    /// first and quits itself), false or unset = quit now. A signal quits without asking.
     static inline std::function<bool()> OnCloseRequest;
 
-    void vibrate(long long) override {}
-    void vibrate(const std::vector<long long>&, int) override {}
     void rumblePads(float low, float high, int milliseconds) override;
 
 private:
