@@ -6,6 +6,7 @@
 
 #include "app/ProgramState.h"
 #include "level/CompletionAward.h"
+#include "level/LevelResult.h"
 #include "progress/PlayerPrefsWrapper.h"
 #include "progress/SceneController.h"
 #include "ui/LevelCompletedWindow.h"
@@ -70,6 +71,16 @@ TEST_F(StoredAward, ANewBestWithFewerStarsNeverLowersTheStoredStars) {
     EXPECT_EQ(r.receivedStar, 1);
     EXPECT_EQ(SceneController::GetLevelCompletionStat(index), 3);
     EXPECT_FLOAT_EQ(SceneController::GetBestTimeForLevel(index), 8.0f);
+}
+
+TEST_F(StoredAward, HeadlessResultsKeepTheLargerStarCountToo) {
+    SceneController::SetLevelCompletionStat(index, 3);
+    SceneController::SetBestTimeForLevel(index, 9.0f);
+    EXPECT_TRUE(LevelResult::Record(index, 1, 1, 8.0f, 1));
+    EXPECT_EQ(SceneController::GetLevelCompletionStat(index), 3);
+    EXPECT_FLOAT_EQ(SceneController::GetBestTimeForLevel(index), 8.0f);
+    EXPECT_FALSE(LevelResult::Record(index, 1, 1, 8.0f, 3));  // a tie
+    EXPECT_EQ(SceneController::GetLevelCompletionStat(index), 3);
 }
 
 TEST(Reveal, FirstCompletionTimingsForOneTwoAndThreeStars) {
