@@ -18,6 +18,7 @@
 #include "progress/FolderCloudStore.h"
 #include "progress/StandaloneDataHelper.h"
 #include "shell/AchievementType.h"
+#include "shell/AnalyticsLog.h"
 #include "shell/GameControllerServices.h"
 
 namespace DesktopStartup {
@@ -27,6 +28,7 @@ void begin(const Options& options) {
     Helper::SetScreenSource([] { return Helper::ScreenMetrics{Screen::width(), Screen::height(), Screen::dpi()}; });
     if (options.useSaveFile) {
         ProgressStartup::StartDesktop(options.profile);
+        AnalyticsLog::Open(DataDirectory::Get());
         // The file's first-frame load, done now: a level opened straight from the
         // command line checks unlocks and best times against the real progress.
         StandaloneHelper::Update();

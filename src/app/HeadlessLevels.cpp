@@ -28,6 +28,7 @@
 #include "progress/PlayerPrefsWrapper.h"
 #include "progress/SceneController.h"
 #include "progress/StandaloneDataHelper.h"
+#include "shell/AnalyticsLog.h"
 #include "shell/EventListeners.h"
 #include "shell/PellimoreStatsManager.h"
 
@@ -60,6 +61,7 @@ bool resetProgram(const Storage& storage, std::string& error) {
         StandaloneDataHelper::LoadLocalData();
         // A fresh data directory starts as the game's first start does.
         SceneController::CheckIfFirstTimePlaying();
+        AnalyticsLog::Open(*storage.dataDir);
     } else {
         PlayerPrefsWrapper::OnSave = nullptr;  // memory only
     }
@@ -79,6 +81,7 @@ bool fillBuildList(const std::vector<LevelScenes::CatalogueEntry>& catalogue, st
     }
     return true;
 }
+
 
 }  // namespace
 

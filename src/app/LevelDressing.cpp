@@ -8,7 +8,6 @@
 #include "level/InputController.h"
 #include "level/LevelController.h"
 #include "level/PlayerController.h"
-#include "level/SimpleLevelWindows.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
@@ -19,6 +18,8 @@
 #include "platform/widgets/RectTransform.h"
 #include "platform/widgets/Text.h"
 #include "progress/Helper.h"
+#include "ui/LevelCompletedWindow.h"
+#include "ui/LevelWindows.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ constexpr Vector2 REFERENCE_RESOLUTION{1280.0f, 720.0f};
 /// stays above 7:1 luminance contrast even over a white sky.
 const Color INK{0.96f, 0.97f, 1.0f, 1.0f};
 const Color BACKING{0.04f, 0.05f, 0.08f, 0.72f};
-/// The restart message and the panels sit on a denser backing: they appear over
+/// The restart message sits on a denser backing: it appears over
 /// the busiest moment (a death burst, the goal's glow).
 const Color DENSE_BACKING{0.04f, 0.05f, 0.08f, 0.86f};
 /// Space between a text and the edge of its backing, in font heights.
@@ -250,7 +251,6 @@ std::function<void(LevelController&)> add() {
     HudLabel* attempt = addLabel(canvasObj, "Attempt Label", {top, top, {0, -206}}, 30, BACKING);
     // After a death, in the middle of the view, where the eye already is.
     HudLabel* tapToRestart = addLabel(canvasObj, "Tap To Restart", {middle, middle, {0, 0}}, 44, DENSE_BACKING);
-    HudLabel* panel = addLabel(canvasObj, "Panel", {middle, middle, {0, 90}}, 28, DENSE_BACKING);
     HudLabel* hint = addLabel(canvasObj, "Controls Hint", {bottom, bottom, {0, 14}}, 20, BACKING);
     hint->gameObject().addComponent<ControlsHintView>()->label = hint;
     timer->text = "";
@@ -262,17 +262,9 @@ std::function<void(LevelController&)> add() {
     joystickView->knob = addImage(joystick, "Joystick Knob", {0.8f, 0.85f, 1.0f, 0.0f});
     joystickView->canvas = canvas;
 
-    // Both panels share one line of text; only one is open at a time.
-    GameObject* windows = GameObject::Create(WINDOWS);
-    auto* pause = windows->addComponent<SimplePauseWindow>();
-    pause->label = panel;
-    auto* completed = windows->addComponent<SimpleLevelCompletedWindow>();
-    completed->label = panel;
-    completed->levelLoads = &LevelScenes::loadsLevel;
-    panel->gameObject().setActive(false);
-
-    GameObject* pauseButton = GameObject::Create("Pause Button");
-    auto* btnPause = pauseButton->addComponent<HudButton>();
+    // The pause, level-completed and tutorial windows, and the dialogs.
+    const LevelWindows::Built windows = LevelWindows::build();
+    windows.completed->levelLoads = &LevelScenes::loadsLevel;
 
     return [=](LevelController& session) {
         session.txtLevel = level;
@@ -280,11 +272,9 @@ std::function<void(LevelController&)> add() {
         session.txtTimer = timer;
         session.txtTapToRestart = tapToRestart;
         session.uiTapToRestart = &tapToRestart->gameObject();
-        session.pauseWindowLandscape = pause;
-        session.levelCompletedWindow = completed;
-        session.btnPause = btnPause;
         session.hudRect = canvasObj;
         session.canvas = canvas;
+        LevelWindows::wire(windows, canvasObj, session);
         if (auto* input = session.gameObject().getComponent<InputController>()) input->joystick = joystick;
     };
 }

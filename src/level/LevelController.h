@@ -105,6 +105,9 @@ public:
     static void PauseGame();
     static void UnPauseGame();
     static void ShowModalWindow(int sortOrder);
+    /// Presses of the pause window's hint bulb, stored under "bulb_clicked".
+    static int GetBulbButtonClickCount();
+    static void IncreaseBulbButtonClickCount();
     static void HideModalWindow();
     /// Runs action once when the level time passes time (seconds).
     static void SetTimedFunction(std::function<void()> action, float time);

@@ -26,9 +26,21 @@
 #include "platform/prefs/DataDirectory.h"
 #include "platform/sdl/SdlFrontEnd.h"
 #include "platform/sdl/SdlRenderDevice.h"
+#include "platform/sdl/SdlWindow.h"
 #include "progress/Helper.h"
+#include "ui/ConfirmWindow.h"
+#include "ui/UiTerms.h"
 
 namespace {
+
+/// Shows the quit question; false when it cannot be asked or is already up (quit now).
+bool AskToQuit() {
+    ConfirmWindow* confirm = ConfirmWindow::Instance.get();
+    if (!confirm || confirm->isOpen()) return false;
+    ConfirmWindow::ShowMsg(UiTerms::text("Quit Text"), "", UiTerms::text("Yes"), UiTerms::text("No"),
+                           [] { Application::Quit(); }, {});
+    return true;
+}
 constexpr int EXIT_BAD_ARGUMENTS = 2;
 constexpr float SCREENSHOT_FRAME_DELTA = 1.0f / 60.0f;
 
@@ -195,7 +207,10 @@ int runPlayCommand(const std::vector<std::string>& args) {
     }
 
     if (!screenshot) {
+        // Closing the window asks first where the game can ask; asked again, it quits.
+        SdlWindow::OnCloseRequest = [] { return AskToQuit(); };
         frontEnd->run(0, 0.0f);
+        SdlWindow::OnCloseRequest = nullptr;
         DesktopStartup::end();
         return 0;
     }
