@@ -1,6 +1,7 @@
 #include "level/TutorialController.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "level/InputController.h"
 #include "level/LevelController.h"
