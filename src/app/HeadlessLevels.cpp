@@ -23,6 +23,7 @@
 #include "progress/Helper.h"
 #include "progress/PlayerPrefsWrapper.h"
 #include "progress/SceneController.h"
+#include "progress/SaveStatus.h"
 #include "progress/StandaloneDataHelper.h"
 #include "shell/PellimoreStatsManager.h"
 
@@ -112,8 +113,10 @@ std::optional<LevelRunner::Result> play(const std::string& sceneName, const Repl
     return runner.run({});
 }
 
-void finish(const Storage& storage) {
-    if (storage.dataDir) StandaloneDataHelper::SaveLocalData();
+bool finish(const Storage& storage, std::string& error) {
+    if (!storage.dataDir || StandaloneDataHelper::SaveLocalData()) return true;
+    error = SaveStatus::Current().empty() ? "the save file could not be written" : SaveStatus::Current();
+    return false;
 }
 
 std::string timeText(float seconds) { return Helper::GetFormattedTime(seconds, true); }

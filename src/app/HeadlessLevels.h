@@ -41,8 +41,9 @@ std::vector<ScriptedFrame> framesOf(const ReplayFile& replay);
 std::optional<LevelRunner::Result> play(const std::string& sceneName, const ReplayFile& replay, std::string& error,
                                         bool trace = false);
 
-/// Writes the preferences back when a data directory is in use.
-void finish(const Storage& storage);
+/// Writes the preferences back when a data directory is in use; false with
+/// the reason in error when they could not be written.
+bool finish(const Storage& storage, std::string& error);
 
 /// {"level":"1-1","buildIndex":2,"outcome":"completed","time":4.2167,"timeText":"00:04:217",
 ///  "stars":3,"cause":null,"frames":312,"jumps":3,"wallJumps":0}

@@ -7,7 +7,8 @@
 //       (entries in JSON order; floats taken digit for digit)
 // Exit status: 0 success; 1 a corrupt or truncated save (what was read is
 // printed, then the error) or a failed write; 2 bad arguments, a missing or
-// unreadable file, or bad JSON (with a message naming it).
+// unreadable file, bad JSON, or JSON that makes a save larger than the game
+// reads (StandaloneDataHelper::MAX_SAVE_BYTES), with a message naming it.
 #include <iosfwd>
 #include <string>
 #include <vector>

@@ -7,6 +7,7 @@
 #include "ProgressFixture.h"
 #include "platform/core/GameObject.h"
 #include "progress/SaveSnapshot.h"
+#include "progress/SaveStatus.h"
 #include "progress/StandaloneUpdater.h"
 
 namespace {
@@ -42,6 +43,20 @@ protected:
         s.ints = {{"ls_5", 3}, {"s_music", 1}};
         s.floats = {{"bt_5", Decimal::FromFloat(20.25f)}};
         return s;
+    }
+    /// How many files of the data directory start with prefix.
+    int filesStartingWith(const std::string& prefix) const {
+        int n = 0;
+        for (const auto& e : std::filesystem::directory_iterator(dir / "data"))
+            if (e.path().filename().string().rfind(prefix, 0) == 0) ++n;
+        return n;
+    }
+    std::filesystem::path onlyFileStartingWith(const std::string& prefix) const {
+        std::filesystem::path found;
+        for (const auto& e : std::filesystem::directory_iterator(dir / "data"))
+            if (e.path().filename().string().rfind(prefix, 0) == 0) found = e.path();
+        EXPECT_EQ(filesStartingWith(prefix), 1) << prefix;
+        return found;
     }
     int gameLoaded = 0;
 };
@@ -119,7 +134,8 @@ TEST_F(LocalSaveTest, TruncatedFileMergesWhatItCanAndTheNextSaveRewritesIt) {
     EXPECT_EQ(P::GetInt("ls_5"), 3);
     EXPECT_FALSE(P::HasKey("ls_7"));
     EXPECT_FALSE(P::HasKey("bt_5"));
-    EXPECT_EQ(readFile(std::filesystem::path(saveFile().string() + ".unreadable")), bytes) << "the damaged file is kept";
+    EXPECT_EQ(readFile(onlyFileStartingWith("PellimoreSave.local.damaged-")), bytes) << "the damaged file is kept";
+    EXPECT_NE(SaveStatus::Current().find("damaged"), std::string::npos) << "the player is told";
 
     P::SetInt("ls_8", 1);
     P::Save();
@@ -174,7 +190,7 @@ TEST_F(LocalSaveTest, WriteFailingHalfWayLeavesTheOldFile) {
     EXPECT_TRUE(log.contains("File too large")) << "the write stopped part-way";
     EXPECT_FALSE(log.contains("SaveLocalData: Succeeded"));
     EXPECT_EQ(readFile(saveFile()), old);
-    EXPECT_FALSE(std::filesystem::exists(saveFile().string() + ".tmp")) << "no half-written file left behind";
+    EXPECT_EQ(filesStartingWith("PellimoreSave.local.tmp."), 0) << "no half-written file left behind";
 
     P::Save();  // retried at the next request
     StandaloneHelper::Update();
@@ -193,15 +209,24 @@ TEST_F(LocalSaveTest, SnapshotThatCannotBeBuiltLeavesTheOldFile) {
     EXPECT_EQ(readFile(saveFile()), old);
 }
 
-TEST_F(LocalSaveTest, UnusableDirectorySkipsSilentlyAfterOneMessage) {
+TEST_F(LocalSaveTest, UnusableDirectoryTurnsSavingOffAndTellsThePlayerOnce) {
     writeFile(dir / "data", Bytes{1});  // a file where the directory should be
+    std::vector<std::string> told;
+    SaveStatus::OnNotice = [&](const std::string& m) { told.push_back(m); };
     LogCapture log;
     StandaloneHelper::Update();
     EXPECT_TRUE(log.contains(LogKind::Error, "Ensure directory failed!"));
     EXPECT_EQ(gameLoaded, 1);
-    P::Save();
-    StandaloneHelper::Update();
-    EXPECT_FALSE(log.contains("SaveLocalData: Exception!"));
+    for (int i = 0; i < 3; ++i) {
+        P::Save();
+        StandaloneHelper::Update();
+    }
+    EXPECT_FALSE(StandaloneDataHelper::SaveLocalData()) << "reported as a failure, never as success";
+    ASSERT_EQ(told.size(), 1u) << "told once, not at every save";
+    EXPECT_NE(told[0].find((dir / "data").string()), std::string::npos);
+    EXPECT_TRUE(SaveStatus::SavingDisabled());
+    EXPECT_EQ(readFile(dir / "data"), Bytes{1});
+    SaveStatus::OnNotice = nullptr;
 }
 
 TEST_F(LocalSaveTest, QuitWritesTheLastFramesSave) {
