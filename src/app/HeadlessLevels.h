@@ -32,9 +32,6 @@ bool prepare(const Storage& storage, const std::vector<LevelScenes::CatalogueEnt
 /// Appends a level read from a map file outside the catalogue; returns its scene name.
 std::string addLevelFileScene(const LevelFile& file);
 
-/// The replay's steps as frames.
-std::vector<ScriptedFrame> framesOf(const ReplayFile& replay);
-
 /// Loads the scene and plays the replay; nothing (error set) when the level
 /// does not load. trace: one line per replayed frame (player position,
 /// velocity, ground and wall state) to stderr, for designers tuning a replay.
