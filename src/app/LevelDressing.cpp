@@ -14,6 +14,7 @@
 #include "platform/widgets/Image.h"
 #include "platform/widgets/RectTransform.h"
 #include "platform/widgets/Text.h"
+#include "progress/SaveStatus.h"
 
 namespace {
 
@@ -60,6 +61,15 @@ public:
         const float k = radius * 0.6f;
         knob->gameObject().getComponent<RectTransform>()->placeFromTopLeft({knobX - k * 0.5f, anchor.y - k * 0.5f},
                                                                             {k, k});
+    }
+};
+
+/// Shows what the player must know about the save file (SaveStatus) until it is resolved.
+class SaveNoticeView : public Component {
+public:
+    Text* text = nullptr;
+    void lateUpdate() override {
+        if (text) text->text = SaveStatus::Current();
     }
 };
 
@@ -114,6 +124,15 @@ std::function<void(LevelController&)> add() {
         "Arrows / A D: run   Space / W / Up: jump (push off a wall: wall jump)   R: restart   Esc / P: pause   "
         "mouse: drag on the left half to run, click on the right to jump";
     timer->text = "00:000";
+
+    GameObject* saveNotice = GameObject::Create("Save Notice");
+    saveNotice->transform().setParent(&canvasObj->transform(), false);
+    auto* saveNoticeText = saveNotice->addComponent<Text>();
+    saveNoticeText->fontSize = 20;
+    saveNoticeText->color = {1.0f, 0.75f, 0.35f, 1.0f};
+    saveNoticeText->raycastTarget = false;
+    saveNotice->getComponent<RectTransform>()->placeFromTopLeft({40, 600}, {1200, 60});
+    saveNotice->addComponent<SaveNoticeView>()->text = saveNoticeText;
 
     GameObject* joystick = GameObject::Create("Joystick");
     joystick->transform().setParent(&canvasObj->transform(), false);

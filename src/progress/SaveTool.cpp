@@ -185,7 +185,8 @@ int SaveTool::Dump(const std::string& file, std::ostream& out, std::ostream& err
     return 0;
 }
 
-int SaveTool::Build(const std::string& jsonFile, const std::string& outFile, std::ostream& out, std::ostream& err) {
+int SaveTool::Build(const std::string& jsonFile, const std::string& outFile, std::ostream& out, std::ostream& err,
+                    std::uintmax_t maxSaveBytes) {
     std::string text;
     if (!readText(jsonFile, text, err, "JSON file")) return 2;
     SaveSnapshot snapshot;
@@ -202,9 +203,9 @@ int SaveTool::Build(const std::string& jsonFile, const std::string& outFile, std
         return 2;
     }
     // The game would refuse to read a larger file: writing it would only make a save nobody can load.
-    if (bytes.size() > StandaloneDataHelper::MAX_SAVE_BYTES) {
+    if (bytes.size() > maxSaveBytes) {
         err << "save build: " << jsonFile << " makes a save of " << bytes.size() << " bytes; the game reads at most "
-            << StandaloneDataHelper::MAX_SAVE_BYTES << " bytes, so " << outFile << " was not written\n";
+            << maxSaveBytes << " bytes, so " << outFile << " was not written\n";
         return 2;
     }
     try {

@@ -118,7 +118,7 @@ void StandaloneDataHelper::LoadLocalData() {
         bytes = LoadFromFile(path);
     } catch (const std::exception& e) {
         Log::error(std::string("LoadLocalData: Exception! ") + e.what());
-        disableSaving("Your save " + path + " cannot be read (" + e.what() + ")");
+        disableSaving(std::string("Your save cannot be read: ") + e.what());  // the message names the file
         return;
     }
     if (!bytes) {
