@@ -17,6 +17,7 @@
 #include "levelfiles/ReplayFile.h"
 #include "platform/core/FrameLoop.h"
 #include "platform/core/SceneManager.h"
+#include "platform/core/Time.h"
 #include "platform/input/InputActions.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/prefs/DataDirectory.h"
@@ -98,10 +99,12 @@ std::optional<LevelRunner::Result> play(const std::string& sceneName, const Repl
         if (const PlayerController* p = PlayerController::Instance) {
             const Vector3 pos = p->transform().position();
             const Vector2 v = p->rigid ? p->rigid->velocity() : Vector2{};
-            std::fprintf(stderr, "frame %lld t %.3f in %g %d pos %.3f %.3f vel %.2f %.2f%s%s%s\n", frame,
-                         LevelController::Instance ? LevelController::Instance->timeSinceStart : 0.0f, f.horizontal,
-                         f.jump ? 1 : 0, pos.x, pos.y, v.x, v.y, p->isGrounded ? " grounded" : "",
-                         p->isHuggingWall ? " hugging" : "", p->isActive ? "" : " inactive");
+            // Headless frames are one physics step each; "step" is the step's game time.
+            const bool hanging = p->isHuggingWall && p->rigid && p->rigid->gravityScale() == 0.0f;
+            std::fprintf(stderr, "frame %lld step %.3f t %.3f in %g %d pos %.3f %.3f vel %.2f %.2f%s%s%s%s\n", frame,
+                         Time::fixedTime(), LevelController::Instance ? LevelController::Instance->timeSinceStart : 0.0f,
+                         f.horizontal, f.jump ? 1 : 0, pos.x, pos.y, v.x, v.y, p->isGrounded ? " grounded" : "",
+                         p->isHuggingWall ? " hugging" : "", hanging ? " hanging" : "", p->isActive ? "" : " inactive");
         }
     }
     return runner.run({});

@@ -10,6 +10,8 @@
 #include "camera/DeadzoneCamera.h"
 #include "camera/PerfectPixel.h"
 #include "camera/StandaloneCameraLimit.h"
+#include "level/LevelLook.h"
+#include "level/LevelPalette.h"
 #include "level/LevelSetup.h"
 #include "level/LevelSpecifics.h"
 #include "levelfiles/LevelFile.h"
@@ -147,7 +149,9 @@ std::string sceneName(int world, int level) { return fmt::format("{}-{}", world,
 std::string mapPath(int world, int level) { return levelsDirectory() + "/" + sceneName(world, level) + ".tmx"; }
 std::string replayPath(int world, int level) { return levelsDirectory() + "/" + sceneName(world, level) + ".replay"; }
 
-void build(const LevelFile& level, const std::function<void(LevelController&)>& configureSession) {
+void build(const LevelFile& level, const std::function<void(LevelController&)>& configureSession, int world) {
+    LevelPalette::SetWorld(world);
+    LevelLook::addBackdrop();
     const LevelObject* start = level.first("PlayerStart");
     // The start marks the player's feet: a point, or the bottom middle of a box.
     const Vector2 feet = start->point ? start->center : Vector2{start->center.x, minCorner(*start).y};
@@ -186,6 +190,7 @@ void build(const LevelFile& level, const std::function<void(LevelController&)>& 
     for (const LevelObject& o : level.objects)
         if (o.className == "InitialCameraTrigger" || o.className == "CameraTrigger") addCameraTrigger(o, objectsById);
 
+    LevelLook::orientSpikes();
     LevelSetup::addPlayer(feet);
     LevelSetup::addSession(configureSession);
 }
@@ -236,9 +241,9 @@ bool addToBuildList(const std::vector<CatalogueEntry>& catalogue, const Dressing
         if (e.file) {
             levelsFromMaps()[e.buildIndex] = name;
             std::shared_ptr<const LevelFile> file = e.file;
-            SceneManager::AddToBuildList(name, [file, dressing](Scene&) {
+            SceneManager::AddToBuildList(name, [file, dressing, world = e.world](Scene&) {
                 const std::function<void(LevelController&)> bind = dressing ? dressing() : nullptr;
-                build(*file, bind);
+                build(*file, bind, world);
             });
         } else if (!e.mapPresent) {
             SceneManager::AddUnavailableToBuildList(

@@ -24,8 +24,10 @@ std::string sceneName(int world, int level);
 /// settings, camera, player, level session with the input) and the map's
 /// objects, in the creation order the level session and the camera need.
 /// Call from a scene factory (or with the active scene empty). configureSession
-/// runs before the level session is created (labels, buttons, windows).
-void build(const LevelFile& level, const std::function<void(LevelController&)>& configureSession = {});
+/// runs before the level session is created (labels, buttons, windows). world
+/// (1 to 3, from the level's catalogue entry) chooses the colours.
+void build(const LevelFile& level, const std::function<void(LevelController&)>& configureSession = {},
+           int world = 1);
 
 /// Builds extra pieces into a level scene before the level (the window's heads-up
 /// display and panels) and returns what hands them to its level session.

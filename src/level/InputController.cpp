@@ -26,6 +26,9 @@ float InputController::JumpButtonStarted = 0.0f;
 bool InputController::CurrentControlSchemeIsTouch = true;
 bool InputController::InputDisabled = false;
 InputController* InputController::Instance = nullptr;
+float InputController::keyboardLockHeld = 0.0f;
+float InputController::keyboardLockReadsAs = 0.0f;
+float InputController::lastKeyboardX = 0.0f;
 
 namespace {
 /// Below this flick speed (inches per second) a running finger keeps full input.
@@ -48,6 +51,7 @@ void InputController::ResetStatics() {
     JumpButtonStarted = 0.0f;
     CurrentControlSchemeIsTouch = true;
     InputDisabled = false;
+    keyboardLockHeld = keyboardLockReadsAs = lastKeyboardX = 0.0f;
 }
 
 float InputController::screenDpi() const {
@@ -55,7 +59,10 @@ float InputController::screenDpi() const {
     return (std::isfinite(dpi) && dpi > 0.0f) ? dpi : 96.0f;
 }
 
-void InputController::awake() { Instance = this; }
+void InputController::awake() {
+    Instance = this;
+    keyboardLockHeld = keyboardLockReadsAs = 0.0f;  // a new attempt reads the keys as they are
+}
 
 void InputController::onDestroy() {
     if (Instance == this) Instance = nullptr;
@@ -99,6 +106,12 @@ void InputController::SetOriginToMiddle() {
     if (InputController* self = Instance) self->joystickOrigin.x = self->lastTouchXPos;
 }
 
+void InputController::KeepLockWhileTheKeyIsHeld() {
+    if (CurrentControlSchemeIsTouch || lastKeyboardX == 0.0f || lastKeyboardX == _OriginalInputValue.x) return;
+    keyboardLockHeld = lastKeyboardX;
+    keyboardLockReadsAs = _OriginalInputValue.x;
+}
+
 void InputController::ResetOriginAt(float originX, float originY) {
     if (!std::isfinite(originX) || !std::isfinite(originY)) return;
     if (InputController* self = Instance) self->joystickOrigin = {originX, originY};
@@ -121,11 +134,13 @@ void InputController::PlayerJumped() {
 }
 
 void InputController::PlayerLanded() {
+    keyboardLockHeld = keyboardLockReadsAs = 0.0f;  // on the ground the keys steer as they say
     if (Instance && !Instance->jumpUsed && Time::time() > JumpButtonStarted + LANDING_JUMP_BUFFER)
         Instance->jumpUsed = true;
 }
 
 void InputController::StartedHuggingWall(Collider2D*) {
+    keyboardLockHeld = keyboardLockReadsAs = 0.0f;  // against the next wall the keys steer as they say
     if (!Instance) return;
     Instance->cumilitiveDeltaX = 0.0f;
     Instance->jumpUsed = true;
@@ -339,6 +354,11 @@ void InputController::checkKeyboard() {
         x = -1.0f;
     else if (std::fabs(x) < AXIS_ZERO_BELOW)
         x = 0.0f;
+    lastKeyboardX = x;
+    if (keyboardLockHeld != 0.0f && x == keyboardLockHeld)
+        x = keyboardLockReadsAs;
+    else
+        keyboardLockHeld = keyboardLockReadsAs = 0.0f;
     _OriginalInputValue.x = x;
 
     const bool jumpHeld = CrossPlatformInputManager::IsPressingJumpButton();

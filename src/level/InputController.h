@@ -86,6 +86,11 @@ public:
     static void SetOriginToRight();
     static void SetOriginToMiddle();
     static void ResetOriginAt(float originX, float originY);
+    /// Keyboard and gamepad, after a wall jump made with the Jump key: the direction
+    /// still held into the wall counts as the locked one (away from the wall) until
+    /// it is let go or changed, or the player lands or hugs a wall, as the touch
+    /// joystick stays locked under the thumb.
+    static void KeepLockWhileTheKeyIsHeld();
 
     void setJoystickVisibility(bool val);
     void updateJoystickVisibility();
@@ -111,6 +116,13 @@ public:
     void checkIfJumpIsAlreadyUsed();
 
 private:
+    /// The keyboard lock: the snapped command held when it was set, and what it reads as
+    /// (screen terms; 0 = no lock).
+    static float keyboardLockHeld;
+    static float keyboardLockReadsAs;
+    /// The snapped keyboard command of the last frame (screen terms).
+    static float lastKeyboardX;
+
     void joystickStep(const Touch& t, float flickSpeed);
     /// false when the rest of this frame's touches must be skipped.
     bool releaseStep(const Touch& t, float flickSpeed);

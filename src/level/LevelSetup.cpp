@@ -8,6 +8,7 @@
 #include "level/CrossPlatformInputManager.h"
 #include "level/InputController.h"
 #include "level/LevelController.h"
+#include "level/LevelLook.h"
 #include "level/LevelSpecifics.h"
 #include "level/PlayerController.h"
 #include "platform/core/Assets.h"
@@ -23,19 +24,17 @@
 namespace LevelSetup {
 namespace {
 Vector2& storedPlayerSize() {
-    static Vector2 size{0.85f, 0.85f};
+    // Units; the project's physics settings normally give it. 2.4 is 3 % of the
+    // camera's 80-unit view height: 21.6 px tall in a 720-pixel window.
+    static Vector2 size{2.4f, 2.4f};
     return size;
 }
 
-GameObject* addBox(const std::string& name, const char* layer, Vector2 min, Vector2 max, Color color) {
+GameObject* addBox(const std::string& name, const char* layer, Vector2 min, Vector2 max) {
     GameObject* obj = GameObject::Create(name);
     obj->setLayer(LayerMask::NameToLayer(layer));
-    const Vector2 size{max.x - min.x, max.y - min.y};
     obj->transform().setPosition({(min.x + max.x) * 0.5f, (min.y + max.y) * 0.5f, 0.0f});
-    obj->addComponent<BoxCollider2D>(size);
-    auto* sprite = obj->addComponent<SpriteRenderer>();
-    sprite->setSize(size);
-    sprite->setColor(color);
+    obj->addComponent<BoxCollider2D>(max - min);
     return obj;
 }
 }  // namespace
@@ -65,25 +64,29 @@ bool loadProjectSettings(const std::string& path) {
 Vector2 playerSize() { return storedPlayerSize(); }
 
 GameObject* addGround(const std::string& name, Vector2 min, Vector2 max) {
-    return addBox(name, "Environment", min, max, {0.32f, 0.36f, 0.45f, 1.0f});
+    GameObject* obj = addBox(name, "Environment", min, max);
+    LevelLook::dressGround(*obj, max - min);
+    return obj;
 }
 
 GameObject* addHazard(const std::string& name, const std::string& tag, Vector2 min, Vector2 max) {
-    GameObject* obj = addBox(name, "Obstacle", min, max, {0.9f, 0.2f, 0.25f, 1.0f});
+    GameObject* obj = addBox(name, "Obstacle", min, max);
     if (!tag.empty()) obj->setTag(tag);
+    LevelLook::dressHazard(*obj, tag, max - min);
     return obj;
 }
 
 GameObject* addMovingPlatform(const std::string& name, Vector2 min, Vector2 max) {
-    GameObject* obj = addBox(name, "Environment", min, max, {0.45f, 0.6f, 0.8f, 1.0f});
+    GameObject* obj = addBox(name, "Environment", min, max);
+    LevelLook::dressPlatform(*obj, max - min);
     auto* body = obj->addComponent<Rigidbody2D>();
     body->setBodyType(RigidbodyType2D::Kinematic);
     return obj;
 }
 
 GameObject* addEndPoint(Vector2 center, Vector2 size) {
-    GameObject* obj = addBox("End Point", "End Point", center - size * 0.5f, center + size * 0.5f,
-                             {0.3f, 0.95f, 0.5f, 1.0f});
+    GameObject* obj = addBox("End Point", "End Point", center - size * 0.5f, center + size * 0.5f);
+    LevelLook::dressEndPoint(*obj, size);
     return obj;
 }
 
@@ -112,7 +115,6 @@ PlayerController* addPlayer(Vector2 feet) {
     box->setSharedMaterial(normal);
     auto* sprite = obj->addComponent<SpriteRenderer>();
     sprite->setSize(size);
-    sprite->setColor({1.0f, 0.85f, 0.25f, 1.0f});
 
     GameObject* root = GameObject::Create("Trail Root");
     root->transform().setParent(&obj->transform(), false);
@@ -122,14 +124,13 @@ PlayerController* addPlayer(Vector2 feet) {
     auto* trail = trailObj->addComponent<TrailRenderer>();
     trail->setStartWidth(size.y * 0.6f);
     trail->setEndWidth(0.0f);
-    trail->setStartColor({1.0f, 0.85f, 0.25f, 0.5f});
-    trail->setEndColor({1.0f, 0.85f, 0.25f, 0.0f});
     trail->setTime(0.3f);
 
     auto* player = obj->addComponent<PlayerController>();
     player->standableLayer = LayerMask::GetMask("Environment");
     player->physMatNormal = normal;
     player->physMatWallHug = hug;
+    LevelLook::dressPlayer(*player, size);
     return player;
 }
 
@@ -140,6 +141,7 @@ LevelController* addSession(const std::function<void(LevelController&)>& configu
     obj->addComponent<CrossPlatformInputManager>();
     obj->addComponent<InputController>();
     auto* session = obj->addComponent<LevelController>();
+    LevelLook::addParticlePools(*session, playerSize());
     if (configure) configure(*session);
     obj->setActive(true);
     return session;

@@ -156,6 +156,7 @@ void PlayerController::fixedUpdate() {
     processMovingDirectionChange();
     checkForSmallJump();
     move();
+    holdSlideSpeedThroughGravity();
 }
 
 // ---------------------------------------------------------------- jumping

@@ -9,7 +9,7 @@
 //
 // Per physics step, in this order: jump, wallHugging, wallJump,
 // stickPlayerToWallOnScreenTouch, processMovingDirectionChange,
-// checkForSmallJump, move. It runs before the input's step (executionOrder).
+// checkForSmallJump, move, then the slide speed is held through gravity. It runs before the input's step (executionOrder).
 // Units: scene units and seconds; y points up.
 #include <memory>
 #include <string>
@@ -215,4 +215,11 @@ private:
     bool wallTest(Collider2D* wall) const;
     void lockJoystickTowardsRun(float inputX);
     void snapToWallAndJump(const RaycastHit2D& hit, float side, const Bounds& b);
+    /// Last in the step: a sliding hug leaves the step at exactly the slide speed.
+    void holdSlideSpeedThroughGravity();
+    /// Jump pressed while hugging, on the keyboard or a gamepad: the same wall
+    /// jump as pushing away (the "Jump key wall-jumps" setting turns it off).
+    bool jumpKeyWallJumps() const;
+    /// The wall jump itself; d = +1 away from a wall on the left, −1 from one on the right.
+    void wallJumpAway(Collider2D* wall, float d);
 };

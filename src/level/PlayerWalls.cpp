@@ -11,6 +11,7 @@
 #include "platform/physics/Rigidbody2D.h"
 #include "shell/EventListeners.h"
 #include "shell/PellimoreStatsManager.h"
+#include "shell/SettingsWindow.h"
 
 namespace {
 const char* const RESET_GRAVITY_CALL = "resetGravityScale";
@@ -89,6 +90,17 @@ void PlayerController::wallHugging() {
     setVelocity({v.x, gravityBack ? SLIDE_DOWN_SPEED_WHILE_HUGGING : 0.0f});
 }
 
+void PlayerController::holdSlideSpeedThroughGravity() {
+    // The world adds gravity × gravity scale × step to the speed before it moves
+    // the body, so the slide speed written by wallHugging would leave the step
+    // 1.4 units/s faster (g = 84): take that step of gravity off beforehand.
+    if (!isHuggingWall || !rigid || rigid->gravityScale() != 1.0f) return;
+    const Vector2 v = velocity();
+    if (v.y != SLIDE_DOWN_SPEED_WHILE_HUGGING) return;
+    const float gravityThisStep = Physics2D::gravity().y * rigid->gravityScale() * Time::fixedDeltaTime();
+    setVelocity({v.x, SLIDE_DOWN_SPEED_WHILE_HUGGING - gravityThisStep});
+}
+
 void PlayerController::limitWallHuggingYPos() {
     if (!isHuggingWall) return;
     const Vector3 p = trans->position();
@@ -101,13 +113,10 @@ void PlayerController::wallJump() {
     const float ix = InputController::InputValue.x;
     const float wallX = wall->transform().position().x;
     const float playerX = trans->position().x;
-    float d = 0.0f;
-    if (wallX > playerX && ix < 0.0f)
-        d = -1.0f;
-    else if (wallX < playerX && ix > 0.0f)
-        d = 1.0f;
-    else
-        return;
+    if (wallX == playerX) return;
+    const float away = wallX > playerX ? -1.0f : 1.0f;
+    const bool pushedAway = ix * away > 0.0f;
+    if (!pushedAway && !jumpKeyWallJumps()) return;
 
     if (huggedWhileFalling && Time::time() < startedHuggingAt + TIME_TO_IGNORE_WALL_JUMP_AFTER_FALLING_HUG) {
         stoppedWallHugging();
@@ -116,7 +125,21 @@ void PlayerController::wallJump() {
         lastHuggedObject.reset();
         return;
     }
+    wallJumpAway(wall, away);
+    if (!pushedAway) {
+        // The press is used up, as a ground jump's is: held on, it jumps no more.
+        InputController::PlayerJumped();
+        // Still held into the wall, the direction key would steer straight back onto it.
+        InputController::KeepLockWhileTheKeyIsHeld();
+    }
+}
 
+bool PlayerController::jumpKeyWallJumps() const {
+    return InputController::InputValue.y > 0.0f && !InputController::CurrentControlSchemeIsTouch &&
+           SettingsWindow::GetJumpKeyWallJumps() == SettingsWindow::Value::On;
+}
+
+void PlayerController::wallJumpAway(Collider2D* wall, float d) {
     setVelocity({d * wallJumpSpeed / 3.0f, wallJumpSpeed});
     const float now = Time::time();
     isGrounded = false;
@@ -128,7 +151,7 @@ void PlayerController::wallJump() {
     hasLiftedJumpButtonAfterJumping = false;
     resetGravityScale();
 
-    if (ix > 0.0f) {
+    if (d > 0.0f) {
         InputController::SetOriginToLeft();
         wallJumpedFrom = Direction::Left;
     } else {

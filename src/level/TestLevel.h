@@ -3,11 +3,12 @@
 // by wall jumps, a blade on the top floor and the end point behind it. Used by
 // the tests, the benchmark and as a playable level.
 //
-// Layout (units; the player is about 0.85 wide): floor A x −10…10 at y 0; spike
-// pit x 10…14 (spikes at y −3); floor B x 14…30; a shaft 2.5 wide between the
-// wall x 26.5…27.5 (y 6…20, high enough to walk and jump under) and the wall
-// x 30…31 (y 0…12); top floor x 31…46 at y 12 with a blade at x 40; the end
-// point at x 44 on the top floor (a short hop over the blade reaches it).
+// Layout (units; the player is 2.4 square): floor A x −10…10 at y 0; spike
+// pit x 10…14 (spikes at y −3); floor B x 14…30; a shaft 4 wide (the player
+// plus most of the 1.8 reach of the wall probe) between the wall x 25…26
+// (y 6…20, high enough to walk under) and the wall x 30…31 (y 0…12); top
+// floor x 31…46 at y 12 with a 1-unit blade at x 40; the end point at x 44 on
+// the top floor (a short hop over the blade reaches it).
 #include <functional>
 
 #include "platform/core/Math.h"

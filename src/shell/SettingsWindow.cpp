@@ -14,6 +14,7 @@ SettingsWindow::Value SettingsWindow::GetMusic() { return readValue(SETTINGS_MUS
 bool SettingsWindow::IsLeftHanded() { return readValue(SETTINGS_LEFT_HANDED, Value::Off) == Value::On; }
 SettingsWindow::Value SettingsWindow::GetJoystick() { return readValue(SETTINGS_JOYSTICK, Value::On); }
 SettingsWindow::Value SettingsWindow::GetVibration() { return readValue(SETTINGS_VIBRATION, Value::On); }
+SettingsWindow::Value SettingsWindow::GetJumpKeyWallJumps() { return readValue(SETTINGS_JUMP_KEY_WALL_JUMPS, Value::On); }
 
 SettingsWindow::Quality SettingsWindow::GetQuality() {
     const int v = PlayerPrefsWrapper::GetInt(SETTINGS_QUALITY, static_cast<int>(Quality::High));

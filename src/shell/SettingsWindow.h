@@ -1,7 +1,8 @@
 #pragma once
 // The stored settings as the game reads them (left-handed play, on-screen
-// joystick, vibration, quality, sound). The settings window itself comes with
-// the menus; these accessors sit low enough for the level and the camera to use.
+// joystick, vibration, quality, sound, the jump key's wall jump). The settings
+// window itself comes with the menus; these accessors sit low enough for the
+// level and the camera to use.
 #include <string>
 
 class SettingsWindow {
@@ -15,6 +16,8 @@ public:
     static constexpr const char* SETTINGS_JOYSTICK = "s_joystick";
     static constexpr const char* SETTINGS_VIBRATION = "s_vibration";
     static constexpr const char* SETTINGS_QUALITY = "s_quality";
+    /// On the keyboard and gamepads, Jump while hugging a wall wall-jumps off it (On by default).
+    static constexpr const char* SETTINGS_JUMP_KEY_WALL_JUMPS = "s_jump_key_wall_jumps";
 
     static Value GetSFX();
     static Value GetMusic();
@@ -22,4 +25,5 @@ public:
     static Value GetJoystick();
     static Value GetVibration();
     static Quality GetQuality();
+    static Value GetJumpKeyWallJumps();
 };

@@ -58,10 +58,9 @@ TEST_F(PlayerMovementTest, JumpIntervalRefusesARepeatButBouncesIgnoreIt) {
     EXPECT_EQ(PellimoreStatsManager::_JumpCount, 1) << "bounces are not counted as jumps";
 }
 
-TEST_F(PlayerMovementTest, ATapJumpIsCutBelow24AndRisesAboutTwoAndAHalfHeights) {
+TEST_F(PlayerMovementTest, ATapJumpIsCutBelow24AndRisesFarLessThanAFullJump) {
     playLevel(flatLevel());
     const float startY = pos().y;
-    const float height = LevelSetup::playerSize().y;
     hold(0.0f, true);
     frames(2);
     hold(0.0f, false);
@@ -83,17 +82,40 @@ TEST_F(PlayerMovementTest, ATapJumpIsCutBelow24AndRisesAboutTwoAndAHalfHeights) 
     EXPECT_TRUE(sawCut);
     frames(30);
     top = std::max(top, pos().y);
-    EXPECT_NEAR((top - startY) / height, 2.5f, 0.35f);
+    // Rising from 30 to 24 units/s under gravity g: (30² − 24²) / 2g, 1.93 units at g = 84,
+    // give or take one step's travel (24 / 60 units).
+    const float g = -Physics2D::gravity().y;
+    const float cutSpeed = PlayerController::MIN_JUMP_FALL_VELOCITY_LANDSCAPE;
+    const float js = player()->jumpSpeed;
+    EXPECT_NEAR(top - startY, (js * js - cutSpeed * cutSpeed) / (2.0f * g), cutSpeed * DT);
+    EXPECT_LT(top - startY, 0.5f * js * js / (2.0f * g)) << "a tap rises less than half a full jump";
 }
 
-TEST_F(PlayerMovementTest, AFullJumpIsOverInWellUnderASecondAndABounceIsNeverCut) {
+TEST_F(PlayerMovementTest, AFullJumpRisesOverTwoHeightsAndLandsWithinThreeQuartersOfASecond) {
     playLevel(flatLevel());
+    const float startY = pos().y;
+    const float height = LevelSetup::playerSize().y;
+    const float g = -Physics2D::gravity().y;
+    const float js = player()->jumpSpeed;
     hold(0.0f, true);
-    frame();
-    frame();
-    const int airFrames = until([] { return player()->isGrounded; }, 120);
-    EXPECT_GT(airFrames, 30);
-    EXPECT_LT(airFrames, 48);  // about 0.67 s
+    ASSERT_GT(until([] { return player()->hasJumped; }, 3), 0);
+    const float jumpedAt = player()->lastJumpedAt;
+    float top = startY;
+    while (!player()->isGrounded && Time::time() < jumpedAt + 2.0f) {
+        frame();
+        top = std::max(top, pos().y);
+    }
+    // Held: rise v² / 2g = 5.36 units (2.23 heights), air time 2v / g = 0.714 s at v = 30, g = 84.
+    // Stepped (speed first, then position) the landing comes one step sooner.
+    const float airTime = Time::time() - jumpedAt;
+    EXPECT_NEAR(airTime, 2.0f * js / g - DT, DT);
+    EXPECT_LE(airTime, 0.75f);
+    EXPECT_NEAR(top - startY, js * js / (2.0f * g), js * DT);
+    EXPECT_GE((top - startY) / height, 2.0f);
+}
+
+TEST_F(PlayerMovementTest, ABounceIsNeverCut) {
+    playLevel(flatLevel());
     hold(0.0f, false);
     frames(15);
     player()->jumpOnNextPhysicsStep(30.0f);
@@ -134,15 +156,18 @@ TEST_F(PlayerMovementTest, FullInputRunsThenGainsTheExtraTopSpeedAndLosesItWhenE
 }
 
 TEST_F(PlayerMovementTest, AStandingJumpBesideAWallStartsAwayFromIt) {
-    struct Case { float wallMinX; float push; };
-    for (const Case c : {Case{0.5f, -0.3f}, Case{-1.5f, 0.3f}, Case{5.0f, 0.0f}}) {
-        SCOPED_TRACE(c.wallMinX);
+    struct Case { int side; float push; };
+    for (const Case c : {Case{1, -0.3f}, Case{-1, 0.3f}, Case{0, 0.0f}}) {
+        SCOPED_TRACE(c.side);
         playLevel([c] {
             LevelSetup::addLevelSpecifics(10, 8);
+            // A wall 0.1 from the player's right or left side (a probe of 0.3 finds it), or far away.
+            const float half = LevelSetup::playerSize().x * 0.5f;
+            const float wallMinX = c.side > 0 ? half + 0.1f : c.side < 0 ? -half - 1.1f : 5.0f;
             LevelSetup::addPlayer({0.0f, 0.0f});
             LevelSetup::addSession();
             LevelSetup::addGround("Floor", {-50, -2}, {50, 0});
-            LevelSetup::addGround("Wall", {c.wallMinX, 0}, {c.wallMinX + 1.0f, 6});
+            LevelSetup::addGround("Wall", {wallMinX, 0}, {wallMinX + 1.0f, 6});
             LevelSetup::addEndPoint({40, 1});
         });
         // Touch the wall, or stand still where the player is.

@@ -1,6 +1,7 @@
 // Wall play: hugs, slides, wall jumps, the air jump, the delayed wall jump,
 // the magnetised climb in a shaft and the hug made by touching while falling.
 #include "LevelTestWorld.h"
+#include "shell/SettingsWindow.h"
 
 namespace {
 
@@ -37,11 +38,10 @@ TEST_F(PlayerWallsTest, AFreshHugHangsHalfASecondThenSlidesAndNeverRises) {
     EXPECT_EQ(body()->gravityScale(), 1.0f);
     const float slideStart = pos().y;
     frames(30);
+    // Half a second of sliding at 0.5 units/s: a quarter of a unit, whatever the gravity.
     const float slid = slideStart - pos().y;
-    EXPECT_GT(slid, 0.0f);
-    // −0.5 written every step, plus one step of gravity before the step moves it.
-    const float perStep = (-PlayerController::SLIDE_DOWN_SPEED_WHILE_HUGGING - Physics2D::gravity().y * DT) * DT;
-    EXPECT_NEAR(slid, 30 * perStep, 0.05f);
+    EXPECT_NEAR(slid, 30 * DT * 0.5f, 0.01f);
+    EXPECT_NEAR(vel().y, -0.5f, 1e-3f);
     EXPECT_LE(highest, hugY + 1e-3f);
     EXPECT_TRUE(player()->isHuggingWall);
 }
@@ -87,6 +87,69 @@ TEST_F(PlayerWallsTest, PushingAwayWallJumpsWithTheWallJumpVelocityAndLocksTheJo
     EXPECT_LT(vel().x, 0.0f);
 }
 
+TEST_F(PlayerWallsTest, TheJumpKeyWallJumpsOnKeyboardButNotOnTouchOrWhenSwitchedOff) {
+    struct Case { const char* name; bool touch; bool settingOff; bool wallJumps; };
+    for (const Case c : {Case{"keyboard", false, false, true}, Case{"keyboard, setting off", false, true, false},
+                         Case{"touch", true, false, false}}) {
+        SCOPED_TRACE(c.name);
+        if (c.settingOff)
+            PlayerPrefsWrapper::SetInt(SettingsWindow::SETTINGS_JUMP_KEY_WALL_JUMPS,
+                                       static_cast<int>(SettingsWindow::Value::Off));
+        playLevel(wallLevel());
+        hugTheWall();
+        frames(10);
+        const int before = PellimoreStatsManager::_WallJumpCount;
+        const float x0 = pos().x;
+        if (c.touch) {
+            // The finger held at full right, into the wall, then a tap on the jump area.
+            InputActions::clearInjected();
+            InputController::CurrentControlSchemeIsTouch = true;
+            touches.next.push_back([] { InputFeed::fingerDown(1, {300.0f, 200.0f}); });
+            frame();
+            InputController::SetOriginToLeft();
+            frame();
+            ASSERT_TRUE(player()->isHuggingWall) << "the finger keeps the hug";
+            touches.next.push_back([] { InputFeed::fingerDown(2, {900.0f, 200.0f}); });
+            frames(3);
+        } else {
+            hold(1.0f, true);  // still towards the wall, Jump pressed
+            frames(2);
+        }
+        EXPECT_EQ(PellimoreStatsManager::_WallJumpCount - before, c.wallJumps ? 1 : 0);
+        if (c.wallJumps) {
+            EXPECT_FALSE(player()->isHuggingWall);
+            EXPECT_TRUE(player()->hasJumpedFromWall());
+            EXPECT_EQ(player()->wallJumpedFrom, PlayerController::Direction::Right) << "off the wall on the right";
+            EXPECT_LT(pos().x, x0) << "away from the wall";
+            EXPECT_GT(vel().y, 0.0f);
+            // The key still held into the wall steers away, as pushing away would...
+            hold(1.0f, true);
+            frames(10);
+            EXPECT_FALSE(player()->isHuggingWall);
+            EXPECT_LT(vel().x, 0.0f);
+            EXPECT_LT(pos().x, x0 - 1.0f);
+            // ...until the landing, where it steers as it says; the held press jumps no more.
+            const int jumps = PellimoreStatsManager::_JumpCount;
+            ASSERT_GT(until([] { return player()->isGrounded; }, 120), 0);
+            frames(3);
+            EXPECT_EQ(PellimoreStatsManager::_JumpCount, jumps);
+            EXPECT_GT(vel().x, 0.0f);
+        } else {
+            EXPECT_TRUE(player()->isHuggingWall);
+        }
+        hold(0.0f, false);
+        if (c.touch) {
+            touches.next.push_back([] {
+                InputFeed::fingerUp(1, {300.0f, 200.0f});
+                InputFeed::fingerUp(2, {900.0f, 200.0f});
+            });
+            frames(2);
+        }
+        PlayerPrefsWrapper::DeleteKey(SettingsWindow::SETTINGS_JUMP_KEY_WALL_JUMPS);
+        SceneManager::ClearBuildList();
+    }
+}
+
 TEST_F(PlayerWallsTest, OneAirJumpWithinTheWindowAfterAWallJump) {
     struct Case { float steerAfter; bool boosts; };
     for (const Case c : {Case{0.3f, true}, Case{0.8f, false}}) {
@@ -106,13 +169,13 @@ TEST_F(PlayerWallsTest, OneAirJumpWithinTheWindowAfterAWallJump) {
         frame();
         EXPECT_EQ(player()->hasAirJumped, c.boosts && fallingSlowly);
         if (c.boosts) {
-            EXPECT_NEAR(vel().y, 20.0f - 90.0f * DT, 1.6f);
+            EXPECT_NEAR(vel().y, 20.0f + Physics2D::gravity().y * DT, 1.6f);
         }
         hold(-1.0f, false);
         frames(2);
         hold(1.0f, false);
         frames(2);
-        EXPECT_LT(vel().y, 20.0f - 90.0f * DT - 0.5f) << "a second steer gives no second boost";
+        EXPECT_LT(vel().y, 20.0f + Physics2D::gravity().y * DT - 0.5f) << "a second steer gives no second boost";
         SceneManager::ClearBuildList();
     }
 }
@@ -156,17 +219,19 @@ TEST_F(PlayerWallsTest, InAShaftPushingBackTowardsTheLastWallClimbsByMagnetisedW
 }
 
 TEST_F(PlayerWallsTest, TouchingTheJoystickWhileFallingBesideAWallGrabsIt) {
+    const float half = LevelSetup::playerSize().x * 0.5f;
     playLevel(flatLevel([] {
-        LevelSetup::addGround("High Floor", {-6.0f, 20.0f}, {1.575f, 22.0f});
-        LevelSetup::addGround("Wall", {2.0f, 0.0f}, {3.0f, 40.0f});
+        LevelSetup::addGround("High Floor", {-6.0f, 20.0f}, {3.5f, 22.0f});
+        LevelSetup::addGround("Wall", {4.0f, 0.0f}, {5.0f, 40.0f});
     }));
-    // Stand beside the wall on a high floor, walk off its end and fall along the wall.
-    body()->setPosition({1.2f, 22.5f});
+    // Stand beside the wall on a high floor, walk off its end and fall along the wall
+    // (0.025 from it, well inside the grab probe's reach).
+    body()->setPosition({4.0f - half - 0.4f, 20.0f + half + 0.1f});
     frames(10);
     InputController::CurrentControlSchemeIsTouch = true;
     hold(0.0f, false);
     InputController::CurrentControlSchemeIsTouch = true;
-    body()->setPosition({1.55f, 18.0f});
+    body()->setPosition({4.0f - half - 0.025f, 16.0f});
     frames(3);
     ASSERT_FALSE(player()->isGrounded);
     // A fresh joystick touch without moving: the player is pushed into the wall and hugs it.

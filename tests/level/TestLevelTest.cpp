@@ -17,12 +17,12 @@ protected:
         LevelRunner::append(s, 40, 1.0f, false);  // on to the shaft's right wall
         LevelRunner::append(s, 6, 1.0f, true);    // jump up along it: the hug begins
         LevelRunner::append(s, 10, 1.0f, false);
-        for (int i = 0; i < 3; ++i) {             // climb: away from the wall, then back
+        for (int i = 0; i < 4; ++i) {             // climb: away from the wall, then back
             LevelRunner::append(s, 12, -1.0f, false);
             LevelRunner::append(s, 12, 1.0f, false);
         }
-        LevelRunner::append(s, 28, 1.0f, false);  // over the top and along the top floor
-        LevelRunner::append(s, 2, 1.0f, true);    // a short hop over the blade
+        LevelRunner::append(s, 24, 1.0f, false);  // over the top and along the top floor
+        LevelRunner::append(s, 8, 1.0f, true);    // a hop over the blade
         LevelRunner::append(s, 100, 1.0f, false);
         return s;
     }

@@ -12,6 +12,8 @@
 
 #include "app/CommandRegistry.h"
 #include "app/HeadlessLevels.h"
+#include "app/LevelSizeCheck.h"
+#include "level/LevelSetup.h"
 #include "levelfiles/ReplayFile.h"
 #include "platform/core/Log.h"
 #include "platform/prefs/DataDirectory.h"
@@ -69,6 +71,11 @@ int check(const HeadlessLevels::Storage& storage) {
             rows.push_back(row);
             continue;
         }
+        // Too small to see or to use at the player's scale: warned, the level still plays.
+        const std::vector<std::string> sizeWarnings = LevelSizeCheck::warnings(*entry.file, LevelSetup::playerSize());
+        for (const std::string& w : sizeWarnings) std::fprintf(stderr, "warning: %s\n", w.c_str());
+        const std::string sizeNote =
+            sizeWarnings.empty() ? "" : fmt::format("{} size warning(s), see above", sizeWarnings.size());
         const std::string replayPath = LevelScenes::replayPath(entry.world, entry.level);
         ReplayParseResult replay = parseReplayFile(replayPath);
         if (!replay.replay) {
@@ -97,6 +104,7 @@ int check(const HeadlessLevels::Storage& storage) {
             row.stars = r->outcome == "completed" ? std::to_string(r->stars) : "-";
             if (r->outcome == "completed") {
                 ++completed;
+                row.note = sizeNote;
             } else {
                 ++failures;
                 row.note = r->outcome == "died" ? "the reference replay dies (" + r->cause + ")"

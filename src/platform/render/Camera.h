@@ -23,6 +23,10 @@ public:
     bool orthographic() const { return orthographic_; }
     void setOrthographic(bool on) { orthographic_ = on; }
     Color backgroundColor() const { return backgroundColor_; }
+    /// Shifts only the drawn picture by this many world units (screen shake): the
+    /// conversions between spaces, and so input and game logic, keep the real position.
+    Vector2 drawOffset() const { return drawOffset_; }
+    void setDrawOffset(Vector2 offset) { drawOffset_ = offset; }
     void setBackgroundColor(Color c) { backgroundColor_ = c; }
 
     /// Size of the picture in pixels: the screen unless setPixelSize overrides it.
@@ -49,6 +53,7 @@ private:
     float orthographicSize_ = 5.0f;
     bool orthographic_ = true;
     Color backgroundColor_{0.1f, 0.11f, 0.14f, 1.0f};
+    Vector2 drawOffset_;
     int pixelWidthOverride_ = 0;
     int pixelHeightOverride_ = 0;
 };

@@ -44,7 +44,7 @@ void RenderSystem::drawWorld(RenderDevice& device) {
     // World → device: centre of the target at the camera, ppu pixels per unit,
     // device y down; right/up axes carry the camera's rotation and mirroring.
     const Transform& ct = cam->transform();
-    const Vector2 camPos = ct.position();
+    const Vector2 camPos = Vector2(ct.position()) + cam->drawOffset();
     const Vector2 right = ct.right();
     const Vector2 up = ct.up();
     const float w = static_cast<float>(device.targetWidth());
