@@ -10,7 +10,10 @@ seconds="${PELLIMORE_FUZZ_SECONDS:-30}"
 jobs="${PELLIMORE_FUZZ_JOBS:-2}"
 targets="level_file replay bindings physics_settings catalogue world_info save_tool_json save_snapshot"
 
-cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+# -O1 with line tables only: a shorter build than -O2 -g, still fast to fuzz,
+# and a finding's stack trace still names the lines.
+cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=None \
+  -DCMAKE_C_FLAGS="-O1 -gline-tables-only -DNDEBUG" -DCMAKE_CXX_FLAGS="-O1 -gline-tables-only -DNDEBUG" \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DPELLIMORE_FUZZ=ON -DPELLIMORE_SANITIZE=ON -DPELLIMORE_BENCH=OFF >/dev/null
 cmake --build build-fuzz --target fuzz_targets -j "$jobs"

@@ -21,13 +21,17 @@ constexpr int KILLS = 200;
 /// The longest wait before a kill (microseconds): several writes' worth.
 constexpr int MAX_WAIT_US = 12000;
 
-/// In the child: save forever, each save holding its number twice.
-[[noreturn]] void saveForever(const std::string& dataDir, const std::string& who) {
+/// In the child: save forever, each save holding its number twice. One byte
+/// on ready once the save is loaded, so the kill's random moment falls among
+/// the saves however slow the start is (sanitizer builds start ten times slower).
+[[noreturn]] void saveForever(const std::string& dataDir, const std::string& who, int ready) {
     ResetProgressState();
     P::SetUseWrapper(true);
     DataDirectory::Set(dataDir);
     StandaloneDataHelper::Initialize();
     StandaloneDataHelper::LoadLocalData();
+    const char byte = 1;
+    if (::write(ready, &byte, 1) != 1) ::_exit(1);
     int n = P::GetInt("n");
     for (;;) {
         ++n;
@@ -37,9 +41,19 @@ constexpr int MAX_WAIT_US = 12000;
     }
 }
 
+/// Starts a saving child and returns once it has loaded the save.
 pid_t spawn(const std::string& dataDir, const std::string& who) {
+    int ready[2];
+    if (::pipe(ready) != 0) return -1;
     const pid_t pid = ::fork();
-    if (pid == 0) saveForever(dataDir, who);
+    if (pid == 0) {
+        ::close(ready[0]);
+        saveForever(dataDir, who, ready[1]);
+    }
+    ::close(ready[1]);
+    char byte = 0;
+    if (pid > 0 && ::read(ready[0], &byte, 1) != 1) ADD_FAILURE() << "the saving process did not start";
+    ::close(ready[0]);
     return pid;
 }
 
