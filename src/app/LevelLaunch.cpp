@@ -18,6 +18,23 @@
 
 namespace LevelLaunch {
 
+bool addLevels(const std::vector<LevelScenes::CatalogueEntry>& catalogue, std::string& error) {
+    if (catalogue.empty()) {
+        error = "the \"SceneInfo\" catalogue lists no levels";
+        return false;
+    }
+    const LevelScenes::CatalogueEntry& first = catalogue.front();
+    if (SceneManager::BuildIndexOf(LevelScenes::sceneName(first.world, first.level)) >= 0) return true;
+    LevelScenes::addEmptyScenesBeforeLevels(catalogue);
+    // Levels opened in the window wear the heads-up display and the panels.
+    const LevelScenes::Dressing dressing = &LevelDressing::add;
+    if (!LevelScenes::addToBuildList(catalogue, dressing)) {
+        error = "the level scenes do not line up with the \"SceneInfo\" catalogue";
+        return false;
+    }
+    return true;
+}
+
 bool openLevel(const std::string& levelName, std::string& error) {
     int world = 0, level = 0;
     if (!parseLevelName(levelName, world, level)) {
@@ -31,15 +48,7 @@ bool openLevel(const std::string& levelName, std::string& error) {
     }
     LevelSetup::loadProjectSettings();
     const std::vector<LevelScenes::CatalogueEntry> catalogue = LevelScenes::readCatalogue();
-    if (SceneManager::BuildIndexOf(LevelScenes::sceneName(world, level)) < 0) {
-        LevelScenes::addEmptyScenesBeforeLevels(catalogue);
-        // Levels opened in the window wear the heads-up display and the panels.
-        const LevelScenes::Dressing dressing = &LevelDressing::add;
-        if (!LevelScenes::addToBuildList(catalogue, dressing)) {
-            error = "the level scenes do not line up with the \"SceneInfo\" catalogue";
-            return false;
-        }
-    }
+    if (!addLevels(catalogue, error)) return false;
     for (const auto& e : catalogue) {
         if (e.buildIndex != buildIndex) continue;
         if (!e.mapPresent) error = fmt::format("level {} has no map: {} is missing", levelName, e.mapPath);

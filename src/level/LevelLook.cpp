@@ -51,6 +51,12 @@ constexpr float MOUTH_WIDTH = 0.3f;
 constexpr float MOUTH_HEIGHT = 0.07f;
 
 // Particle effects. Every one is over in about 0.3 s so restarts stay instant.
+/// Speeds and lives of a burst's pieces vary by these fractions either way.
+constexpr float BURST_SPEED_SPREAD = 0.5f;
+constexpr float BURST_LIFE_SPREAD = 0.3f;
+/// Pieces shrink to this fraction of their size as they fade.
+constexpr float BURST_END_SIZE = 0.2f;
+constexpr float QUARTER_TURN_DEGREES = 90.0f;
 constexpr float FULL_CIRCLE = 180.0f;  ///< spread either side of the up axis, degrees
 constexpr float BURST_LIFE = 0.32f;     ///< seconds
 constexpr int DEATH_PIECES = 28;
@@ -62,14 +68,14 @@ constexpr float END_SPEED_IN_PLAYER_HEIGHTS = 9.0f;
 constexpr float END_PIECE_IN_PLAYER_HEIGHTS = 0.32f;
 constexpr int PUFF_PIECES = 7;
 constexpr float PUFF_LIFE = 0.28f;
-constexpr float PUFF_SPEED_IN_PLAYER_HEIGHTS = 1.6f;
+constexpr float PUFF_SPEED_IN_PLAYER_HEIGHTS = 2.5f;
 constexpr float PUFF_PIECE_IN_PLAYER_HEIGHTS = 0.3f;
 constexpr float PUFF_SPREAD = 80.0f;   ///< degrees either side of up: mostly sideways and up
 constexpr float PUFF_GROWTH = 1.8f;    ///< a puff swells as it fades
-constexpr int SPARK_PIECES = 8;
+constexpr int SPARK_PIECES = 10;
 constexpr float SPARK_LIFE = 0.18f;
 constexpr float SPARK_SPEED_IN_PLAYER_HEIGHTS = 7.0f;
-constexpr float SPARK_PIECE_IN_PLAYER_HEIGHTS = 0.1f;
+constexpr float SPARK_PIECE_IN_PLAYER_HEIGHTS = 0.18f;
 constexpr float SPARK_GRAVITY_IN_PLAYER_HEIGHTS = 12.0f;
 constexpr float SPARK_SPREAD = 60.0f;
 // Seeds of the bursts' random generators: the same burst every time.
@@ -110,11 +116,11 @@ ParticleSystem* addBurst(const std::string& name, Transform* parent, int count, 
     ps->rateOverTime = 0.0f;
     ps->bursts = {{0.0f, count}};
     ps->startSpeed = speed;
-    ps->startSpeedRandom = speed * 0.5f;
+    ps->startSpeedRandom = speed * BURST_SPEED_SPREAD;
     ps->startLifetime = life;
-    ps->startLifetimeRandom = life * 0.3f;
+    ps->startLifetimeRandom = life * BURST_LIFE_SPREAD;
     ps->startSize = size;
-    ps->endSizeFactor = 0.2f;
+    ps->endSizeFactor = BURST_END_SIZE;
     ps->startColor = start;
     ps->endColor = end;
     ps->gravity = gravity;
@@ -171,7 +177,7 @@ void dressHazard(GameObject& obj, const std::string& tag, Vector2 size) {
             // A child turned a quarter: the body's own rotation belongs to the simulation.
             holder = GameObject::Create("Missile Look");
             holder->transform().setParent(&obj.transform(), false);
-            holder->transform().setLocalEulerAngles({0.0f, 0.0f, -90.0f});
+            holder->transform().setLocalEulerAngles({0.0f, 0.0f, -QUARTER_TURN_DEGREES});
         }
         auto* spikes = holder->addComponent<SpikeRowRenderer>();
         spikes->color = p.hazard;

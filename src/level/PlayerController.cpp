@@ -157,6 +157,7 @@ void PlayerController::fixedUpdate() {
     checkForSmallJump();
     move();
     holdSlideSpeedThroughGravity();
+    velocityYBeforeStep = velocity().y;
 }
 
 // ---------------------------------------------------------------- jumping
@@ -350,7 +351,9 @@ void PlayerController::hasLanded(const RaycastHit2D& hit) {
     }
 
     const Vector2 v = velocity();
-    if (v.y != 0.0f) {
+    // The contact that lands the player has already stopped its fall when this
+    // runs from a contact callback: the speed it came down with is the step's.
+    if (v.y != 0.0f || velocityYBeforeStep < 0.0f) {
         playSparkParticle({trans->position().x, colliderBounds().min().y}, Direction::Up);
         playSmokePuffParticleUnderneath();
         HapticVibration::TriggerSelection();

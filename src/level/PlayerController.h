@@ -112,6 +112,8 @@ public:
     bool maxSpeedReached = false;
     bool maxSpeedDisabled = false;
     float targetTrailTime = TRAIL_MIN_TIME;
+    /// Vertical speed written for the last physics step, before the step's contacts (units/s).
+    float velocityYBeforeStep = 0.0f;
     /// Emission rate over distance of the max-speed smoke (particles per unit).
     float msipe = 0.0f;
     RaycastHit2D hit2d;

@@ -60,7 +60,8 @@ void reloadScene() { SceneController::ReloadScene(); }
 void loadNextLevel() { SceneController::LoadNextLevel(); }
 
 std::string translate(const std::string& term) { return Helper::Translate(term); }
-std::string formattedTime(float seconds, bool forceMinute) { return Helper::GetFormattedTime(seconds, forceMinute); }
+std::string runTimeText(float seconds) { return Helper::GetFormattedTime(seconds, true); }
+bool isSmallTouchDevice() { return Helper::IsSmallTouchDevice(); }
 
 void delayedFuncFrame(std::function<void()> func, int frameDelay) {
     if (frameDelay <= 0 || Helper::Instance) {

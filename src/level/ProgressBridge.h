@@ -24,7 +24,10 @@ void reloadScene();
 void loadNextLevel();
 
 std::string translate(const std::string& term);
-std::string formattedTime(float seconds, bool forceMinute);
+/// A run time as the player sees it everywhere (timer, panels): "mm:ss:fff".
+std::string runTimeText(float seconds);
+/// A touch screen less than 3 inches tall.
+bool isSmallTouchDevice();
 /// After frameDelay end-of-frame points (at once for ≤ 0).
 void delayedFuncFrame(std::function<void()> func, int frameDelay);
 /// After delay seconds of real time.

@@ -39,7 +39,7 @@ void BeaconRenderer::draw(WorldDrawContext& ctx) {
     ShapeMesh mesh;
     if (edge > 0.0f) {
         mesh.addRing(c, std::max(0.0f, inner - edge), outer + edge, seg, outlineColor);
-        diamond(edge * 1.4f, outlineColor, mesh);  // a corner's outline reaches √2 further
+        diamond(edge * std::sqrt(2.0f), outlineColor, mesh);  // a corner's outline reaches √2 further
     }
     mesh.addRing(c, inner, outer, seg, color);
     diamond(0.0f, color, mesh);

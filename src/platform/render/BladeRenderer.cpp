@@ -11,6 +11,8 @@ namespace {
 constexpr float HUB_FRACTION = 0.22f;
 /// Fewest teeth that still read as a blade.
 constexpr int MIN_TEETH = 3;
+/// Teeth start a little inside the disc so no seam shows between them and it.
+constexpr float TOOTH_ROOT_OVERLAP = 0.98f;
 }  // namespace
 
 void BladeRenderer::draw(WorldDrawContext& ctx) {
@@ -35,7 +37,7 @@ void BladeRenderer::draw(WorldDrawContext& ctx) {
             const float a1 = a0 + 2.0f * Mathf::PI / static_cast<float>(n);
             // Device y points down: negate the sine so positive angles turn counter-clockwise on screen.
             auto onCircle = [&](float a, float rad) { return c + Vector2{std::cos(a), -std::sin(a)} * rad; };
-            mesh.addTriangle(onCircle(a0, rootR * 0.98f), onCircle(a1, rootR * 0.98f), onCircle(a1, tipR), col);
+            mesh.addTriangle(onCircle(a0, rootR * TOOTH_ROOT_OVERLAP), onCircle(a1, rootR * TOOTH_ROOT_OVERLAP), onCircle(a1, tipR), col);
         }
     };
     if (edge > 0.0f) addBlade(edge, outlineColor);

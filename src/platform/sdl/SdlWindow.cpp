@@ -94,7 +94,6 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const Options& options, std::string& 
 
     std::unique_ptr<SdlWindow> w(new SdlWindow());
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (options.fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     if (options.hidden) flags |= SDL_WINDOW_HIDDEN;
     w->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
                                   options.height, flags);
@@ -119,7 +118,9 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const Options& options, std::string& 
 
     g_active = w.get();
     Screen::setFullScreenHandler(&fullScreenHandler);
-    Screen::reportFullScreen(options.fullScreen);
+    Screen::reportFullScreen(false);
+    // Opened as a window and then switched, so that leaving full screen gives the size asked for.
+    if (options.fullScreen) w->setFullScreen(true);
     w->updateScreenMetrics();
     return w;
 }
@@ -161,13 +162,46 @@ Vector2 SdlWindow::toScreenPixels(int x, int y) const {
     return {static_cast<float>(x) * sx, static_cast<float>(Screen::height()) - static_cast<float>(y) * sy};
 }
 
+bool SdlWindow::screenSizeStale() const {
+    int pw = 0, ph = 0;
+    SDL_GetRendererOutputSize(renderer_, &pw, &ph);
+    return pw > 0 && ph > 0 && (pw != Screen::width() || ph != Screen::height());
+}
+
 void SdlWindow::setFullScreen(bool on) {
-    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
-        Log::warningf("Cannot switch full screen: {}", SDL_GetError());
+    if (on == isFullScreen()) {
+        Screen::reportFullScreen(on);
         return;
     }
+    if (on) {
+        SDL_GetWindowSize(window_, &windowedWidth_, &windowedHeight_);
+        SDL_GetWindowPosition(window_, &windowedX_, &windowedY_);
+        // Without a window manager (X servers of test machines) SDL's switch
+        // alone leaves the window as it was while reporting the display's
+        // size: the game would draw a picture larger than the window. Cover the
+        // display first; a window manager then takes over with its own full screen.
+        SDL_Rect bounds{};
+        const int display = SDL_GetWindowDisplayIndex(window_);
+        if (display >= 0 && SDL_GetDisplayBounds(display, &bounds) == 0) {
+            SDL_SetWindowBordered(window_, SDL_FALSE);
+            SDL_SetWindowPosition(window_, bounds.x, bounds.y);
+            SDL_SetWindowSize(window_, bounds.w, bounds.h);
+        }
+    }
+    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        Log::warningf("Cannot switch full screen: {}", SDL_GetError());
+        on = false;
+    }
+    if (!on) restoreWindowedSize();
     Screen::reportFullScreen(on);
     updateScreenMetrics();
+}
+
+void SdlWindow::restoreWindowedSize() {
+    SDL_SetWindowBordered(window_, SDL_TRUE);
+    if (windowedWidth_ <= 0 || windowedHeight_ <= 0) return;
+    SDL_SetWindowSize(window_, windowedWidth_, windowedHeight_);
+    SDL_SetWindowPosition(window_, windowedX_, windowedY_);
 }
 
 bool SdlWindow::isFullScreen() const {
@@ -218,6 +252,7 @@ bool SdlWindow::poll() {
                 FrameLoop::instance().sendApplicationPause(false);
                 break;
             case SDL_WINDOWEVENT_SIZE_CHANGED:
+            case SDL_WINDOWEVENT_RESIZED:
             case SDL_WINDOWEVENT_DISPLAY_CHANGED:
                 updateScreenMetrics();
                 break;
@@ -282,5 +317,8 @@ bool SdlWindow::poll() {
             break;
         }
     }
+    // A size change the events did not tell (a full-screen switch made by the
+    // system, a display without a window manager) still reaches the game.
+    if (screenSizeStale()) updateScreenMetrics();
     return !quit_;
 }

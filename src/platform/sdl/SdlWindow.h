@@ -4,7 +4,11 @@
 // controllers with hot-plug) and window events to the engine:
 //  - losing focus sends the application-pause notification (true), regaining it (false);
 //  - closing the window makes poll() return false (the loop quits);
-//  - F11 and Alt+Enter toggle full screen.
+//  - F11 and Alt+Enter toggle desktop full screen; leaving it gives the window
+//    back the size it had before (without a window manager SDL would keep the
+//    full-screen size);
+//  - the Screen always carries the size the renderer reports, checked on every
+//    poll, so the camera and the canvases follow every size change.
 #include <map>
 #include <memory>
 #include <string>
@@ -35,6 +39,8 @@ public:
     ~SdlWindow() override;
 
     SdlRenderDevice& device() { return *device_; }
+    /// The SDL window itself (tests resize it behind the game's back).
+    SDL_Window* handle() const { return window_; }
     bool poll() override;
     void setFullScreen(bool on);
     bool isFullScreen() const;
@@ -44,6 +50,8 @@ public:
 private:
     SdlWindow() = default;
     void updateScreenMetrics();
+    /// The renderer's output size differs from what the Screen carries.
+    bool screenSizeStale() const;
     void openController(int deviceIndex);
     void closeController(int instanceId);
     Vector2 toScreenPixels(int x, int y) const;
@@ -53,4 +61,10 @@ private:
     std::unique_ptr<SdlRenderDevice> device_;
     std::map<int, _SDL_GameController*> controllers_;  ///< by joystick instance id
     bool quit_ = false;
+    /// Window size and position (screen points) before entering full screen; 0 × 0 = none kept.
+    int windowedWidth_ = 0;
+    int windowedHeight_ = 0;
+    int windowedX_ = 0;
+    int windowedY_ = 0;
+    void restoreWindowedSize();
 };
