@@ -5,10 +5,11 @@
 
 #include <charconv>
 #include <cmath>
-#include <fstream>
 #include <sstream>
 
 #include <fmt/format.h>
+
+#include "platform/core/FileRead.h"
 
 namespace {
 
@@ -59,10 +60,20 @@ bool parseLevelName(const std::string& text, int& world, int& level) {
     return true;
 }
 
-int ReplayFile::totalFrames() const {
-    int n = 0;
+long long ReplayFile::totalFrames() const {
+    long long n = 0;
     for (const ReplayStep& s : steps) n += s.frames;
     return n;
+}
+
+const ReplayStep* ReplayCursor::next() {
+    while (step_ < replay_->steps.size() && usedOfStep_ >= replay_->steps[step_].frames) {
+        ++step_;
+        usedOfStep_ = 0;
+    }
+    if (step_ >= replay_->steps.size()) return nullptr;
+    ++usedOfStep_;
+    return &replay_->steps[step_];
 }
 
 std::string ReplayFile::toText() const {
@@ -85,6 +96,7 @@ ReplayParseResult parseReplayString(const std::string& text, const std::string& 
     std::istringstream in(text);
     std::string raw;
     int lineNo = 0;
+    long long frames = 0;  // 64 bits: a sum of many large counts must not wrap
     auto fail = [&](const std::string& problem) {
         result.error = LevelFileError{source, fmt::format("line {}", lineNo), problem};
         return result;
@@ -120,7 +132,13 @@ ReplayParseResult parseReplayString(const std::string& text, const std::string& 
             return fail(fmt::format("expected \"FRAMES HORIZONTAL JUMP [RESTART]\", got {} value(s)", words.size()));
         ReplayStep step;
         if (!toInt(words[0], step.frames) || step.frames < 1)
-            return fail(fmt::format("frame count \"{}\" is not a whole number of at least 1", words[0]));
+            return fail(fmt::format("frame count \"{}\" is not a whole number from 1 to {}", words[0],
+                                    ReplayFile::MAX_FRAMES));
+        frames += step.frames;
+        if (frames > ReplayFile::MAX_FRAMES)
+            return fail(fmt::format("the replay reaches {} frames here; a replay holds at most {} (one hour at 60 "
+                                    "frames per second)",
+                                    frames, ReplayFile::MAX_FRAMES));
         if (!toFloat(words[1], step.horizontal) || step.horizontal < -1.0f || step.horizontal > 1.0f)
             return fail(fmt::format("horizontal \"{}\" is not a number from -1 to 1", words[1]));
         if (!toFlag(words[2], step.jump)) return fail(fmt::format("jump \"{}\" must be 0 or 1", words[2]));
@@ -137,13 +155,11 @@ ReplayParseResult parseReplayString(const std::string& text, const std::string& 
 }
 
 ReplayParseResult parseReplayFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    FileRead::Result file = FileRead::read(path, FileRead::MAX_REPLAY_BYTES);
+    if (!file.ok()) {
         ReplayParseResult result;
-        result.error = LevelFileError{path, "", "cannot be opened (missing or unreadable)"};
+        result.error = LevelFileError{path, "", file.status == FileRead::Status::Missing ? "does not exist" : file.problem};
         return result;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return parseReplayString(text.str(), path);
+    return parseReplayString(file.text, path);
 }

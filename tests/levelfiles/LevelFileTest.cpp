@@ -9,6 +9,7 @@
 #include "app/LevelClassList.h"
 #include "levelfiles/LevelClasses.h"
 #include "levelfiles/LevelFile.h"
+#include "levelfiles/TmxMap.h"
 
 namespace {
 
@@ -244,13 +245,77 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"Infinite", R"(<map orientation="orthogonal" infinite="1" width="1" height="1" tilewidth="16" tileheight="16"/>)",
                     "map", "infinite"},
         RefusalCase{"BadNumber", map(REQUIRED + R"(<object id="9" type="Ground" x="1e" y="0" width="16" height="16"/>)"),
-                    "object 9", "x=\"1e\" is not a number"}),
+                    "object 9", "x=\"1e\" is not a finite number"},
+        // Hostile maps: each refused with the object and the limit, never a crash or an assertion.
+        RefusalCase{"NaNPlace", map(REQUIRED + R"(<object id="9" type="Ground" x="nan" y="0" width="16" height="16"/>)"),
+                    "object 9 (Ground)", "x=\"nan\" is not a finite number"},
+        RefusalCase{"InfiniteSize", map(REQUIRED + R"(<object id="9" type="Ground" x="0" y="0" width="inf" height="16"/>)"),
+                    "object 9 (Ground)", "width=\"inf\" is not a finite number"},
+        RefusalCase{"HugeObject", map(REQUIRED + R"(<object id="9" type="Ground" x="0" y="0" width="1e25" height="16"/>)"),
+                    "object 9 (Ground)", "objects must stay within 100000 tiles"},
+        RefusalCase{"FarAway", map(REQUIRED + R"(<object id="9" type="Ground" x="-1700000" y="0" width="16" height="16"/>)"),
+                    "object 9 (Ground)", "objects must stay within 100000 tiles"},
+        RefusalCase{"TallMap",
+                    R"(<map orientation="orthogonal" width="10" height="100000000" tilewidth="16" tileheight="16"/>)",
+                    "map", "at most 100000 tiles wide and high"},
+        RefusalCase{"HugeTiles",
+                    R"(<map orientation="orthogonal" width="10" height="10" tilewidth="1000000" tileheight="16"/>)",
+                    "map", "at most 4096 pixels"}),
     [](const ::testing::TestParamInfo<RefusalCase>& info) { return std::string(info.param.label); });
 
 TEST(LevelFile, MissingFileIsNamed) {
     LevelFileResult r = loadLevelFile("/nonexistent/9-9.tmx");
     ASSERT_TRUE(r.error);
-    EXPECT_EQ(r.error->text(), "/nonexistent/9-9.tmx: cannot be opened (missing or unreadable)");
+    EXPECT_EQ(r.error->text(), "/nonexistent/9-9.tmx: does not exist");
+}
+
+TEST(LevelFile, OnlyRegularFilesOfBoundedSizeAreRead) {
+    // A directory and a device are refused at once, never read until memory runs out.
+    EXPECT_EQ(loadLevelFile("/").error->text(), "/: is a directory, not a regular file");
+    EXPECT_EQ(loadLevelFile("/dev/zero").error->text(), "/dev/zero: is a device, not a regular file");
+}
+
+/// A map whose object layer sits inside `depth` nested groups.
+static std::string nestedMap(int depth) {
+    std::string open, close;
+    for (int i = 0; i < depth; ++i) {
+        open += "<group name=\"g" + std::to_string(i) + "\">";
+        close += "</group>";
+    }
+    std::string text = map(REQUIRED);
+    const std::string layer = "<objectgroup id=\"1\" name=\"Level\">";
+    text.replace(text.find(layer), layer.size(), open + layer);
+    text.replace(text.find("</objectgroup>"), 14, "</objectgroup>" + close);
+    return text;
+}
+
+TEST(LevelFile, NestingDepthIsBounded) {
+    EXPECT_TRUE(load(nestedMap(TmxMap::MAX_LAYER_DEPTH)).level);
+    for (int depth : {TmxMap::MAX_LAYER_DEPTH + 1, 11000}) {
+        LevelFileResult r = load(nestedMap(depth));
+        ASSERT_TRUE(r.error) << depth;
+        EXPECT_NE(r.error->text().find("groups are nested more than 32 deep"), std::string::npos) << r.error->text();
+    }
+}
+
+/// REQUIRED and then n ground boxes with fresh ids.
+static std::string mapWithGrounds(int n) {
+    std::string objects = REQUIRED;
+    for (int i = 0; i < n; ++i)
+        objects += "<object id=\"" + std::to_string(100 + i) + "\" type=\"Ground\" x=\"0\" y=\"0\" width=\"16\" height=\"16\"/>";
+    return map(objects);
+}
+
+TEST(LevelFile, ObjectCountIsBounded) {
+    const int required = 3;
+    // A level may hold MAX_LEVEL_OBJECTS; the reader itself stops at the map's larger limit, so
+    // a hostile file is never read to its end.
+    LevelFileResult full = load(mapWithGrounds(MAX_LEVEL_OBJECTS - required));
+    ASSERT_TRUE(full.level) << full.error->text();
+    EXPECT_EQ(full.level->objects.size(), static_cast<std::size_t>(MAX_LEVEL_OBJECTS));
+    LevelFileResult over = load(mapWithGrounds(TmxMap::MAX_OBJECTS - required + 1));
+    ASSERT_TRUE(over.error);
+    EXPECT_NE(over.error->text().find("a map holds at most 20000"), std::string::npos) << over.error->text();
 }
 
 namespace {

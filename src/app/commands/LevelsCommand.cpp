@@ -20,6 +20,7 @@
 #include "levelfiles/LevelFile.h"
 #include "levelfiles/ReplayFile.h"
 #include "platform/core/Log.h"
+#include "platform/prefs/DataDirectory.h"
 
 namespace {
 
@@ -221,6 +222,11 @@ int runLevelsCommand(const std::vector<std::string>& args) {
     for (size_t i = 1; i < args.size(); ++i) {
         if (args[i] == "--data-dir" && i + 1 < args.size()) {
             storage.dataDir = args[++i];
+            std::string problem;
+            if (!DataDirectory::CheckArgument(*storage.dataDir, problem)) {
+                std::fprintf(stderr, "pellimore levels check: %s\n", problem.c_str());
+                return EXIT_BAD_ARGUMENTS;
+            }
         } else {
             std::fprintf(stderr, "pellimore levels check: unknown argument \"%s\"\n", args[i].c_str());
             return EXIT_BAD_ARGUMENTS;
