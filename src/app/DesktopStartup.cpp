@@ -1,6 +1,8 @@
 #include "app/DesktopStartup.h"
 
+#include "platform/core/Assets.h"
 #include "platform/core/FrameLoop.h"
+#include "platform/i18n/LocalizationManager.h"
 #include "platform/core/Log.h"
 #include "platform/prefs/DataDirectory.h"
 #include "platform/prefs/PlayerPrefs.h"
@@ -10,6 +12,7 @@
 #include "progress/PlayerPrefsWrapper.h"
 #include "progress/ProgressStartup.h"
 #include "progress/StandaloneDataHelper.h"
+#include "shell/SettingsWindow.h"
 
 namespace DesktopStartup {
 
@@ -29,6 +32,9 @@ void begin(const Options& options) {
         Log::message("Progress is kept in memory only this run");
     }
     ProgressStartup::CreatePersistentObject();
+    // The translations, then the player's language (stored, else the system's).
+    LocalizationManager::LoadLanguages(Assets::path("i18n"));
+    SettingsWindow::InitLanguage();
 }
 
 void end() {
