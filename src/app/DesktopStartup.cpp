@@ -13,6 +13,7 @@
 #include "progress/ProgressStartup.h"
 #include "progress/StandaloneDataHelper.h"
 #include "shell/SettingsWindow.h"
+#include "shell/TransitionHelper.h"
 
 namespace DesktopStartup {
 
@@ -35,6 +36,8 @@ void begin(const Options& options) {
     // The translations, then the player's language (stored, else the system's).
     LocalizationManager::LoadLanguages(Assets::path("i18n"));
     SettingsWindow::InitLanguage();
+    // Scene changes other than reloads go behind the block grid from now on.
+    TransitionHelper::Install();
 }
 
 void end() {

@@ -141,7 +141,7 @@ TEST_F(LevelDressingTest, CompletedPanelGoesOnToTheNextMapLevel) {
     EXPECT_NE(panel->label->text.find("next"), std::string::npos) << panel->label->text;
 
     press("Jump");
-    frames(10);
+    frames(40);  // behind the block transition: the next level loads 0.55 s after the press
     ASSERT_EQ(SceneManager::GetActiveScene()->name(), "1-2");
     expectDressed();
     EXPECT_FALSE(completedWindow()->isVisible());
