@@ -1,5 +1,6 @@
 #include "app/DesktopStartup.h"
 
+#include "objects/ThemeChanger.h"
 #include "platform/core/Assets.h"
 #include "platform/core/FrameLoop.h"
 #include "platform/i18n/LocalizationManager.h"
@@ -38,6 +39,7 @@ void begin(const Options& options) {
     SettingsWindow::InitLanguage();
     // Scene changes other than reloads go behind the block grid from now on.
     TransitionHelper::Install();
+    ThemeChanger::Register();
 }
 
 void end() {
