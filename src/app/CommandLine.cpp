@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "app/CommandRegistry.h"
 
@@ -49,4 +50,19 @@ int runCommandLine(const std::vector<std::string>& words) {
         return EXIT_BAD_ARGUMENTS;
     }
     return command->run(std::vector<std::string>(words.begin() + 1, words.end()));
+}
+
+bool parseWindowSize(const std::string& text, int& width, int& height) {
+    // Smaller than this cannot hold the interface; larger than this no renderer takes.
+    constexpr long MIN_SIDE = 64, MAX_SIDE = 16384;
+    const auto x = text.find('x');
+    if (x == std::string::npos || x == 0 || x + 1 == text.size()) return false;
+    char* end = nullptr;
+    const long w = std::strtol(text.c_str(), &end, 10);
+    if (end != text.c_str() + x) return false;
+    const long h = std::strtol(text.c_str() + x + 1, &end, 10);
+    if (*end != '\0' || w < MIN_SIDE || h < MIN_SIDE || w > MAX_SIDE || h > MAX_SIDE) return false;
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
+    return true;
 }

@@ -9,3 +9,6 @@
 
 /// Returns the process exit status.
 int runCommandLine(const std::vector<std::string>& words);
+
+/// "WIDTHxHEIGHT" (64 to 16384 pixels a side) for --window and --size; false when it is not.
+bool parseWindowSize(const std::string& text, int& width, int& height);

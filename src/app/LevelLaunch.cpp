@@ -11,12 +11,30 @@
 #include "level/InputController.h"
 #include "level/LevelController.h"
 #include "level/LevelSetup.h"
+#include "level/TutorialController.h"
 #include "levelfiles/ReplayFile.h"
 #include "platform/core/SceneManager.h"
 #include "platform/input/InputActions.h"
 #include "progress/SceneController.h"
 
 namespace LevelLaunch {
+
+bool addLevels(const std::vector<LevelScenes::CatalogueEntry>& catalogue, std::string& error) {
+    if (catalogue.empty()) {
+        error = "the \"SceneInfo\" catalogue lists no levels";
+        return false;
+    }
+    const LevelScenes::CatalogueEntry& first = catalogue.front();
+    if (SceneManager::BuildIndexOf(LevelScenes::sceneName(first.world, first.level)) >= 0) return true;
+    LevelScenes::addEmptyScenesBeforeLevels(catalogue);
+    // Levels opened in the window wear the heads-up display and the panels.
+    const LevelScenes::Dressing dressing = &LevelDressing::add;
+    if (!LevelScenes::addToBuildList(catalogue, dressing)) {
+        error = "the level scenes do not line up with the \"SceneInfo\" catalogue";
+        return false;
+    }
+    return true;
+}
 
 bool openLevel(const std::string& levelName, std::string& error) {
     int world = 0, level = 0;
@@ -31,15 +49,7 @@ bool openLevel(const std::string& levelName, std::string& error) {
     }
     LevelSetup::loadProjectSettings();
     const std::vector<LevelScenes::CatalogueEntry> catalogue = LevelScenes::readCatalogue();
-    if (SceneManager::BuildIndexOf(LevelScenes::sceneName(world, level)) < 0) {
-        LevelScenes::addEmptyScenesBeforeLevels(catalogue);
-        // Levels opened in the window wear the heads-up display and the panels.
-        const LevelScenes::Dressing dressing = &LevelDressing::add;
-        if (!LevelScenes::addToBuildList(catalogue, dressing)) {
-            error = "the level scenes do not line up with the \"SceneInfo\" catalogue";
-            return false;
-        }
-    }
+    if (!addLevels(catalogue, error)) return false;
     for (const auto& e : catalogue) {
         if (e.buildIndex != buildIndex) continue;
         if (!e.mapPresent) error = fmt::format("level {} has no map: {} is missing", levelName, e.mapPath);
@@ -53,8 +63,11 @@ bool openLevel(const std::string& levelName, std::string& error) {
 
 std::function<void(long long)> replayInput(const ReplayFile& replay) {
     auto frames = std::make_shared<const std::vector<ScriptedFrame>>(HeadlessLevels::framesOf(replay));
+    // Replays were recorded without the tutorial window, which would hold the controls.
+    TutorialController::Enabled = false;
     return [frames](long long n) {
         const long long i = n - 2;  // frame 1 is the load
+        TutorialController::Enabled = false;  // also after a reset of the program between runs
         if (i < 0) return;
         if (i >= static_cast<long long>(frames->size())) {
             if (i == static_cast<long long>(frames->size())) InputActions::clearInjected();

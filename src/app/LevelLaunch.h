@@ -4,15 +4,23 @@
 // (`--record FILE`) is ReplayRecorder's.
 #include <functional>
 #include <string>
+#include <vector>
+
+#include "app/LevelScenes.h"
 
 struct ReplayFile;
 
 namespace LevelLaunch {
 
-/// Reads the catalogue's maps, puts the levels in the build list (after the
-/// scenes before the first level, which stay as they are or are left empty)
-/// and loads level W-L, each level wearing the window's heads-up display and
-/// its pause and level-completed panels. false with a message naming the level or its map.
+/// Puts the catalogued levels in the build list (after the scenes before the
+/// first level, which stay as they are or are left empty), each level wearing
+/// the window's heads-up display and its pause and level-completed panels.
+/// Levels already there stay as they are. false with a message when the
+/// build list does not line up with the catalogue.
+bool addLevels(const std::vector<LevelScenes::CatalogueEntry>& catalogue, std::string& error);
+
+/// Reads the catalogue's maps, puts the levels in the build list (addLevels)
+/// and loads level W-L. false with a message naming the level or its map.
 bool openLevel(const std::string& levelName, std::string& error);
 
 /// The replay's input, to call before frame n (1-based) of frames of 1/60 s:

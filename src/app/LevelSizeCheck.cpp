@@ -12,6 +12,8 @@ namespace {
 
 /// Boxes closer than this (units) count as touching: Tiled rounds to 1/1000 of a pixel.
 constexpr float TOUCHING = 0.001f;
+/// Degrees; a box turned by a multiple of it stays axis-aligned.
+constexpr float QUARTER_TURN = 90.0f;
 
 struct Box {
     const LevelObject* object;
@@ -19,13 +21,13 @@ struct Box {
 };
 
 bool axisAligned(const LevelObject& o) {
-    const float turns = std::fmod(std::fabs(o.rotation), 90.0f);
-    return turns < TOUCHING || 90.0f - turns < TOUCHING;
+    const float rest = std::fmod(std::fabs(o.rotation), QUARTER_TURN);
+    return rest < TOUCHING || QUARTER_TURN - rest < TOUCHING;
 }
 
 Box boxOf(const LevelObject& o) {
     // A quarter turn swaps the sides (other angles are left out of the gap test).
-    const bool quarter = std::lround(o.rotation / 90.0f) % 2 != 0;
+    const bool quarter = std::lround(o.rotation / QUARTER_TURN) % 2 != 0;
     const Vector2 half = quarter ? Vector2{o.size.y * 0.5f, o.size.x * 0.5f} : o.size * 0.5f;
     return {&o, o.center - half, o.center + half};
 }

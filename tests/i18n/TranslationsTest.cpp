@@ -33,6 +33,9 @@ const std::vector<std::string>& GameTerms() {
         // credits
         "Created By", "Additional Artwork", "Very Special Thanks To", "Music Credit", "Special Thanks To",
         "Beta Testers", "Thank You For Playing",
+        // pause and level-completed windows, tutorial
+        "Pause", "Resume", "Restart", "Quit", "Do not show again", "Move Direction", "Jump Direction",
+        "Wall Jump Direction",
     };
     return terms;
 }
@@ -118,6 +121,7 @@ TEST_F(ShippedTranslations, NoEnglishIsLeftInAnotherLanguage) {
     const std::set<std::pair<std::string, std::string>> sameWord = {
         {"de", "Joystick"},  // German uses the word as is
         {"es", "No"}, {"it", "No"},
+        {"fr", "Pause"}, {"de", "Pause"}, {"da", "Pause"}, {"nb", "Pause"},
     };
     const LocalizationManager::Language* en = LocalizationManager::FindByCode("en");
     ASSERT_NE(en, nullptr);

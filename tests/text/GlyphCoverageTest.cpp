@@ -98,7 +98,7 @@ TEST_F(Fonts, EveryTranslatedTermRendersWithoutMissingGlyphs) {
             ++strings;
         }
     }
-    EXPECT_GE(strings, 21 * 58);
+    EXPECT_GE(strings, 21 * 66);
     LocalizationManager::Clear();
 }
 

@@ -46,12 +46,16 @@ std::unique_ptr<SdlFrontEnd> SdlFrontEnd::start(const Options& options, std::str
 
     InputSystem::instance().setSource(fe->window_.get());
     RenderSystem::instance().setDevice(&fe->window_->device());
+    fe->addSystems();
+    WidgetSystem::Install();
+    return fe;
+}
+
+void SdlFrontEnd::addSystems() {
     FrameLoop& loop = FrameLoop::instance();
     loop.addSystem(&InputSystem::instance());
     loop.addSystem(&AudioSystem::instance());
     loop.addSystem(&RenderSystem::instance());
-    WidgetSystem::Install();
-    return fe;
 }
 
 SdlFrontEnd::~SdlFrontEnd() {

@@ -29,6 +29,11 @@ public:
 
     SdlWindow& window() { return *window_; }
 
+    /// Puts the engine systems (input, sound, rendering) into the frame loop, as
+    /// start() does. A caller that resets the frame loop between frames (a fresh
+    /// program in the same window) calls it again.
+    void addSystems();
+
     /// Runs frames until the window closes, Application::Quit, or maxFrames (0 = no limit)
     /// frames ran. fixedDelta > 0: every frame lasts that long, in seconds (screenshots);
     /// otherwise real time.

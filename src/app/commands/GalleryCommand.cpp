@@ -1,0 +1,525 @@
+// `pellimore gallery DIR [--window WxH] [--level W-L]...`: pictures of the game
+// for people to look at, in one window: for every shipped level (or the ones
+// named) W-L-start.png (the level has come in and the player is there),
+// W-L-mid.png (half-way from there to the end point in the reference replay)
+// and W-L-complete.png (the frame after the end point); then completed.png
+// (the level-completed panel of the first level), pause.png (that level
+// paused with Esc, as a player would) and demo.png (the demo scene). Prints
+// each file as it is written. A level whose map or replay is missing or whose
+// replay does not reach the end point is named on stderr after the rest is
+// written, and the command exits with 1. The store stays in memory: the
+// player's save is never read or written.
+//
+// `pellimore gallery --check [--size WxH] FILE...` reads PNGs back and refuses
+// any that is unreadable, of another size, or blank (fewer than 64 colours).
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "app/CommandLine.h"
+#include "app/CommandRegistry.h"
+#include "app/DesktopStartup.h"
+#include "app/LevelLaunch.h"
+#include "app/LevelScenes.h"
+#include "app/ProgramState.h"
+#include "app/PngColours.h"
+#include "app/demo/DemoScene.h"
+#include "level/HudElements.h"
+#include "level/LevelController.h"
+#include "level/LevelSetup.h"
+#include "level/PlayerController.h"
+#include "level/TutorialController.h"
+#include "levelfiles/ReplayFile.h"
+#include "platform/core/Assets.h"
+#include "platform/core/FrameLoop.h"
+#include "platform/core/Log.h"
+#include "platform/core/SceneManager.h"
+#include "platform/input/Input.h"
+#include "platform/input/InputActions.h"
+#include "platform/input/InputSystem.h"
+#include "platform/sdl/SdlFrontEnd.h"
+#include "platform/sdl/SdlRenderDevice.h"
+
+namespace {
+
+constexpr int EXIT_FAILED = 1;
+constexpr int EXIT_BAD_ARGUMENTS = 2;
+constexpr float FRAME_DELTA = 1.0f / 60.0f;  ///< seconds, as every screenshot and replay
+constexpr long long FRAMES_PER_SECOND = 60;
+/// After the replay ran out, how long a level may take to end (s), as `levels check` waits.
+constexpr long long REPLAY_TIMEOUT_FRAMES = 10 * FRAMES_PER_SECOND;
+/// How long a level without a replay may take to show its player (s × frames/s);
+/// the session shows it 0.6 s after the level has come in.
+constexpr long long PLAYER_TIMEOUT_FRAMES = 5 * FRAMES_PER_SECOND;
+/// The level session opens the completed window 1 s after the end point; its
+/// entrance (0.3 s) and the reveal of the best time, the stars and the buttons
+/// (2.9 s for three stars, the buttons' entrance 0.35 s) take 3.6 s more.
+constexpr long long COMPLETED_PANEL_FRAMES = 5 * FRAMES_PER_SECOND;
+/// The pause window's entrance after Esc (s × frames/s).
+constexpr long long PAUSE_PANEL_FRAMES = FRAMES_PER_SECOND;
+/// The demo's picture after half a second, as the CI screenshot of it: the
+/// trail and particles are going.
+constexpr long long DEMO_FRAMES = 30;
+
+int usage(const std::string& problem) {
+    std::fprintf(stderr, "pellimore gallery: %s\n", problem.c_str());
+    std::fprintf(stderr,
+                 "usage: pellimore gallery DIR [--window WIDTHxHEIGHT] [--level W-L]...\n"
+                 "       pellimore gallery --check [--size WIDTHxHEIGHT] FILE.png...\n");
+    return EXIT_BAD_ARGUMENTS;
+}
+
+// ---------------------------------------------------------------- --check
+
+int check(const std::vector<std::string>& files, int width, int height) {
+    int refused = 0;
+    for (const std::string& file : files) {
+        const PngColours::Count c = PngColours::count(file);
+        std::string why = PngColours::blankReason(c);
+        if (why.empty() && width > 0 && (c.width != width || c.height != height))
+            why = fmt::format("{} x {} pixels; {} x {} expected", c.width, c.height, width, height);
+        if (!why.empty()) {
+            // A read error names the file itself.
+            if (c.error.empty()) why = file + ": " + why;
+            std::fprintf(stderr, "pellimore gallery: %s\n", why.c_str());
+            ++refused;
+            continue;
+        }
+        std::printf("%s: %d x %d, %zu colours\n", file.c_str(), c.width, c.height, c.colours);
+    }
+    return refused > 0 ? EXIT_FAILED : 0;
+}
+
+// ---------------------------------------------------------------- what to shoot
+
+/// One shipped level and its reference replay.
+struct GalleryLevel {
+    std::string name;  ///< "1-3"
+    int buildIndex = -1;
+    std::shared_ptr<const ReplayFile> replay;  ///< null: start picture only
+};
+
+/// Key presses fed into the frame's input after the window's own events: the
+/// pause picture opens the pause window with Esc, through the path a player's key takes.
+class KeyPresses : public InputSource {
+public:
+    explicit KeyPresses(InputSource* window) : window_(window) {}
+    void queue(KeyCode key, bool down) { pending_.push_back({key, down}); }
+    bool poll() override {
+        const bool open = !window_ || window_->poll();
+        for (const auto& [key, down] : pending_) InputFeed::key(key, down);
+        pending_.clear();
+        return open;
+    }
+
+private:
+    InputSource* window_;
+    std::vector<std::pair<KeyCode, bool>> pending_;
+};
+
+/// One run of a scene from its load; before(k) runs before the pass's frame k
+/// (1-based: frame 1 applies the load) and returns false once the pass is over
+/// (that frame then belongs to the next pass).
+class Pass {
+public:
+    virtual ~Pass() = default;
+    virtual bool before(long long k) = 0;
+};
+
+/// What the passes share: the window, the levels, the shots of the coming frame and the failures.
+struct Gallery {
+    std::filesystem::path dir;
+    SdlFrontEnd* frontEnd = nullptr;
+    KeyPresses* keys = nullptr;
+    const std::vector<LevelScenes::CatalogueEntry>* catalogue = nullptr;
+    std::vector<std::string> failures;
+    std::vector<std::string> shots;  ///< file names to write at the end of the coming frame
+    int written = 0;
+    bool started = false;  ///< the progress layer has begun (DesktopStartup)
+    bool broken = false;   ///< no fresh program can be made: nothing more can be shot
+
+    /// Every pass starts from a fresh program in the same window, as a new
+    /// `pellimore --level W-L --replay FILE --screenshot` run does: game time
+    /// from 0, so a replay runs exactly as in `levels check`.
+    bool freshProgram() {
+        if (started) DesktopStartup::end();
+        ProgramState::Reset();
+        frontEnd->addSystems();
+        InputActions::loadBindings(Assets::path("input/bindings.json"));  // shipped: Esc pauses
+        DesktopStartup::Options startup;
+        startup.useSaveFile = false;  // progress made here is kept in memory only
+        DesktopStartup::begin(startup);
+        started = true;
+        std::string error;
+        if (!LevelSetup::loadProjectSettings())
+            error = "the project settings " + LevelSetup::projectSettingsPath() + " cannot be read";
+        else LevelLaunch::addLevels(*catalogue, error);
+        if (!error.empty()) {
+            fail(error);
+            broken = true;
+        }
+        return !broken;
+    }
+
+    void shoot(const std::string& name) { shots.push_back(name + ".png"); }
+    void fail(const std::string& what) { failures.push_back(what); }
+
+    /// Hands this frame's shots to the device, written once the frame is drawn.
+    void flushShots() {
+        if (shots.empty()) return;
+        frontEnd->window().device().onNextFrameEnd([this, names = std::move(shots)](SdlRenderDevice& d) {
+            for (const std::string& name : names) {
+                const std::string path = (dir / name).string();
+                if (d.savePng(path)) {
+                    std::printf("%s\n", path.c_str());
+                    std::fflush(stdout);
+                    ++written;
+                } else {
+                    fail(fmt::format("{}: could not be written", path));
+                }
+            }
+        });
+        shots.clear();
+    }
+};
+
+/// Loads a level in a fresh program, as a player starting it from the menu; false when the program cannot be made.
+bool loadLevel(Gallery& g, int buildIndex) {
+    if (!g.freshProgram()) return false;
+    // The pictures show the levels themselves, not the first levels' tutorial windows over them.
+    TutorialController::Enabled = false;
+    LevelController::StartingFresh();
+    SceneManager::LoadScene(buildIndex);
+    return true;
+}
+
+bool playerShown() { return PlayerController::Instance && PlayerController::Instance->isActive; }
+
+/// Frames of a replayed run, found by playing it once without drawing.
+struct RunFrames {
+    long long playerShown = -1;  ///< first pass frame after which the player is there
+    long long endPoint = -1;     ///< pass frame in which the end point was reached
+    /// Half-way from the player's first frame to the end point.
+    long long midway() const { return (std::max(playerShown, 1LL) + endPoint) / 2 + 1; }
+};
+
+/// Plays the replay (nothing drawn: it shoots nothing) to find where the end point is reached.
+class ProbePass : public Pass {
+public:
+    ProbePass(Gallery& g, const GalleryLevel& level, RunFrames& out)
+        : g_(g), level_(level), out_(out), input_(LevelLaunch::replayInput(*level.replay)) {}
+    bool before(long long k) override {
+        if (k == 1) return loadLevel(g_, level_.buildIndex);
+        if (out_.playerShown < 0 && playerShown()) out_.playerShown = k - 1;
+        if (PlayerController::EndPointReached || PlayerController::IsDead ||
+            k > level_.replay->totalFrames() + 1 + REPLAY_TIMEOUT_FRAMES) {
+            if (PlayerController::EndPointReached) out_.endPoint = k - 1;
+            else if (PlayerController::IsDead)
+                g_.fail(fmt::format("{}: the reference replay dies ({}) at frame {}", level_.name,
+                                    PlayerController::DeathCause, k - 1));
+            else g_.fail(fmt::format("{}: the reference replay does not reach the end point", level_.name));
+            InputActions::clearInjected();
+            return false;
+        }
+        input_(k);
+        return true;
+    }
+
+private:
+    Gallery& g_;
+    const GalleryLevel& level_;
+    RunFrames& out_;
+    std::function<void(long long)> input_;
+};
+
+/// The level's own pictures: start, mid, complete, and the completed panel when asked.
+class ShootPass : public Pass {
+public:
+    ShootPass(Gallery& g, const GalleryLevel& level, const RunFrames& run, bool completedPanel)
+        : g_(g), level_(level), run_(run), completedPanel_(completedPanel) {
+        if (level.replay) input_ = LevelLaunch::replayInput(*level.replay);
+    }
+    bool before(long long k) override {
+        if (k == 1) return loadLevel(g_, level_.buildIndex);
+        if (!startShot_ && playerShown()) {
+            startShot_ = true;
+            g_.shoot(level_.name + "-start");
+        }
+        if (run_.endPoint < 0) {  // no replay to follow, or one that fails: the start only
+            if (startShot_) return false;
+            if (k > PLAYER_TIMEOUT_FRAMES) {
+                g_.fail(fmt::format("{}: the player did not appear within {} s", level_.name,
+                                    PLAYER_TIMEOUT_FRAMES / FRAMES_PER_SECOND));
+                return false;
+            }
+            return true;
+        }
+        const long long mid = run_.midway();
+        const long long complete = run_.endPoint + 1;
+        const long long panel = complete + COMPLETED_PANEL_FRAMES;
+        if (k == mid) g_.shoot(level_.name + "-mid");
+        if (k == complete) {
+            if (!PlayerController::EndPointReached) {
+                g_.fail(fmt::format("{}: the replay ran differently when drawn (no end point at frame {})",
+                                    level_.name, run_.endPoint));
+                return false;
+            }
+            InputActions::clearInjected();  // the attempt is over: no stray press reaches the panel
+            g_.shoot(level_.name + "-complete");
+        }
+        if (k == panel && completedPanel_) g_.shoot("completed");
+        if (k > (completedPanel_ ? panel : complete)) return false;
+        if (k < complete) input_(k);
+        return true;
+    }
+
+private:
+    Gallery& g_;
+    const GalleryLevel& level_;
+    const RunFrames& run_;
+    bool completedPanel_;
+    bool startShot_ = false;
+    std::function<void(long long)> input_;
+};
+
+/// The level paused half-way through its replay by pressing Esc.
+class PausePass : public Pass {
+public:
+    PausePass(Gallery& g, const GalleryLevel& level, const RunFrames& run)
+        : g_(g), level_(level), run_(run), input_(LevelLaunch::replayInput(*level.replay)) {}
+    bool before(long long k) override {
+        if (run_.endPoint < 0) return false;  // its replay failed: no half-way point to pause at
+        if (k == 1) return loadLevel(g_, level_.buildIndex);
+        const long long press = run_.midway();
+        if (k < press) {
+            input_(k);
+            return true;
+        }
+        if (k == press) {
+            InputActions::clearInjected();  // the player lets go of the run to reach for Esc
+            g_.keys->queue(KeyCode::Escape, true);
+        } else if (k == press + 1) {
+            g_.keys->queue(KeyCode::Escape, false);
+        } else if (k == press + PAUSE_PANEL_FRAMES) {
+            const LevelController* session = LevelController::Instance;
+            if (session && session->pauseWindow && session->pauseWindow->isVisible()) g_.shoot("pause");
+            else g_.fail(fmt::format("{}: Esc did not open the pause window", level_.name));
+        } else if (k > press + PAUSE_PANEL_FRAMES) {
+            return false;
+        }
+        return true;
+    }
+
+private:
+    Gallery& g_;
+    const GalleryLevel& level_;
+    const RunFrames& run_;
+    std::function<void(long long)> input_;
+};
+
+class DemoPass : public Pass {
+public:
+    explicit DemoPass(Gallery& g) : g_(g) {}
+    bool before(long long k) override {
+        if (k == 1) {
+            if (!g_.freshProgram()) return false;
+            SceneManager::AddToBuildList(Demo::SCENE_NAME, &Demo::BuildScene);
+            SceneManager::LoadScene(Demo::SCENE_NAME);
+        }
+        if (k == DEMO_FRAMES) g_.shoot("demo");
+        return k <= DEMO_FRAMES;
+    }
+
+private:
+    Gallery& g_;
+};
+
+// ---------------------------------------------------------------- which levels
+
+/// The shipped levels (catalogued, with a map), or the ones named; what is
+/// missing goes to failures. false (message on stderr) for a name that is not a level.
+bool pickLevels(const std::vector<LevelScenes::CatalogueEntry>& catalogue, const std::vector<std::string>& named,
+                std::vector<GalleryLevel>& levels, std::vector<std::string>& failures) {
+    std::set<std::string> wanted;
+    for (const std::string& name : named) {
+        int world = 0, level = 0;
+        if (!parseLevelName(name, world, level)) {
+            usage("--level \"" + name + "\" is not W-L (for example 1-3)");
+            return false;
+        }
+        bool catalogued = false;
+        for (const auto& e : catalogue) catalogued = catalogued || (e.world == world && e.level == level);
+        if (!catalogued) {
+            usage("level " + name + " is not in the catalogue");
+            return false;
+        }
+        wanted.insert(LevelScenes::sceneName(world, level));
+    }
+    for (const auto& e : catalogue) {
+        const std::string name = LevelScenes::sceneName(e.world, e.level);
+        if (!wanted.empty() && !wanted.count(name)) continue;
+        const std::string replayPath = LevelScenes::replayPath(e.world, e.level);
+        std::error_code ec;
+        const bool hasReplay = std::filesystem::exists(replayPath, ec);
+        if (!e.mapPresent) {
+            // A level nobody has made yet is not shipped; one that is asked for, or
+            // has a replay, has lost its map.
+            if (!wanted.empty() || hasReplay) failures.push_back(fmt::format("{}: no map ({} is missing)", name, e.mapPath));
+            continue;
+        }
+        if (!e.file) {
+            failures.push_back(fmt::format("{}: {}", name, e.error));
+            continue;
+        }
+        GalleryLevel level{name, e.buildIndex, nullptr};
+        if (!hasReplay) {
+            failures.push_back(fmt::format("{}: no reference replay ({} is missing)", name, replayPath));
+        } else {
+            ReplayParseResult r = parseReplayFile(replayPath);
+            if (r.replay) level.replay = std::make_shared<const ReplayFile>(std::move(*r.replay));
+            else failures.push_back(fmt::format("{}: {}", name, r.error->text()));
+        }
+        levels.push_back(std::move(level));
+    }
+    if (!wanted.empty()) return true;
+    // A replay beside no catalogued level: its level was dropped or renamed.
+    std::error_code ec;
+    for (const auto& f : std::filesystem::directory_iterator(LevelScenes::levelsDirectory(), ec)) {
+        if (f.path().extension() != ".replay") continue;
+        int world = 0, level = 0;
+        if (!parseLevelName(f.path().stem().string(), world, level)) continue;
+        bool catalogued = false;
+        for (const auto& e : catalogue) catalogued = catalogued || (e.world == world && e.level == level);
+        if (!catalogued) failures.push_back(fmt::format("{}: {} is the replay of a level not in the catalogue",
+                                                        f.path().stem().string(), f.path().string()));
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------- the run
+
+int shootAll(const std::filesystem::path& dir, int width, int height, const std::vector<std::string>& named) {
+    // Warnings and errors only: a level's progress messages would bury them.
+    Log::Sink shown = Log::setSink({});
+    Log::setSink([shown](LogKind kind, const std::string& line) {
+        if (kind != LogKind::Message) shown(kind, line);
+    });
+    // Names that are not levels are refused before a window opens.
+    const std::vector<LevelScenes::CatalogueEntry> catalogue = LevelScenes::readCatalogue();
+    std::vector<GalleryLevel> levels;
+    std::vector<std::string> missing;
+    if (!pickLevels(catalogue, named, levels, missing)) return EXIT_BAD_ARGUMENTS;
+
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (!std::filesystem::is_directory(dir, ec)) {
+        std::fprintf(stderr, "pellimore gallery: %s is not a directory that can be made\n", dir.string().c_str());
+        return EXIT_BAD_ARGUMENTS;
+    }
+
+    SdlFrontEnd::Options fo;
+    fo.window.width = width;
+    fo.window.height = height;
+    fo.window.allowWindowless = true;
+    fo.sound = false;
+    fo.dataDirectory = "";  // the shipped key bindings: Esc is the pause key in every picture
+    std::string whyNot;
+    auto frontEnd = SdlFrontEnd::start(fo, whyNot);
+    if (!frontEnd) {
+        std::fprintf(stderr, "pellimore gallery: cannot open a window: %s.\n", whyNot.c_str());
+        return EXIT_BAD_ARGUMENTS;
+    }
+    Gallery g;
+    g.dir = dir;
+    g.frontEnd = frontEnd.get();
+    g.catalogue = &catalogue;
+    g.failures = std::move(missing);
+
+    // Every level: a first run finds where the end point is reached, a second one
+    // takes the pictures. The first level with a replay also shows its completed
+    // panel and, in a third run, its pause window.
+    std::vector<RunFrames> runs(levels.size());
+    std::vector<std::unique_ptr<Pass>> passes;
+    std::optional<size_t> first;
+    for (size_t i = 0; i < levels.size(); ++i) {
+        if (levels[i].replay) passes.push_back(std::make_unique<ProbePass>(g, levels[i], runs[i]));
+        const bool isFirst = levels[i].replay && !first;
+        if (isFirst) first = i;
+        passes.push_back(std::make_unique<ShootPass>(g, levels[i], runs[i], isFirst));
+    }
+    if (first) passes.push_back(std::make_unique<PausePass>(g, levels[*first], runs[*first]));
+    passes.push_back(std::make_unique<DemoPass>(g));
+
+    KeyPresses keys(&frontEnd->window());
+    g.keys = &keys;
+    InputSystem::instance().setSource(&keys);
+    size_t current = 0;
+    long long k = 0;
+    const long long ran = frontEnd->run(0, FRAME_DELTA, [&](long long) {
+        while (current < passes.size() && !passes[current]->before(++k)) {
+            current = g.broken ? passes.size() : current + 1;
+            k = 0;
+        }
+        if (current == passes.size()) Application::Quit();
+        // Only the frames shot are drawn: the game moves on the same way (trails,
+        // particles and the camera move in the update passes), in a fraction of the time.
+        FrameLoop::instance().setRenderingEnabled(!g.shots.empty());
+        g.flushShots();
+    });
+    InputSystem::instance().setSource(&frontEnd->window());
+    frontEnd->window().device().onNextFrameEnd({});  // a shot the closed window never drew must not outlive g
+    FrameLoop::instance().setRenderingEnabled(true);
+    if (current < passes.size())
+        g.fail(fmt::format("the window closed after {} frames, before every picture was taken", ran));
+    if (g.started) DesktopStartup::end();
+
+    for (const std::string& f : g.failures) std::fprintf(stderr, "pellimore gallery: %s\n", f.c_str());
+    std::fprintf(stderr, "pellimore gallery: %d picture(s) written to %s from %zu level(s) in %lld frames\n",
+                 g.written, dir.string().c_str(), levels.size(), ran);
+    return g.failures.empty() ? 0 : EXIT_FAILED;
+}
+
+int runGalleryCommand(const std::vector<std::string>& args) {
+    std::optional<std::string> dir;
+    std::vector<std::string> named, files;
+    bool checking = false;
+    int width = 1280, height = 720;  // the window the game opens by default (pixels)
+    bool sizeGiven = false;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        const bool hasValue = i + 1 < args.size();
+        if (a == "--check") {
+            checking = true;
+        } else if (a == "--window" || a == "--size") {
+            if (!hasValue || !parseWindowSize(args[++i], width, height))
+                return usage(a + " needs WIDTHxHEIGHT (64 to 16384)");
+            sizeGiven = true;
+        } else if (a == "--level") {
+            if (!hasValue) return usage("--level needs W-L");
+            named.push_back(args[++i]);
+        } else if (a.starts_with("-")) {
+            return usage("unknown option \"" + a + "\"");
+        } else {
+            files.push_back(a);
+        }
+    }
+    if (checking) {
+        if (files.empty()) return usage("--check needs the PNG files to check");
+        return check(files, sizeGiven ? width : 0, sizeGiven ? height : 0);
+    }
+    if (files.size() != 1) return usage("give one directory for the pictures");
+    return shootAll(files.front(), width, height, named);
+}
+
+}  // namespace
+
+static CommandRegistrar reg("gallery", "gallery DIR: pictures of every level, the panels and the demo (--check FILE...)",
+                            &runGalleryCommand);
