@@ -1,5 +1,8 @@
 #include "levelfiles/ReplayFile.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include <charconv>
 #include <cmath>
 #include <fstream>
@@ -65,6 +68,8 @@ int ReplayFile::totalFrames() const {
 std::string ReplayFile::toText() const {
     std::string out = std::string(HEADER) + "\n";
     if (world > 0) out += fmt::format("level {}-{}\n", world, level);
+    if (!expectOutcome.empty())
+        out += "expect " + expectOutcome + (expectCause.empty() ? "" : " " + expectCause) + "\n";
     out += "# frames horizontal jump [restart]\n";
     for (const ReplayStep& s : steps) {
         out += fmt::format("{} {} {}", s.frames, formatAxis(s.horizontal), s.jump ? 1 : 0);
@@ -97,6 +102,18 @@ ReplayParseResult parseReplayString(const std::string& text, const std::string& 
         if (words[0] == "level") {
             if (words.size() != 2 || !parseLevelName(words[1], replay.world, replay.level))
                 return fail("expected \"level W-L\" (for example \"level 1-3\")");
+            continue;
+        }
+        if (words[0] == "expect") {
+            static const char* const CAUSES[] = {"fall", "spike", "blade", "laser", "missile", "other"};
+            const bool died = words.size() == 3 && words[1] == "died" &&
+                              std::find(std::begin(CAUSES), std::end(CAUSES), words[2]) != std::end(CAUSES);
+            const bool other = words.size() == 2 && (words[1] == "completed" || words[1] == "timeout");
+            if (!died && !other)
+                return fail("expected \"expect completed\", \"expect timeout\" or \"expect died CAUSE\" (fall, spike, "
+                            "blade, laser, missile or other)");
+            replay.expectOutcome = words[1];
+            replay.expectCause = died ? words[2] : "";
             continue;
         }
         if (words.size() != 3 && words.size() != 4)

@@ -10,6 +10,8 @@
 //
 // Lines starting with '#' and blank lines are comments; the first line must be
 // the header. "level W-L" is optional (a replay may be run against a map file).
+// "expect completed", "expect died CAUSE" (fall, spike, blade, laser, missile,
+// other) or "expect timeout" is optional too: the ending the replay must reach.
 #include <optional>
 #include <string>
 #include <vector>
@@ -29,6 +31,8 @@ struct ReplayFile {
 
     int world = 0;  ///< from "level W-L"; 0 when the replay names no level
     int level = 0;
+    std::string expectOutcome;  ///< "completed", "died", "timeout"; empty = no expectation
+    std::string expectCause;    ///< with "died": the cause
     std::vector<ReplayStep> steps;
 
     int totalFrames() const;

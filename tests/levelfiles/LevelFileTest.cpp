@@ -2,8 +2,12 @@
 // defaults, world geometry, and refusals that name the file, object and problem.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 
+#include "app/LevelClassList.h"
+#include "levelfiles/LevelClasses.h"
 #include "levelfiles/LevelFile.h"
 
 namespace {
@@ -27,7 +31,10 @@ const std::string REQUIRED = R"(
   <object id="2" type="EndPoint" x="1500" y="768" width="32" height="32"/>
   <object id="3" type="BottomLimit" x="0" y="944"><point/></object>)";
 
-LevelFileResult load(const std::string& text) { return loadLevelFileFromString(text, "levels/test.tmx"); }
+LevelFileResult load(const std::string& text) {
+    LevelClassList::install();
+    return loadLevelFileFromString(text, "levels/test.tmx");
+}
 
 }  // namespace
 
@@ -172,7 +179,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"UnknownProperty",
                     map(REQUIRED + R"(<object id="9" type="Ground" x="0" y="0" width="16" height="16">
                       <properties><property name="bounce" type="float" value="2"/></properties></object>)"),
-                    "object 9 (Ground)", "unknown property 'bounce' for Ground (it takes none)"},
+                    "object 9 (Ground)", "unknown property 'bounce' for Ground; it takes: parent"},
         RefusalCase{"MissingStarTime", map(REQUIRED, R"(<property name="secondStarTime" type="float" value="1"/>)"),
                     "map properties", "required property 'thirdStarTime'"},
         RefusalCase{"MissingStart",
@@ -189,6 +196,49 @@ INSTANTIATE_TEST_SUITE_P(
                     map(REQUIRED + R"(<object id="9" type="CameraTrigger" x="0" y="0" width="16" height="16">
                       <properties><property name="followTarget" type="object" value="44"/></properties></object>)"),
                     "object 9 (CameraTrigger)", "object 44, which is not in the map"},
+        RefusalCase{"NotFinite",
+                    map(REQUIRED + R"(<object id="9" type="CameraTrigger" x="0" y="0" width="16" height="16">
+                      <properties><property name="leftLimit.value" type="float" value="nan"/></properties></object>)"),
+                    "object 9 (CameraTrigger)", "'leftLimit.value' is \"nan\"; it must be a finite number"},
+        RefusalCase{"Infinity", map(REQUIRED, R"(<property name="secondStarTime" type="float" value="inf"/>
+                      <property name="thirdStarTime" type="float" value="1"/>)"),
+                    "map properties", "'secondStarTime' is \"inf\"; it must be a finite number"},
+        RefusalCase{"NegativeTime", map(REQUIRED, R"(<property name="secondStarTime" type="float" value="-3"/>
+                      <property name="thirdStarTime" type="float" value="1"/>)"),
+                    "map properties", "'secondStarTime' is -3; it must be at least 0"},
+        RefusalCase{"ParentLoop",
+                    map(REQUIRED + R"(<object id="9" type="Ground" x="0" y="0" width="16" height="16">
+                      <properties><property name="parent" type="object" value="10"/></properties></object>
+                      <object id="10" type="Hazard" x="0" y="0" width="16" height="16">
+                      <properties><property name="parent" type="object" value="9"/></properties></object>)"),
+                    "object 10 (Hazard)", "closes a loop of references: 9 (parent) → 10 (parent) → 9"},
+        RefusalCase{"NegativePeriod",
+                    map(REQUIRED + R"(<object id="9" type="OnOffObject" x="0" y="0" width="16" height="16">
+                      <properties><property name="offDuration" type="float" value="-1"/></properties></object>)"),
+                    "object 9 (OnOffObject)", "'offDuration' is -1; it must be at least 0.016"},
+        RefusalCase{"OperationTheTargetLacks",
+                    map(REQUIRED + R"(<object id="9" type="ColliderTrigger" x="0" y="0" width="16" height="16">
+                      <properties><property name="triggerEvent.1" type="object" value="10"/>
+                      <property name="triggerEvent.1.operation" value="MovingObject.setAsDeactivated"/></properties></object>
+                      <object id="10" type="MovingObject" x="0" y="0" width="16" height="16"/>)"),
+                    "object 9 (ColliderTrigger)",
+                    "'triggerEvent.1.operation' asks for MovingObject.setAsDeactivated, but object 10 (MovingObject) "
+                    "offers MovingObject.triggered"},
+        RefusalCase{"EventToMissingObject",
+                    map(REQUIRED + R"(<object id="9" type="ColliderTrigger" x="0" y="0" width="16" height="16">
+                      <properties><property name="triggerEvent.1" type="object" value="77"/>
+                      <property name="triggerEvent.1.operation" value="MovingObject.triggered"/></properties></object>)"),
+                    "object 9 (ColliderTrigger)", "'triggerEvent.1' points at object 77, which is not in the map"},
+        RefusalCase{"AttachLoop",
+                    map(REQUIRED + R"(<object id="9" type="AttachedObject" x="0" y="0" width="16" height="16">
+                      <properties><property name="attachTo" type="object" value="10"/></properties></object>
+                      <object id="10" type="AttachedObject" x="0" y="0" width="16" height="16">
+                      <properties><property name="attachTo" type="object" value="9"/></properties></object>)"),
+                    "object 10 (AttachedObject)", "closes a loop of references: 9 (attachTo) → 10 (attachTo) → 9"},
+        RefusalCase{"SelfParent",
+                    map(REQUIRED + R"(<object id="9" type="Ground" x="0" y="0" width="16" height="16">
+                      <properties><property name="parent" type="object" value="9"/></properties></object>)"),
+                    "object 9 (Ground)", "'parent' points at the object itself"},
         RefusalCase{"DuplicateId", map(REQUIRED + R"(<object id="3" type="Ground" x="0" y="0" width="16" height="16"/>)"),
                     "object 3", "used by two objects"},
         RefusalCase{"Infinite", R"(<map orientation="orthogonal" infinite="1" width="1" height="1" tilewidth="16" tileheight="16"/>)",
@@ -201,4 +251,43 @@ TEST(LevelFile, MissingFileIsNamed) {
     LevelFileResult r = loadLevelFile("/nonexistent/9-9.tmx");
     ASSERT_TRUE(r.error);
     EXPECT_EQ(r.error->text(), "/nonexistent/9-9.tmx: cannot be opened (missing or unreadable)");
+}
+
+namespace {
+std::string readFile(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+}  // namespace
+
+TEST(LevelFile, TooManyObjectsAreRefusedNotLoaded) {
+    std::string objects = REQUIRED;
+    for (int id = 10; id < 10 + MAX_LEVEL_OBJECTS; ++id)
+        objects += "<object id=\"" + std::to_string(id) + "\" type=\"Ground\" x=\"0\" y=\"0\" width=\"16\" height=\"16\"/>";
+    LevelFileResult r = load(map(objects));
+    ASSERT_TRUE(r.error);
+    EXPECT_NE(r.error->problem.find("a level may hold at most 4000"), std::string::npos) << r.error->text();
+}
+
+// The designers' guide shows the registry's own tables, so it cannot drift from the loader.
+TEST(LevelClasses, GuideTablesMatchTheRegistry) {
+    LevelClassList::install();
+    const std::string guide = readFile(std::string(PELLIMORE_ASSETS_DIR) + "/levels/README.md");
+    const std::string begin = "<!-- classes:begin -->\n";
+    const size_t a = guide.find(begin);
+    const size_t b = guide.find("<!-- classes:end -->");
+    ASSERT_NE(a, std::string::npos);
+    ASSERT_NE(b, std::string::npos);
+    EXPECT_EQ(guide.substr(a + begin.size(), b - a - begin.size()), levelClassTables())
+        << "run scripts/update-level-guide.sh after changing a level class";
+}
+
+TEST(LevelClasses, EveryBuiltClassHasABuilderAndEveryDefaultLoads) {
+    LevelClassList::install();
+    for (const ClassSchema& c : levelClasses()) {
+        EXPECT_EQ(c.stage == BuildStage::Template, !c.build) << c.name;
+        for (const SettingSchema& s : c.settings) EXPECT_FALSE(s.meaning.empty()) << c.name << "." << s.name;
+    }
 }

@@ -7,6 +7,7 @@
 
 #include "app/CommandRegistry.h"
 #include "app/HeadlessLevels.h"
+#include "app/LevelClassList.h"
 #include "levelfiles/LevelFile.h"
 #include "levelfiles/ReplayFile.h"
 #include "platform/core/Log.h"
@@ -97,6 +98,7 @@ int runRunCommand(const std::vector<std::string>& args) {
         sceneName = LevelScenes::sceneName(world, level);
         catalogued = true;
     } else {
+        LevelClassList::install();
         LevelFileResult file = loadLevelFile(*levelFile);
         if (!file.level) {
             std::fprintf(stderr, "pellimore run: %s\n", file.error->text().c_str());
