@@ -13,9 +13,10 @@ packages=(
   fonts-noto-core fonts-noto-cjk
   xvfb xauth
 )
-# Optional packages used by CI checks (tiled exports every shipped map).
+# Optional packages used by CI checks (tiled exports every shipped map;
+# gettext's msgfmt checks every translation file).
 if [ "${PELLIMORE_CI:-0}" = 1 ]; then
-  packages+=(tiled)
+  packages+=(tiled gettext)
 fi
 
 missing=()

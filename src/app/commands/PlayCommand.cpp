@@ -18,6 +18,7 @@
 #include "app/DesktopStartup.h"
 #include "app/LevelLaunch.h"
 #include "app/ReplayRecorder.h"
+#include "app/SplashScene.h"
 #include "app/PlayableTestLevel.h"
 #include "app/demo/DemoScene.h"
 #include "levelfiles/ReplayFile.h"
@@ -211,7 +212,10 @@ int runPlayCommand(const std::vector<std::string>& args) {
             SceneManager::AddToBuildList(Demo::SCENE_NAME, &Demo::BuildScene);
         SceneManager::LoadScene(Demo::SCENE_NAME);
     } else {
-        SceneManager::LoadScene(PlayableTestLevel::Register());
+        // The title screen loads the main menu, or the test level while there is no menu.
+        const int testLevel = PlayableTestLevel::Register();
+        const std::string next = SceneManager::BuildIndexOf("Main") >= 0 ? "Main" : SceneManager::NameOfBuildIndex(testLevel);
+        SceneManager::LoadScene(SplashScene::Register(next));
     }
 
     if (!screenshot) {

@@ -137,6 +137,8 @@ public:
     /// Kills every tween whose target is target. complete = true jumps to the end first.
     static int Kill(const void* target, bool complete = false);
     static int KillAll(bool complete = false);
+    /// Kills every tween but those whose target is keptTarget (nullptr keeps none).
+    static int KillAllExcept(const void* keptTarget, bool complete = false);
     static int ActiveCount();
     static bool IsTweening(const void* target);
 
