@@ -2,6 +2,8 @@
 // answered through the player's own input (Options, Back) and their buttons:
 // the "Go" cue's timing, back during and after the pause's in-animation,
 // Esc on the completed window, Next, Restart and the quit question.
+#include <filesystem>
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include "LevelFixture.h"
@@ -182,7 +184,9 @@ TEST_F(LevelWindows, LastShippedMapOffersNoNextAndFocusesRestart) {
 }
 
 TEST_F(LevelWindows, EachBulbPressCountsOnceAndHintsFromTheSecond) {
-    AnalyticsLog::Open(::testing::TempDir());
+    const auto logDir = std::filesystem::path(::testing::TempDir()) / ("pellimore-analytics-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(logDir);
+    AnalyticsLog::Open(logDir.string());
     open("1-3");
     frames(FRAMES_PER_SECOND);
     press("Options");
@@ -195,4 +199,5 @@ TEST_F(LevelWindows, EachBulbPressCountsOnceAndHintsFromTheSecond) {
     EXPECT_EQ(LevelController::GetBulbButtonClickCount(), 2);
     EXPECT_EQ(AnalyticsLog::LinesWritten(), 2);  // the "Hint" event and its web hit
     AnalyticsLog::Close();
+    std::filesystem::remove_all(logDir);
 }
