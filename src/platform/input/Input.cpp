@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "InputActions.h"
+#include "TextInput.h"
 #include "platform/core/Log.h"
 
 namespace {
@@ -152,11 +153,13 @@ void Input::reset() {
     const bool simulate = st().simulateMouse;
     st() = State{};
     st().simulateMouse = simulate;
+    TextInput::reset();
 }
 
 // ---- InputFeed ----
 
 void InputFeed::beginFrame(float now) {
+    TextInputFeed::beginFrame();
     State& s = st();
     s.now = now;
     s.down.fill(false);
