@@ -14,6 +14,7 @@
 #include "devconsole/FPS.h"
 #include "level/LevelController.h"
 #include "platform/core/Time.h"
+#include "platform/render/Screen.h"
 #include "platform/input/InputActions.h"
 #include "platform/widgets/Button.h"
 #include "platform/widgets/Text.h"
@@ -44,6 +45,11 @@ protected:
 };
 
 class ConsoleWithoutSecret : public ServicesUiFixture {};
+
+class ConsoleOnAPhone : public ServicesUiFixture {
+protected:
+    Helper::BuildProfile profile() override { return Helper::BuildProfile::Phone(); }
+};
 
 }  // namespace
 
@@ -139,4 +145,26 @@ TEST_F(ConsoleWithoutSecret, KeyOpensNothingOnAComputerWithoutAdmission) {
     EXPECT_FALSE(ConsolePanel::Instance->isOpen());
     EXPECT_FALSE(LevelController::Instance->pauseWindow->isVisible());  // the level plays on
     EXPECT_EQ(Time::timeScale(), 1.0f);
+}
+
+TEST_F(ConsoleOnAPhone, ElevenCornerTapsOpenItOnlyWhileNothingIsPlayed) {
+    ConsoleCommands::EnableConsole();
+    open("1-3");
+    const float h = static_cast<float>(Screen::height());
+    const Vector2 corner{h * ConsolePanel::GESTURE_CORNER / 2, h - h * ConsolePanel::GESTURE_CORNER / 2};
+    // While the level is played the corner belongs to the controls.
+    for (int i = 0; i < ConsolePanel::GESTURE_TAPS; ++i) tapAt(corner);
+    EXPECT_FALSE(ConsolePanel::Instance->isOpen());
+    key(KeyCode::Escape);
+    frames(FRAMES_PER_SECOND / 2);
+    ASSERT_EQ(Time::timeScale(), 0.0f);
+    // Ten taps, one elsewhere: the count starts again; eleven in a row open it.
+    for (int i = 0; i < ConsolePanel::GESTURE_TAPS - 1; ++i) tapAt(corner);
+    tapAt({h, h / 2});
+    for (int i = 0; i < ConsolePanel::GESTURE_TAPS - 1; ++i) tapAt(corner);
+    frames(1);
+    EXPECT_FALSE(ConsolePanel::Instance->isOpen());
+    tapAt(corner);
+    frames(1);
+    EXPECT_TRUE(ConsolePanel::Instance->isOpen());
 }

@@ -20,6 +20,7 @@
 #include "platform/input/Input.h"
 #include "platform/input/InputSystem.h"
 #include "platform/input/TextInput.h"
+#include "progress/Helper.h"
 #include "platform/widgets/EventSystem.h"
 
 /// Keys and text for the coming frame's input step.
@@ -27,9 +28,16 @@ class ScriptedKeys : public InputSource {
 public:
     std::vector<std::pair<KeyCode, bool>> keys;
     std::string text;
+    /// Finger 1 goes down (true) or up (false) at a point (pixels, y up).
+    std::vector<std::pair<bool, Vector2>> finger;
     bool poll() override {
         for (const auto& [k, down] : keys) InputFeed::key(k, down);
         keys.clear();
+        for (const auto& [down, at] : finger) {
+            if (down) InputFeed::fingerDown(1, at);
+            else InputFeed::fingerUp(1, at);
+        }
+        finger.clear();
         if (!text.empty()) TextInputFeed::text(text);
         text.clear();
         return true;
@@ -46,6 +54,7 @@ protected:
 
     /// Files to put in the data directory before the program starts: name → text.
     virtual std::vector<std::pair<std::string, std::string>> dataFiles() { return {}; }
+    virtual Helper::BuildProfile profile() { return Helper::BuildProfile::Desktop(); }
 
     void SetUp() override {
         dataDir = std::filesystem::path(::testing::TempDir()) /
@@ -63,6 +72,7 @@ protected:
         InputSystem::instance().setSource(&input);
         DesktopStartup::Options options;
         options.dataDirectory = dataDir.string();
+        options.profile = profile();
         DesktopStartup::begin(options);
         TutorialController::Enabled = false;
     }
@@ -84,6 +94,13 @@ protected:
         input.keys.push_back({k, true});
         frames(1);
         input.keys.push_back({k, false});
+        frames(1);
+    }
+    /// A finger's tap: down for one frame, then up.
+    void tapAt(Vector2 at) {
+        input.finger.push_back({true, at});
+        frames(1);
+        input.finger.push_back({false, at});
         frames(1);
     }
     void typeText(const std::string& s) {
