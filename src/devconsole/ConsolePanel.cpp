@@ -6,6 +6,7 @@
 #include "level/HudElements.h"
 #include "level/LevelController.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
 #include "platform/input/TextInput.h"
@@ -113,6 +114,16 @@ ConsolePanel* ConsolePanel::Build() {
             WindowHelper::SetFocusOnButton(back, FOCUS_FRAMES);
         ref->opener_.reset();
     });
+    // A scene load empties the back-button stack: an open console closes at once, popping nothing.
+    c->sceneLoadedListener_ = SceneManager::AddSceneLoaded([ref](Scene&) {
+        if (!ref) return;
+        ref->pendingOpen_ = false;
+        if (!ref->open_) return;
+        ref->open_ = false;
+        TextInput::end();
+        ref->opener_.reset();
+        if (ref->uiElment) ref->uiElment->hide(true);
+    });
     return c;
 }
 
@@ -156,6 +167,7 @@ void ConsolePanel::hide() {
 }
 
 void ConsolePanel::onDestroy() {
+    SceneManager::RemoveSceneLoaded(sceneLoadedListener_);
     if (open_) TextInput::end();
     open_ = false;
     if (Instance == this) Instance.reset();

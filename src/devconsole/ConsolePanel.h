@@ -51,6 +51,8 @@ public:
     Ref<Button> txtInputCommand;
     Ref<Text> txtConsole, txtCommand;
     Ref<FPS> fps;
+    /// The dim over the screen behind the console.
+    Ref<GameObject> dim;
 
     /// Builds the console and the frame-rate display on their own canvas (kept across scenes).
     static ConsolePanel* Build();
@@ -76,7 +78,6 @@ private:
     /// The key or the corner taps asked for the console this frame.
     bool openRequested();
 
-    Ref<GameObject> dim;
     /// The level's pause window is coming in; the console follows once it is there.
     bool pendingOpen_ = false;
     /// Focused before the console opened; focused again when it closes.
@@ -85,6 +86,7 @@ private:
     std::string firstLine_;
     std::vector<std::string> replies_;
     bool open_ = false;
+    int sceneLoadedListener_ = -1;
     int taps_ = 0;
     float lastTapAt_ = 0.0f;
 };

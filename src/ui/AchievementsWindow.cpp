@@ -4,6 +4,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/SceneManager.h"
 #include "platform/widgets/AnimatedPanel.h"
 #include "platform/widgets/Button.h"
 #include "platform/widgets/EventSystem.h"
@@ -204,6 +205,10 @@ AchievementsWindow* AchievementsWindow::Build() {
     panel->outAnimationsFinished.addListener([ref] {
         if (ref) ref->onOutFinished();
     });
+    // A scene load empties the back-button stack and removes the button that opened it: it closes at once.
+    w->sceneLoadedListener_ = SceneManager::AddSceneLoaded([ref](Scene&) {
+        if (ref) ref->closeForSceneLoad();
+    });
     return w;
 }
 
@@ -251,6 +256,14 @@ void AchievementsWindow::hide() {
     WindowHelper::SetFocusToNothing();
     panel->hide();
     GameController::RemoveBackButtonCallback();
+}
+
+void AchievementsWindow::closeForSceneLoad() {
+    if (!open_) return;
+    open_ = false;
+    opener_.reset();  // gone with its scene
+    if (uiElmAchievements) uiElmAchievements->hide(true);
+    else onOutFinished();
 }
 
 void AchievementsWindow::onOutFinished() {
@@ -324,5 +337,6 @@ void AchievementsWindow::update() {
 }
 
 void AchievementsWindow::onDestroy() {
+    SceneManager::RemoveSceneLoaded(sceneLoadedListener_);
     if (Instance == this) Instance.reset();
 }

@@ -82,6 +82,9 @@ public:
 
 private:
     void onOutFinished();
+    /// Closed at once, the back-button stack left alone (a scene load has emptied it).
+    void closeForSceneLoad();
+    int sceneLoadedListener_ = -1;
     void updateThumb();
 
     std::function<bool(const std::string&)> isEarned_;

@@ -155,7 +155,7 @@ TEST_F(ConsoleOnAPhone, ElevenCornerTapsOpenItOnlyWhileNothingIsPlayed) {
     // While the level is played the corner belongs to the controls.
     for (int i = 0; i < ConsolePanel::GESTURE_TAPS; ++i) tapAt(corner);
     EXPECT_FALSE(ConsolePanel::Instance->isOpen());
-    key(KeyCode::Escape);
+    LevelController::Instance->pauseWindow->show();  // the heads-up Pause button's press
     frames(FRAMES_PER_SECOND / 2);
     ASSERT_EQ(Time::timeScale(), 0.0f);
     // Ten taps, one elsewhere: the count starts again; eleven in a row open it.
@@ -167,4 +167,17 @@ TEST_F(ConsoleOnAPhone, ElevenCornerTapsOpenItOnlyWhileNothingIsPlayed) {
     tapAt(corner);
     frames(1);
     EXPECT_TRUE(ConsolePanel::Instance->isOpen());
+}
+
+TEST_F(ConsoleScreen, ALevelLoadClosesTheConsoleAndGivesTheKeysBack) {
+    ConsoleCommands::EnableConsole();
+    open("1-3");
+    openConsole();
+    ASSERT_TRUE(console().isOpen());
+    ASSERT_TRUE(TextInput::active());
+    LevelController::RestartLevel(0.0f, false);
+    frames(3);
+    EXPECT_FALSE(console().isOpen());
+    EXPECT_FALSE(TextInput::active());
+    EXPECT_FALSE(console().dim->activeSelf());
 }
