@@ -26,13 +26,14 @@
 
 namespace {
 // Layout, canvas units: the panel fits the narrowest (4:3) canvas with margins.
-constexpr Vector2 PANEL_SIZE{900.0f, 640.0f};
-constexpr Vector2 OUTPUT_SIZE{840.0f, 420.0f};
-constexpr float OUTPUT_Y = -80.0f;
+// 600 high leaves the frame-rate display (top 52 units) clear of the panel.
+constexpr Vector2 PANEL_SIZE{900.0f, 600.0f};
+constexpr Vector2 OUTPUT_SIZE{840.0f, 380.0f};
+constexpr float OUTPUT_Y = -95.0f;
 constexpr Vector2 FIELD_SIZE{840.0f, 60.0f};
-constexpr float FIELD_Y = 175.0f;
+constexpr float FIELD_Y = 150.0f;
 constexpr Vector2 BUTTON_SIZE{250.0f, 64.0f};
-constexpr float BUTTONS_Y = 264.0f;
+constexpr float BUTTONS_Y = 240.0f;
 constexpr float OUTPUT_FONT = 22.0f;
 /// The frame-rate display: top-left corner, under nothing of the level's.
 constexpr Vector2 FPS_SIZE{190.0f, 40.0f};
