@@ -5,6 +5,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
+#include "platform/input/Input.h"
 #include "platform/widgets/AnimatedPanel.h"
 #include "platform/widgets/Button.h"
 #include "platform/widgets/EventSystem.h"
@@ -34,6 +35,8 @@ constexpr Vector2 LIST_SIZE{800.0f, 400.0f};
 constexpr float ROW_GAP = 8.0f;
 constexpr float ICON = 64.0f;
 constexpr float SCROLL_BAR_WIDTH = 8.0f;
+/// Rows one wheel notch scrolls.
+constexpr float WHEEL_ROWS = 1.5f;
 constexpr Vector2 CLOSE_SIZE{250.0f, 64.0f};
 constexpr float CLOSE_Y = 264.0f;
 /// Star milestones and the stars of a world: the totals each earns.
@@ -332,6 +335,17 @@ void AchievementsWindow::update() {
         lastFocused_ = focused;
         for (std::size_t i = 0; i < rows.size(); ++i)
             if (rows[i].button.get() == focused && !(scroll && scroll->isDragging())) scrollToRow(i);
+    }
+    // The wheel over the list scrolls it, a row and a half a notch.
+    if (const float notches = Input::mouseWheel(); notches != 0.0f && scroll && content) {
+        const float range = static_cast<float>(rows.size()) * (ROW_HEIGHT + ROW_GAP) - LIST_SIZE.y;
+        auto* view = scroll->gameObject().getComponent<RectTransform>();
+        if (range > 0.0f && view && view->containsScreenPoint(Input::mousePosition())) {
+            scroll->stopMovement();
+            scroll->setVerticalNormalizedPosition(
+                std::clamp(scroll->verticalNormalizedPosition() + notches * WHEEL_ROWS * (ROW_HEIGHT + ROW_GAP) / range,
+                           0.0f, 1.0f));
+        }
     }
     updateThumb();
 }

@@ -112,3 +112,31 @@ TEST_F(AchievementsScreen, OpensAgainWhilePausedAndShowsWhatWasEarnedMeanwhile) 
     EXPECT_EQ(window().txtCount->text, "3 of 24 earned");
     EXPECT_EQ(GameController::BackButtonCallbackCount(), 2);  // the pause window's and this one's
 }
+
+TEST_F(AchievementsScreen, WheelOverTheListScrollsItAndNowhereElse) {
+    open("1-1");
+    openFromPause();
+    ASSERT_TRUE(AchievementsWindow::IsOpen());
+    ScrollRect& list = *window().scroll;
+    const Rect view = list.gameObject().getComponent<RectTransform>()->screenRect();
+    ASSERT_FLOAT_EQ(list.verticalNormalizedPosition(), 1.0f);
+    input.mouse = Vector2{view.xMax() + 200.0f, view.center().y};  // beside the list
+    input.wheel = -1.0f;
+    frames(1);
+    EXPECT_FLOAT_EQ(list.verticalNormalizedPosition(), 1.0f);
+    input.mouse = view.center();
+    input.wheel = -1.0f;  // towards the player: further down the list
+    frames(1);
+    const float down = list.verticalNormalizedPosition();
+    EXPECT_LT(down, 1.0f);
+    EXPECT_FALSE(inView(window().rows[0]));
+    for (int i = 0; i < 30; ++i) {
+        input.wheel = -1.0f;
+        frames(1);
+    }
+    EXPECT_FLOAT_EQ(list.verticalNormalizedPosition(), 0.0f);  // stops at the last row
+    EXPECT_TRUE(inView(window().rows.back()));
+    input.wheel = 1.0f;
+    frames(1);
+    EXPECT_GT(list.verticalNormalizedPosition(), 0.0f);
+}

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -30,7 +31,13 @@ public:
     std::string text;
     /// Finger 1 goes down (true) or up (false) at a point (pixels, y up).
     std::vector<std::pair<bool, Vector2>> finger;
+    /// The mouse moves here (when set), then the wheel turns by this many notches.
+    std::optional<Vector2> mouse;
+    float wheel = 0.0f;
     bool poll() override {
+        if (mouse) InputFeed::mouseMove(*mouse);
+        if (wheel != 0.0f) InputFeed::mouseWheel(wheel);
+        wheel = 0.0f;
         for (const auto& [k, down] : keys) InputFeed::key(k, down);
         keys.clear();
         for (const auto& [down, at] : finger) {

@@ -306,6 +306,10 @@ bool SdlWindow::poll() {
                 InputFeed::mouseButton(mouseButtonIndex(e.button.button), e.type == SDL_MOUSEBUTTONDOWN,
                                        toScreenPixels(e.button.x, e.button.y));
             break;
+        case SDL_MOUSEWHEEL:
+            if (e.wheel.which != SDL_TOUCH_MOUSEID)
+                InputFeed::mouseWheel(static_cast<float>(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y));
+            break;
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
