@@ -20,6 +20,7 @@
 #include "platform/widgets/Text.h"
 #include "progress/ConsoleHelper.h"
 #include "progress/Helper.h"
+#include "shell/ConsoleWindow.h"
 #include "shell/GameController.h"
 #include "ui/UiKit.h"
 #include "ui/WindowHelper.h"
@@ -207,7 +208,7 @@ void ConsolePanel::enter() {
         replies_.push_back(reply);
         if (replies_.size() > OUTPUT_REPLIES) replies_.erase(replies_.begin());
         // The display is there in every scene: it shows from now on, not only from the next one.
-        if (reply == "FPS Turned On!") FPS::ShowFPS();
+        if (ConsoleWindow::ShowFPS) FPS::ShowFPS();
     }
     redraw();
 }
@@ -218,7 +219,16 @@ void ConsolePanel::redraw() {
         for (const std::string& r : replies_) out += "\n" + r;
         txtConsole->text = out;
     }
-    if (txtCommand) txtCommand->text = "> " + command_ + CARET;
+    if (txtCommand) {
+        // Before admission the line is the secret: shown as one star a character, never in clear.
+        std::string shown = command_;
+        if (!ConsoleCommands::IsConsoleEnabled()) {
+            shown.clear();
+            for (char ch : command_)
+                if ((static_cast<unsigned char>(ch) & 0xC0) != 0x80) shown += '*';
+        }
+        txtCommand->text = "> " + shown + CARET;
+    }
 }
 
 // ---- every frame ----------------------------------------------------------------

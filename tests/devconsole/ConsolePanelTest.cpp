@@ -70,7 +70,9 @@ TEST_F(ConsoleScreen, RefusesCommandsUntilAdmittedThenAnswersThem) {
     EXPECT_NE(console().txtConsole->text.find(ConsolePanel::NOT_ADMITTED), std::string::npos);
     EXPECT_EQ(console().command(), "");
 
-    run(SECRET);
+    typeText(SECRET);
+    EXPECT_EQ(console().txtCommand->text, "> *************_");  // the secret is never shown
+    key(KeyCode::Return);
     EXPECT_TRUE(ConsoleCommands::IsConsoleEnabled());
     EXPECT_FALSE(console().isOpen());
 
