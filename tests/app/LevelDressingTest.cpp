@@ -161,15 +161,17 @@ TEST_F(LevelDressingTest, CompletedPanelPlaysAgainOnRestart) {
 }
 
 TEST_F(LevelDressingTest, LastShippedMapOffersNoNextAndBackQuits) {
-    complete(10);  // 1-11 is catalogued but has no map yet
+    // The last map of world 1 so far: the level after it is catalogued but has no map yet.
+    int last = 1;
+    while (LevelScenes::loadsLevel(SceneController::GetBuildIndex(1, last + 1))) ++last;
+    complete(last);
     SimpleLevelCompletedWindow* panel = completedWindow();
     EXPECT_FALSE(panel->nextAvailable());
     EXPECT_EQ(panel->label->text.find("next"), std::string::npos) << panel->label->text;
-    EXPECT_FALSE(LevelScenes::loadsLevel(SceneController::GetBuildIndex(1, 11)));
-    EXPECT_TRUE(LevelScenes::loadsLevel(SceneController::GetBuildIndex(1, 10)));
+    EXPECT_FALSE(LevelScenes::loadsLevel(SceneController::GetBuildIndex(1, last + 1)));
 
     EXPECT_FALSE(Application::quitRequested());
     press("Back");
     EXPECT_TRUE(Application::quitRequested());
-    EXPECT_EQ(SceneManager::GetActiveScene()->name(), "1-10");
+    EXPECT_EQ(SceneManager::GetActiveScene()->name(), "1-" + std::to_string(last));
 }

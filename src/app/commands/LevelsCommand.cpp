@@ -12,6 +12,7 @@
 
 #include "app/CommandRegistry.h"
 #include "app/HeadlessLevels.h"
+#include "app/commands/LevelsSolveCommand.h"
 #include "app/LevelSizeCheck.h"
 #include "level/LevelSetup.h"
 #include "levelfiles/ReplayFile.h"
@@ -127,8 +128,9 @@ int check(const HeadlessLevels::Storage& storage) {
 }
 
 int runLevelsCommand(const std::vector<std::string>& args) {
+    if (!args.empty() && args[0] == "solve") return runLevelsSolveCommand({args.begin() + 1, args.end()});
     if (args.empty() || args[0] != "check") {
-        std::fprintf(stderr, "usage: pellimore levels check [--data-dir DIR]\n");
+        std::fprintf(stderr, "usage: pellimore levels check [--data-dir DIR]\n       pellimore levels solve W-L [--budget SECONDS] [--out FILE]\n");
         return EXIT_BAD_ARGUMENTS;
     }
     HeadlessLevels::Storage storage;
@@ -145,5 +147,5 @@ int runLevelsCommand(const std::vector<std::string>& args) {
 
 }  // namespace
 
-static CommandRegistrar reg("levels", "levels check: load every level and play its reference replay",
+static CommandRegistrar reg("levels", "levels check: play every level's reference replay; levels solve W-L: search for a fast replay",
                             &runLevelsCommand);
