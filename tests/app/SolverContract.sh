@@ -17,7 +17,7 @@ fail() {
 }
 timeOf() { sed -n 's/.*"time":\([0-9.]*\).*/\1/p' <<<"$1"; }
 
-"$game" levels solve 1-1 --budget 8 --jobs 2 --out "$work/1-1.replay" 2>"$work/solve.err"
+"$game" levels solve 1-1 --beam 8 --budget 40 --jobs 2 --out "$work/1-1.replay" 2>"$work/solve.err"
 status=$?
 [ "$status" = 0 ] || fail "solving 1-1: status $status: $(cat "$work/solve.err")"
 solved=$("$game" run --level 1-1 --replay "$work/1-1.replay" 2>/dev/null)
