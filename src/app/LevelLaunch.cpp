@@ -11,6 +11,7 @@
 #include "level/InputController.h"
 #include "level/LevelController.h"
 #include "level/LevelSetup.h"
+#include "level/TutorialController.h"
 #include "levelfiles/ReplayFile.h"
 #include "platform/core/SceneManager.h"
 #include "platform/input/InputActions.h"
@@ -62,8 +63,11 @@ bool openLevel(const std::string& levelName, std::string& error) {
 
 std::function<void(long long)> replayInput(const ReplayFile& replay) {
     auto frames = std::make_shared<const std::vector<ScriptedFrame>>(HeadlessLevels::framesOf(replay));
+    // Replays were recorded without the tutorial window, which would hold the controls.
+    TutorialController::Enabled = false;
     return [frames](long long n) {
         const long long i = n - 2;  // frame 1 is the load
+        TutorialController::Enabled = false;  // also after a reset of the program between runs
         if (i < 0) return;
         if (i >= static_cast<long long>(frames->size())) {
             if (i == static_cast<long long>(frames->size())) InputActions::clearInjected();

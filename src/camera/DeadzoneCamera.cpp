@@ -20,7 +20,7 @@ void DeadzoneCamera::awake() {
     normalDeadZone.y = -15.0f;
     normalDeadZone.height = 25.0f;
     halfVerticalZone.y = -10.0f;
-    computeViewSize(Screen::width(), Screen::height());
+    followScreenSize();
 
     if (leftHandedPlay()) {
         // Seen from behind, the picture is mirrored left to right; the touch
@@ -65,7 +65,16 @@ void DeadzoneCamera::start() {
     }
 }
 
+void DeadzoneCamera::followScreenSize() {
+    if (Screen::width() == sizedForScreenWidth_ && Screen::height() == sizedForScreenHeight_) return;
+    sizedForScreenWidth_ = Screen::width();
+    sizedForScreenHeight_ = Screen::height();
+    computeViewSize(sizedForScreenWidth_, sizedForScreenHeight_);
+}
+
 void DeadzoneCamera::lateUpdate() {
+    // The window may change size at any frame (full screen, a drag).
+    followScreenSize();
     GameObject* player = target.get();
     if (!player) return;
     if (updatePosition(player->transform().position(), playerStopped(), Time::deltaTime()))

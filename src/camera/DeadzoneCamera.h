@@ -112,6 +112,10 @@ public:
     float fallLine() const;
 
 private:
+    /// Screen size (pixels) the view was last sized for; a change resizes it.
+    int sizedForScreenWidth_ = 0;
+    int sizedForScreenHeight_ = 0;
+    void followScreenSize();
     /// Whether the player is below the bottom edge of the camera's view.
     bool belowView(Vector3 playerPos) const;
     void setCameraX(float x);

@@ -80,6 +80,10 @@ void InputController::start() {
     _OriginalInputValue = {};
     SetOriginToMiddle();
     if (CurrentControlSchemeIsTouch) updateJoystickVisibility();
+    if (joystick && !ProgressBridge::isSmallTouchDevice()) {
+        const float k = JOYSTICK_LARGE_SCREEN_SCALE;
+        joystick->transform().setLocalScale({k, k, 1.0f});
+    }
 }
 
 // ---------------------------------------------------------------- joystick locks

@@ -50,6 +50,9 @@ public:
     /// Knob travel of the joystick graphic at full input, canvas units.
     static constexpr float JOYSTICK_UI_RADIUS = 113.0f;
     static constexpr float JOYSTICK_UI_SMOOTHING_SPEED = 10.0f;
+    /// Scale of the joystick graphic on screens 3 inches tall or more: drawn at
+    /// full size it would cover too much of a tablet's or desktop's picture.
+    static constexpr float JOYSTICK_LARGE_SCREEN_SCALE = 0.7f;
     /// Seconds after a death before a tap restarts the level.
     static constexpr float ALLOW_RESTART_AFTER = 0.2f;
     /// A jump press older than this (seconds) at a landing is not used for a jump.

@@ -6,6 +6,7 @@
 #include "level/ProgressBridge.h"
 #include "level/LevelSpecifics.h"
 #include "level/PlayerController.h"
+#include "level/TutorialController.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
@@ -13,8 +14,12 @@
 #include "platform/core/Time.h"
 #include "platform/core/Tween.h"
 #include "platform/physics/LayerMask.h"
+#include "platform/render/Camera.h"
 #include "platform/render/Light2D.h"
 #include "platform/render/SortingLayers.h"
+#include "platform/widgets/Canvas.h"
+#include "platform/widgets/CanvasGroup.h"
+#include "platform/widgets/CanvasScaler.h"
 #include "shell/EventListeners.h"
 #include "shell/GameController.h"
 #include "shell/ConsoleWindow.h"
@@ -38,6 +43,7 @@ int LevelController::SORTING_LAYER_OVER_PLAYER = -1;
 namespace {
 const char* const RESTART_CALL = "_restartLevel";
 const char* const COMPLETED_WINDOW_CALL = "showLevelCompletedWindow";
+const char* const BULB_CLICKED_KEY = "bulb_clicked";
 
 void setActive(const Ref<GameObject>& obj, bool on) {
     if (obj) obj->setActive(on);
@@ -52,6 +58,8 @@ void setActive(const Ref<C>& c, bool on) {
 
 void LevelController::awake() {
     Instance = this;
+    // A new scene: no window of the old one answers back any more.
+    GameController::ClearBackButtonCallback();
     TimedFunctions.clear();
     levelStartedAt = Time::time();
 
@@ -63,6 +71,21 @@ void LevelController::awake() {
     LAYER_LASER = LayerMask::NameToLayer("Laser");
     LAYER_ENDPOINT = LayerMask::NameToLayer("End Point");
     SORTING_LAYER_OVER_PLAYER = SortingLayers::exists("Over Player") ? SortingLayers::rankOf("Over Player") : -1;
+
+    // The intro fades the two labels through their canvas groups; a label
+    // authored without one gets one rather than failing to fade.
+    auto groupOf = [](const Ref<HudLabel>& label) -> CanvasGroup* {
+        if (!label) return nullptr;
+        CanvasGroup* group = label->getComponent<CanvasGroup>();
+        return group ? group : label->gameObject().addComponent<CanvasGroup>();
+    };
+    cgTxtLevel = groupOf(txtLevel);
+    cgTxtAttempt = groupOf(txtAttempt);
+    if (canvas) {
+        // The level camera (the dead-zone camera sits on the main camera).
+        canvas->worldCamera = Camera::main();
+        canvas->gameObject().setActive(true);
+    }
 
     pauseWindow = pauseWindowLandscape;
     bindButtons();
@@ -80,6 +103,12 @@ void LevelController::awake() {
                 if (!highQuality) light->gameObject().setActive(false);
             }
         }
+    }
+
+    // A small phone's canvas follows the width a little more, so the heads-up
+    // display keeps its size against the short side.
+    if (canvas && ProgressBridge::isSmallTouchDevice()) {
+        if (auto* scaler = canvas->getComponent<CanvasScaler>()) scaler->matchWidthOrHeight = SMALL_SCREEN_CANVAS_MATCH;
     }
 
     reset(false);
@@ -128,7 +157,7 @@ void LevelController::reset(bool reload) {
     }
 
     timeSinceStart = 0.0f;
-    if (txtTimer) txtTimer->text = "00:000";
+    if (txtTimer) txtTimer->text = ProgressBridge::runTimeText(0.0f);
 
     const ProgressBridge::Entry entry = ProgressBridge::currentLevel();
     if (entry.worldNo > 0) {
@@ -164,49 +193,48 @@ void LevelController::reset(bool reload) {
     GameController::setLowpassMusicFilter(false);
 }
 
+namespace {
+/// A fade of a canvas group's alpha to `to` over `seconds` (game time).
+Tween fadeGroup(const Ref<CanvasGroup>& group, float to, float seconds) {
+    Ref<CanvasGroup> ref = group;
+    return Tweens::To([ref] { return ref ? ref->alpha : 0.0f; }, [ref](float a) { if (ref) ref->alpha = a; }, to,
+                      seconds)
+        .setTarget(group.get());
+}
+}  // namespace
+
 void LevelController::playLabelIntro() {
     // Tweens run on game time: they start moving only once the time scale is 1.
-    if (HudLabel* label = txtLevel.get()) {
+    // The level label rises this far (canvas units) into place while it fades in.
+    constexpr float LABEL_RISE = 100.0f;
+    if (HudLabel* label = txtLevel.get(); label && cgTxtLevel) {
         label->gameObject().setActive(true);
         const float y = label->anchoredY;
-        label->anchoredY = y - 100.0f;
-        label->alpha = 0.0f;
+        label->anchoredY = y - LABEL_RISE;
+        cgTxtLevel->alpha = 0.0f;
         Ref<HudLabel> ref(label);
-        Tweens::To([ref] { return ref ? ref->alpha : 0.0f; }, [ref](float a) { if (ref) ref->alpha = a; }, 1.0f, 1.0f)
-            .setEase(Ease::InOutBack)
-            .setTarget(label);
+        Ref<CanvasGroup> group = cgTxtLevel;
+        fadeGroup(group, 1.0f, 1.0f).setEase(Ease::InOutBack);
         Tweens::To([ref] { return ref ? ref->anchoredY : 0.0f; }, [ref](float v) { if (ref) ref->anchoredY = v; }, y,
                    1.0f)
             .setEase(Ease::InOutBack)
             .setTarget(label)
-            .onComplete([ref] {
+            .onComplete([ref, group] {
                 if (!ref) return;
-                Tweens::To([ref] { return ref ? ref->alpha : 0.0f; }, [ref](float a) { if (ref) ref->alpha = a; },
-                           0.0f, 1.0f)
-                    .setDelay(1.0f)
-                    .setEase(Ease::OutBack)
-                    .setTarget(ref.get())
-                    .onComplete([ref] {
-                        if (ref) ref->gameObject().setActive(false);
-                    });
+                fadeGroup(group, 0.0f, 1.0f).setDelay(1.0f).setEase(Ease::OutBack).onComplete([ref] {
+                    if (ref) ref->gameObject().setActive(false);
+                });
             });
     }
-    if (HudLabel* label = txtAttempt.get()) {
+    if (HudLabel* label = txtAttempt.get(); label && cgTxtAttempt) {
         label->text = ProgressBridge::translate("Attempt") + ": " + std::to_string(AttemptCount);
         label->gameObject().setActive(true);
-        label->alpha = 0.0f;
+        cgTxtAttempt->alpha = 0.0f;
         Ref<HudLabel> ref(label);
-        Tweens::To([ref] { return ref ? ref->alpha : 0.0f; }, [ref](float a) { if (ref) ref->alpha = a; }, 1.0f, 1.0f)
-            .setEase(Ease::InOutBack)
-            .setDelay(0.5f)
-            .setTarget(label);
-        Tweens::To([ref] { return ref ? ref->alpha : 0.0f; }, [ref](float a) { if (ref) ref->alpha = a; }, 0.0f, 1.0f)
-            .setEase(Ease::InOutBack)
-            .setDelay(1.5f)
-            .setTarget(label)
-            .onComplete([ref] {
-                if (ref) ref->gameObject().setActive(false);
-            });
+        fadeGroup(cgTxtAttempt, 1.0f, 1.0f).setEase(Ease::InOutBack).setDelay(0.5f);
+        fadeGroup(cgTxtAttempt, 0.0f, 1.0f).setEase(Ease::InOutBack).setDelay(1.5f).onComplete([ref] {
+            if (ref) ref->gameObject().setActive(false);
+        });
     }
 }
 
@@ -229,8 +257,10 @@ void LevelController::update() {
     PlayerController* player = PlayerController::Instance;
     if (player && player->isActive && !InputController::InputDisabled) {
         timeSinceStart += Time::deltaTime();
-        if (txtTimer) txtTimer->text = ProgressBridge::formattedTime(timeSinceStart, false);
+        if (txtTimer) txtTimer->text = ProgressBridge::runTimeText(timeSinceStart);
     }
+    // The message follows the controls: a pad or key pressed after a death words it for them.
+    if (uiTapToRestart && uiTapToRestart->activeSelf()) showRestartMessage();
     runDueTimedFunctions();
 }
 
@@ -273,9 +303,17 @@ void LevelController::PlayerDied() {
     if (!Instance) return;
     setActive(Instance->txtLevel, false);
     setActive(Instance->txtAttempt, false);
-    if (Instance->txtTapToRestart) Instance->txtTapToRestart->text = ProgressBridge::translate("Tap To Restart");
+    Instance->showRestartMessage();
     setActive(Instance->uiTapToRestart, true);
     RestartLevel(AttemptCount > 7 ? RESTART_DELAY_FROM_EIGHTH_ATTEMPT : RESTART_DELAY, false);
+}
+
+const char* LevelController::RestartMessageTerm() {
+    return InputController::CurrentControlSchemeIsTouch ? TERM_TAP_TO_RESTART : TERM_PRESS_ANY_KEY;
+}
+
+void LevelController::showRestartMessage() {
+    if (txtTapToRestart) txtTapToRestart->text = ProgressBridge::translate(RestartMessageTerm());
 }
 
 void LevelController::RestartLevel(float delay, bool resetAttempt) {
@@ -348,9 +386,16 @@ void LevelController::PauseGame() {
 
 void LevelController::UnPauseGame() {
     Time::setTimeScale(ConsoleWindow::SlowDownGame ? 0.5f : 1.0f);
-    InputController::InputDisabled = false;
+    // The controls stay off under a tutorial window that is still up.
+    InputController::InputDisabled = TutorialController::IsWindowOpen();
     if (Instance)
         ProgressBridge::reportPlaying(AttemptCount, Instance->worldNo, Instance->levelNo);
+}
+
+int LevelController::GetBulbButtonClickCount() { return ProgressBridge::getInt(BULB_CLICKED_KEY, 0); }
+
+void LevelController::IncreaseBulbButtonClickCount() {
+    ProgressBridge::setInt(BULB_CLICKED_KEY, GetBulbButtonClickCount() + 1);
 }
 
 void LevelController::ShowModalWindow(int sortOrder) {

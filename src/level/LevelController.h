@@ -15,6 +15,8 @@
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
 
+class Canvas;
+class CanvasGroup;
 class GameObject;
 class Light2D;
 
@@ -44,6 +46,15 @@ public:
     /// Seconds before a death restarts the level by itself (from the eighth attempt: 2).
     static constexpr float RESTART_DELAY = 3.0f;
     static constexpr float RESTART_DELAY_FROM_EIGHTH_ATTEMPT = 2.0f;
+    /// Width-or-height match of the level canvas on a touch screen under 3 inches
+    /// tall: the layout leans on the width a little so buttons keep a finger's size.
+    static constexpr float SMALL_SCREEN_CANVAS_MATCH = 0.75f;
+
+    // Terms of the restart message, by the controls in use.
+    static constexpr const char* TERM_TAP_TO_RESTART = "Tap To Restart";
+    static constexpr const char* TERM_PRESS_ANY_KEY = "Press Any Key";
+    /// The restart message's term for the control scheme in use.
+    static const char* RestartMessageTerm();
 
     // Settings (scene data). Any of them may be missing: the session then skips that piece.
     Ref<GameObject> poolPuffParticle;
@@ -53,6 +64,8 @@ public:
     Ref<HudLabel> txtAttempt;
     Ref<HudLabel> txtTimer;
     Ref<GameObject> hudRect;
+    /// The level's interface canvas; it is given the level camera at creation.
+    Ref<Canvas> canvas;
     Ref<GameObject> modalCanvas;
     int modalCanvasSortingOrder = 0;   ///< sorting override of the modal canvas
     bool modalCanvasOverrideSorting = false;
@@ -78,6 +91,9 @@ public:
     float timeSinceStart = 0.0f;
     /// Game time at which the session was created (seconds).
     float levelStartedAt = 0.0f;
+    /// Canvas groups of txtLevel and txtAttempt: the intro fades them.
+    Ref<CanvasGroup> cgTxtLevel;
+    Ref<CanvasGroup> cgTxtAttempt;
 
     // Static operations.
     static void RestartLevel(float delay, bool resetAttempt);
@@ -87,6 +103,9 @@ public:
     static void PauseGame();
     static void UnPauseGame();
     static void ShowModalWindow(int sortOrder);
+    /// Presses of the pause window's hint bulb, stored under "bulb_clicked".
+    static int GetBulbButtonClickCount();
+    static void IncreaseBulbButtonClickCount();
     static void HideModalWindow();
     /// Runs action once when the level time passes time (seconds).
     static void SetTimedFunction(std::function<void()> action, float time);
@@ -117,6 +136,7 @@ public:
 
 private:
     void bindButtons();
+    void showRestartMessage();
     void playLabelIntro();
     void runDueTimedFunctions();
 };

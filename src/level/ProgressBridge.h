@@ -24,7 +24,10 @@ void reloadScene();
 void loadNextLevel();
 
 std::string translate(const std::string& term);
-std::string formattedTime(float seconds, bool forceMinute);
+/// A run time as the player sees it everywhere (timer, panels): "mm:ss:fff".
+std::string runTimeText(float seconds);
+/// A touch screen less than 3 inches tall.
+bool isSmallTouchDevice();
 /// After frameDelay end-of-frame points (at once for ≤ 0).
 void delayedFuncFrame(std::function<void()> func, int frameDelay);
 /// After delay seconds of real time.
@@ -38,5 +41,7 @@ bool isAnyButtonDown();
 bool mainMenuOpen();
 
 int getInt(const std::string& key, int defaultValue);
+/// Stores and saves an int preference.
+void setInt(const std::string& key, int value);
 
 }  // namespace ProgressBridge

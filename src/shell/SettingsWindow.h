@@ -26,4 +26,6 @@ public:
     static Value GetVibration();
     static Quality GetQuality();
     static Value GetJumpKeyWallJumps();
+    /// Stores the on-screen joystick setting.
+    static void SetJoystick(Value value);
 };

@@ -164,3 +164,33 @@ TEST_F(SdlEventsTest, F11AndAltEnterToggleFullScreen) {
     EXPECT_TRUE(window->isFullScreen());
     Screen::setFullScreen(false);
 }
+
+TEST_F(SdlEventsTest, LeavingFullScreenGivesBackTheWindowSizeAndTheScreenFollows) {
+    ASSERT_EQ(Screen::width(), 640);
+    ASSERT_EQ(Screen::height(), 360);
+    SDL_DisplayMode desktop{};
+    ASSERT_EQ(SDL_GetDesktopDisplayMode(0, &desktop), 0) << SDL_GetError();
+    SDL_ShowWindow(window->handle());  // SDL leaves a hidden window's size alone
+    pump();
+    for (int round = 0; round < 2; ++round) {  // the second time as the first: nothing is left over
+        SDL_Event f11{};
+        f11.type = SDL_KEYDOWN;
+        f11.key.keysym.sym = SDLK_F11;
+        push(f11);
+        pump();
+        EXPECT_TRUE(window->isFullScreen());
+        EXPECT_EQ(Screen::width(), desktop.w);
+        EXPECT_EQ(Screen::height(), desktop.h);
+        push(f11);
+        pump();
+        EXPECT_FALSE(window->isFullScreen());
+        EXPECT_EQ(Screen::width(), 640) << "round " << round;
+        EXPECT_EQ(Screen::height(), 360) << "round " << round;
+    }
+    // A size change no event told (a display without a window manager) still reaches the Screen.
+    SDL_SetWindowSize(window->handle(), 800, 600);
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    pump();
+    EXPECT_EQ(Screen::width(), 800);
+    EXPECT_EQ(Screen::height(), 600);
+}

@@ -16,6 +16,17 @@ TEST_F(HelperTest, FormattedTime) {
         {0.0f, false, "00:000"},      {59.9996f, false, "01:00:000"}, {125.0f, true, "02:05:000"},
     };
     for (const auto& c : cases) EXPECT_EQ(Helper::GetFormattedTime(c.seconds, c.forceMinute), c.text) << c.seconds;
+
+    // The run time as the player sees it on the timer and the panels: always "mm:ss:fff".
+    const std::vector<std::pair<float, const char*>> runTimes = {
+        {0.0f, "00:00:000"},       {0.1875f, "00:00:188"},  // 187.5 ms: a half rounds to the even count
+        {0.0625f, "00:00:062"},    {18.481f, "00:18:481"},  {59.999f, "00:59:999"},
+        {59.9995f, "01:00:000"},   // the carry reaches the minutes
+        {60.0f, "01:00:000"},      {61.001f, "01:01:001"},  {599.5f, "09:59:500"},
+        {3599.999f, "59:59:999"},  {3599.9995f, "00:00:000"},  // rounds up to one hour; hours are dropped
+        {3661.5f, "01:01:500"},
+    };
+    for (const auto& [seconds, text] : runTimes) EXPECT_EQ(Helper::GetFormattedTime(seconds, true), text) << seconds;
     LogCapture log;
     EXPECT_EQ(Helper::GetFormattedTime(std::numeric_limits<float>::quiet_NaN(), false), "00:000");
     EXPECT_TRUE(log.contains(LogKind::Warning, "GetFormattedTime"));

@@ -1,4 +1,5 @@
-// The windowed game: `pellimore [--screenshot FILE --frames N] [--window WxH] [--data-dir DIR]`.
+// The windowed game: `pellimore [--screenshot FILE --frames N] [--window WxH] [--data-dir DIR]
+// [--cloud-dir DIR] [--profile desktop|phone|tv]`.
 // Without --level it opens the playable test level (--demo: the front end's demo scene).
 // With --screenshot it renders N frames of 1/60 s, writes frame N as a PNG and exits;
 // --replay FILE (with --level) drives those frames with a recorded attempt.
@@ -8,6 +9,7 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,8 +26,21 @@
 #include "platform/prefs/DataDirectory.h"
 #include "platform/sdl/SdlFrontEnd.h"
 #include "platform/sdl/SdlRenderDevice.h"
+#include "platform/sdl/SdlWindow.h"
+#include "progress/Helper.h"
+#include "ui/ConfirmWindow.h"
+#include "ui/UiTerms.h"
 
 namespace {
+
+/// Shows the quit question; false when it cannot be asked or is already up (quit now).
+bool AskToQuit() {
+    ConfirmWindow* confirm = ConfirmWindow::Instance.get();
+    if (!confirm || confirm->isOpen()) return false;
+    ConfirmWindow::ShowMsg(UiTerms::text("Quit Text"), "", UiTerms::text("Yes"), UiTerms::text("No"),
+                           [] { Application::Quit(); }, {});
+    return true;
+}
 constexpr int EXIT_BAD_ARGUMENTS = 2;
 constexpr float SCREENSHOT_FRAME_DELTA = 1.0f / 60.0f;
 
@@ -39,6 +54,8 @@ struct PlayOptions {
     std::string record;  ///< --record FILE: write each attempt as a replay
     std::string replay;  ///< --replay FILE: play a recorded attempt (with --screenshot)
     bool demo = false;   ///< --demo: the front end's demo scene instead of the test level
+    std::optional<std::string> cloudDir;  ///< --cloud-dir DIR: the folder shared with other computers
+    Helper::BuildProfile profile = Helper::BuildProfile::Desktop();  ///< --profile desktop|phone|tv
 };
 
 bool parseInt(const std::string& s, long long& out) {
@@ -88,6 +105,19 @@ bool parse(const std::vector<std::string>& args, PlayOptions& o) {
             if (!value(o.record)) return false;
         } else if (a == "--replay") {
             if (!value(o.replay)) return false;
+        } else if (a == "--cloud-dir") {
+            if (!value(v)) return false;
+            o.cloudDir = v;
+        } else if (a.starts_with("--cloud-dir=")) {
+            o.cloudDir = a.substr(12);
+        } else if (a == "--profile") {
+            if (!value(v)) return false;
+            auto profile = Helper::BuildProfile::Named(v);
+            if (!profile) {
+                std::fprintf(stderr, "pellimore: --profile needs desktop, phone or tv, got \"%s\"\n", v.c_str());
+                return false;
+            }
+            o.profile = *profile;
         } else if (a == "--demo") {
             o.demo = true;
         } else {
@@ -101,6 +131,10 @@ bool parse(const std::vector<std::string>& args, PlayOptions& o) {
     }
     if (!o.replay.empty() && (o.level.empty() || o.screenshot.empty())) {
         std::fprintf(stderr, "pellimore: --replay FILE goes with --level W-L and --screenshot FILE --frames N\n");
+        return false;
+    }
+    if (o.cloudDir && !o.cloudDir->empty() && !o.screenshot.empty() && o.dataDir.empty()) {
+        std::fprintf(stderr, "pellimore: --cloud-dir goes with --data-dir in a --screenshot run (which keeps no progress otherwise)\n");
         return false;
     }
     if (framesGiven && o.screenshot.empty()) {
@@ -151,6 +185,8 @@ int runPlayCommand(const std::vector<std::string>& args) {
     DesktopStartup::Options startup;
     startup.dataDirectory = o.dataDir;
     startup.useSaveFile = !screenshot || !o.dataDir.empty();
+    startup.cloudDir = o.cloudDir;
+    startup.profile = o.profile;
     DesktopStartup::begin(startup);
 
     std::unique_ptr<ReplayRecorder> recorder;
@@ -171,7 +207,10 @@ int runPlayCommand(const std::vector<std::string>& args) {
     }
 
     if (!screenshot) {
+        // Closing the window asks first where the game can ask; asked again, it quits.
+        SdlWindow::OnCloseRequest = [] { return AskToQuit(); };
         frontEnd->run(0, 0.0f);
+        SdlWindow::OnCloseRequest = nullptr;
         DesktopStartup::end();
         return 0;
     }
@@ -195,6 +234,6 @@ int runPlayCommand(const std::vector<std::string>& args) {
     return 0;
 }
 
-static CommandRegistrar reg(CommandRegistry::GAME_COMMAND, "play in a window (--level W-L, --demo, --screenshot FILE --frames N, --replay FILE)",
+static CommandRegistrar reg(CommandRegistry::GAME_COMMAND, "play in a window (--level W-L, --demo, --screenshot FILE --frames N, --replay FILE, --cloud-dir DIR, --profile desktop|phone|tv)",
                             &runPlayCommand);
 }  // namespace

@@ -1,5 +1,6 @@
 #include "SdlWindow.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
@@ -78,6 +79,8 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const Options& options, std::string& 
     // The game reads touches itself; the mouse must not turn into SDL touch events
     // (touches still turn into mouse events, which the pump ignores).
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    // Closing the window is asked about (OnCloseRequest); SDL_QUIT then comes only from a signal.
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
     SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2");  // pixels, not scaled points, on Windows too
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) {
@@ -94,7 +97,6 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const Options& options, std::string& 
 
     std::unique_ptr<SdlWindow> w(new SdlWindow());
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (options.fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     if (options.hidden) flags |= SDL_WINDOW_HIDDEN;
     w->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
                                   options.height, flags);
@@ -118,13 +120,17 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const Options& options, std::string& 
         Log::errorf("Cannot read controller mappings {}: {}", extra, SDL_GetError());
 
     g_active = w.get();
+    Haptics::setPads(w.get());
     Screen::setFullScreenHandler(&fullScreenHandler);
-    Screen::reportFullScreen(options.fullScreen);
+    Screen::reportFullScreen(false);
+    // Opened as a window and then switched, so that leaving full screen gives the size asked for.
+    if (options.fullScreen) w->setFullScreen(true);
     w->updateScreenMetrics();
     return w;
 }
 
 SdlWindow::~SdlWindow() {
+    if (Haptics::pads() == this) Haptics::setPads(nullptr);
     if (g_active == this) {
         g_active = nullptr;
         Screen::setFullScreenHandler(nullptr);
@@ -161,13 +167,46 @@ Vector2 SdlWindow::toScreenPixels(int x, int y) const {
     return {static_cast<float>(x) * sx, static_cast<float>(Screen::height()) - static_cast<float>(y) * sy};
 }
 
+bool SdlWindow::screenSizeStale() const {
+    int pw = 0, ph = 0;
+    SDL_GetRendererOutputSize(renderer_, &pw, &ph);
+    return pw > 0 && ph > 0 && (pw != Screen::width() || ph != Screen::height());
+}
+
 void SdlWindow::setFullScreen(bool on) {
-    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
-        Log::warningf("Cannot switch full screen: {}", SDL_GetError());
+    if (on == isFullScreen()) {
+        Screen::reportFullScreen(on);
         return;
     }
+    if (on) {
+        SDL_GetWindowSize(window_, &windowedWidth_, &windowedHeight_);
+        SDL_GetWindowPosition(window_, &windowedX_, &windowedY_);
+        // Without a window manager (X servers of test machines) SDL's switch
+        // alone leaves the window as it was while reporting the display's
+        // size: the game would draw a picture larger than the window. Cover the
+        // display first; a window manager then takes over with its own full screen.
+        SDL_Rect bounds{};
+        const int display = SDL_GetWindowDisplayIndex(window_);
+        if (display >= 0 && SDL_GetDisplayBounds(display, &bounds) == 0) {
+            SDL_SetWindowBordered(window_, SDL_FALSE);
+            SDL_SetWindowPosition(window_, bounds.x, bounds.y);
+            SDL_SetWindowSize(window_, bounds.w, bounds.h);
+        }
+    }
+    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        Log::warningf("Cannot switch full screen: {}", SDL_GetError());
+        on = false;
+    }
+    if (!on) restoreWindowedSize();
     Screen::reportFullScreen(on);
     updateScreenMetrics();
+}
+
+void SdlWindow::restoreWindowedSize() {
+    SDL_SetWindowBordered(window_, SDL_TRUE);
+    if (windowedWidth_ <= 0 || windowedHeight_ <= 0) return;
+    SDL_SetWindowSize(window_, windowedWidth_, windowedHeight_);
+    SDL_SetWindowPosition(window_, windowedX_, windowedY_);
 }
 
 bool SdlWindow::isFullScreen() const {
@@ -192,6 +231,14 @@ void SdlWindow::openController(int deviceIndex) {
     Log::messagef("Gamepad connected: {}", name ? name : "unknown");
 }
 
+void SdlWindow::rumblePads(float low, float high, int milliseconds) {
+    // SDL takes motor strengths as 0 … 0xFFFF.
+    constexpr float FULL = 65535.0f;
+    const auto strength = [](float v) { return static_cast<Uint16>(std::clamp(v, 0.0f, 1.0f) * FULL); };
+    const Uint32 ms = static_cast<Uint32>(std::max(0, milliseconds));
+    for (auto& [id, gc] : controllers_) SDL_GameControllerRumble(gc, strength(low), strength(high), ms);
+}
+
 void SdlWindow::closeController(int instanceId) {
     auto it = controllers_.find(instanceId);
     if (it == controllers_.end()) return;
@@ -205,7 +252,7 @@ bool SdlWindow::poll() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
-        case SDL_QUIT:
+        case SDL_QUIT:  // a signal (SIGTERM, SIGINT): quit without asking
             quit_ = true;
             break;
         case SDL_WINDOWEVENT:
@@ -218,11 +265,12 @@ bool SdlWindow::poll() {
                 FrameLoop::instance().sendApplicationPause(false);
                 break;
             case SDL_WINDOWEVENT_SIZE_CHANGED:
+            case SDL_WINDOWEVENT_RESIZED:
             case SDL_WINDOWEVENT_DISPLAY_CHANGED:
                 updateScreenMetrics();
                 break;
             case SDL_WINDOWEVENT_CLOSE:
-                quit_ = true;
+                quit_ = !(OnCloseRequest && OnCloseRequest());
                 break;
             default:
                 break;
@@ -282,5 +330,8 @@ bool SdlWindow::poll() {
             break;
         }
     }
+    // A size change the events did not tell (a full-screen switch made by the
+    // system, a display without a window manager) still reaches the game.
+    if (screenSizeStale()) updateScreenMetrics();
     return !quit_;
 }

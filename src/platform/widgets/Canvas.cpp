@@ -152,14 +152,21 @@ float Canvas::scaleFactor() const {
             if (auto* c = t->gameObject().getComponent<Canvas>(); c && c->isRootCanvas()) return c->scaleFactor();
     }
     auto* scaler = gameObject().getComponent<CanvasScaler>();
-    float s = scaler && scaler->enabled() ? scaler->scaleFor(ScreenSize()) : 1.0f;
+    float s = scaler && scaler->enabled() ? scaler->scaleFor(pixelSize()) : 1.0f;
     return s > 0.0f ? s : 1.0f;
 }
 
 Vector2 Canvas::canvasSize() const {
     float s = scaleFactor();
-    Vector2 screen = ScreenSize();
-    return {screen.x / s, screen.y / s};
+    Vector2 pixels = pixelSize();
+    return {pixels.x / s, pixels.y / s};
+}
+
+Vector2 Canvas::pixelSize() const {
+    const Camera* cam = worldCamera.get();
+    if (cam && cam->pixelWidth() > 0 && cam->pixelHeight() > 0)
+        return {static_cast<float>(cam->pixelWidth()), static_cast<float>(cam->pixelHeight())};
+    return ScreenSize();
 }
 
 Vector2 Canvas::ScreenSize() { return {static_cast<float>(Screen::width()), static_cast<float>(Screen::height())}; }

@@ -9,11 +9,16 @@
 // A canvas below another one is part of its tree, unless overrideSorting is
 // set: then it is drawn (and hit) on its own at its sortingOrder among the
 // root canvases, while its rectangle still follows its parents.
+//
+// A root canvas given a worldCamera covers that camera's picture instead of
+// the screen, so it follows the camera through every window size change.
 #include <cstdint>
 #include <vector>
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
+#include "platform/core/Object.h"
+#include "platform/render/Camera.h"
 
 class GameObject;
 class Graphic;
@@ -28,6 +33,8 @@ public:
     int sortingOrder = 0;
     /// For a nested canvas: draw at its own sortingOrder instead of inside its parent canvas.
     bool overrideSorting = false;
+    /// The camera whose picture the canvas covers; none = the screen.
+    Ref<Camera> worldCamera;
 
     /// No Canvas above this one.
     bool isRootCanvas() const;
@@ -35,6 +42,8 @@ public:
     float scaleFactor() const;
     /// The canvas rectangle's size in canvas units.
     Vector2 canvasSize() const;
+    /// Pixels the root canvas covers: worldCamera's picture, else the screen.
+    Vector2 pixelSize() const;
 
     /// Applies content size fitters and layout groups, parents before children.
     void updateLayout();
