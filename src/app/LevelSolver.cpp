@@ -28,14 +28,17 @@ namespace LevelSolver {
 
 namespace {
 
-/// The inputs tried from every state: the horizontal axis and Jump. Letting
-/// go of the axis is left out: a segment pushing the other way brakes as
-/// well, and every input more multiplies the states to play.
+/// The inputs tried from every state: the horizontal axis and Jump, pressed
+/// from the segment's first frame or from its middle (a hop over a spike may
+/// leave a window of four frames, shorter than a segment). Letting go of the
+/// axis is left out: a segment pushing the other way brakes as well, and every
+/// input more multiplies the states to play.
 struct Input {
     float horizontal;
     bool jump;
+    bool lateJump = false;  ///< Jump only from the segment's middle frame on
 };
-constexpr Input INPUTS[] = {{1.0f, false}, {1.0f, true}, {-1.0f, false}, {-1.0f, true}};
+constexpr Input INPUTS[] = {{1.0f, false}, {1.0f, true}, {1.0f, true, true}, {-1.0f, false}, {-1.0f, true}};
 constexpr int INPUT_COUNT = static_cast<int>(sizeof(INPUTS) / sizeof(INPUTS[0]));
 
 /// Frames of idle input before the player wakes, at most (the shipped levels take 38).
@@ -110,9 +113,10 @@ Report snapshot(int parent, int input, int frames) {
 
 /// Plays one input for a segment (or until the run ends) and reports the state.
 void playSegment(LevelRunner& runner, int reportFd, int node, int input, int segmentFrames) {
+    const Input& in = INPUTS[input];
     int frames = 0;
     while (frames < segmentFrames && !LevelRunner::finished()) {
-        runner.step({INPUTS[input].horizontal, INPUTS[input].jump, false});
+        runner.step({in.horizontal, in.jump && (!in.lateJump || frames >= segmentFrames / 2), false});
         ++frames;
     }
     writeReport(reportFd, snapshot(node, input, frames));
@@ -455,8 +459,12 @@ Outcome solve(LevelRunner& runner, const ProgressField& field, const Options& op
         if (outcome.completed) {
             outcome.frames = 1 + wakeFrames + s.bestFrames();  // the load's frame, the wake, the search
             appendRun(outcome.replay, wakeFrames, 0.0f, false);
-            for (const auto& [input, frames] : s.bestInputs())
-                appendRun(outcome.replay, frames, INPUTS[input].horizontal, INPUTS[input].jump);
+            for (const auto& [input, frames] : s.bestInputs()) {
+                const Input& in = INPUTS[input];
+                const int early = in.lateJump ? std::min(frames, options.segmentFrames / 2) : 0;
+                appendRun(outcome.replay, early, in.horizontal, false);
+                appendRun(outcome.replay, frames - early, in.horizontal, in.jump);
+            }
         }
         kill(-root, SIGKILL);
         while (waitpid(-1, nullptr, 0) > 0 || errno == EINTR) {

@@ -3,7 +3,8 @@
 // deterministic headless simulation `pellimore run` plays.
 //
 // A beam search over short held-input segments: every state of the beam is
-// tried with each of four inputs (left or right; Jump held or not) for one
+// tried with each of five inputs (left or right; Jump held or not; right
+// with Jump from the segment's middle) for one
 // segment, the new states are scored by their distance to the end point along
 // the level's free space (ProgressField), states already reached earlier
 // (same place, speed and contacts, quantised) are dropped, and the closest

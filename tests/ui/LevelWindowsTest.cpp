@@ -6,6 +6,7 @@
 
 #include "LevelFixture.h"
 
+#include <filesystem>
 #include <string>
 
 #include "app/DesktopStartup.h"
@@ -172,7 +173,7 @@ TEST_F(LevelWindows, CompletedRestartStartsTheAttemptsAgain) {
 TEST_F(LevelWindows, LastShippedMapOffersNoNextAndFocusesRestart) {
     // The last map of world 1 so far: the level after it is catalogued but has no map yet.
     int last = 1;
-    while (LevelScenes::loadsLevel(SceneController::GetBuildIndex(1, last + 1))) ++last;
+    while (std::filesystem::exists(LevelScenes::mapPath(1, last + 1))) ++last;
     complete(last);
     frames(4 * FRAMES_PER_SECOND);
     LevelCompletedWindow* w = completed();
