@@ -54,6 +54,10 @@ constexpr float SPEED_QUANTUM = 2.0f;
 /// A new beam is cut back to its width once it holds this many times the width
 /// of waiting processes, so a pass never keeps more than a few hundred alive.
 constexpr size_t PRUNE_FACTOR = 2;
+/// Side of a patch of the level (units, about the player's size) and how many
+/// states of one patch go into a beam before states from elsewhere.
+constexpr float PATCH_SIZE = 2.0f;
+constexpr int STATES_PER_PATCH = 4;
 /// How far ahead a state's speed is followed to rank it (seconds): a fifth of
 /// a second, about the time a segment and a half takes.
 constexpr float LOOKAHEAD_SECONDS = 0.2f;
@@ -182,7 +186,8 @@ struct Node {
     int input = -1;
     long long frames = 0;  ///< frames played after the player woke
     pid_t pid = 0;         ///< its waiting process while it is in a beam
-    float distance = 0.0f;
+    float distance = 0.0f;  ///< its score: units still to go, more when doomed
+    Vector2 place;          ///< the player's centre
 };
 
 int64_t quantise(float v, float quantum) { return static_cast<int64_t>(std::lround(v / quantum)); }
@@ -209,7 +214,7 @@ class Search {
 public:
     Search(const ProgressField& field, const Options& options, pid_t root, int reportFd)
         : field_(field), options_(options), reportFd_(reportFd), started_(std::chrono::steady_clock::now()) {
-        nodes_.push_back(Node{-1, -1, 0, root, field.startDistance()});
+        nodes_.push_back(Node{-1, -1, 0, root, field.startDistance(), {}});
         outcome_.startDistance = field.startDistance();
         outcome_.closestDistance = field.startDistance();
     }
@@ -292,7 +297,7 @@ public:
         if (r.kind == Kind::Completed) {
             const long long frames = parent.frames + r.frames;
             if (!outcome_.completed || frames < bestFrames_) {
-                nodes_.push_back(Node{r.parent, r.input, frames, 0, 0.0f});
+                nodes_.push_back(Node{r.parent, r.input, frames, 0, 0.0f, {r.x, r.y}});
                 best_ = static_cast<int>(nodes_.size()) - 1;
                 bestFrames_ = frames;
                 outcome_.completed = true;
@@ -316,7 +321,7 @@ public:
         float score = ahead == ProgressField::unreachable() ? distance : std::min(distance, ahead);
         // Flying into spikes or a pit: kept only when nothing better is left.
         if (!r.grounded && field_.fallsIntoDanger({r.x, r.y}, {r.vx, r.vy}, r.gravity)) score += DOOMED_PENALTY;
-        nodes_.push_back(Node{r.parent, r.input, parent.frames + r.frames, r.pid, score});
+        nodes_.push_back(Node{r.parent, r.input, parent.frames + r.frames, r.pid, score, {r.x, r.y}});
         next.push_back(static_cast<int>(nodes_.size()) - 1);
         if (next.size() > PRUNE_FACTOR * static_cast<size_t>(width)) cut(next, static_cast<size_t>(width));
         return false;
@@ -360,14 +365,28 @@ public:
     long long bestFrames() const { return bestFrames_; }
 
 private:
-    /// Keeps the keep closest states, ending the others' processes.
+    /// Keeps the keep best states, ending the others' processes. No more than
+    /// a few states from one patch of the level go first: a beam of near twins
+    /// flying the same doomed arc would die together, the slower ones behind
+    /// them are the way on.
     void cut(std::vector<int>& states, size_t keep) {
         if (states.size() <= keep) return;
         std::stable_sort(states.begin(), states.end(), [&](int a, int b) {
             return nodes_[static_cast<size_t>(a)].distance < nodes_[static_cast<size_t>(b)].distance;
         });
-        for (size_t i = keep; i < states.size(); ++i) kill(nodes_[static_cast<size_t>(states[i])].pid, SIGKILL);
-        states.resize(keep);
+        std::unordered_map<int64_t, int> perPatch;
+        std::vector<int> kept, rest;
+        for (int id : states) {
+            const Node& n = nodes_[static_cast<size_t>(id)];
+            const int64_t patch = quantise(n.place.x, PATCH_SIZE) * 1000003 + quantise(n.place.y, PATCH_SIZE);
+            if (kept.size() < keep && ++perPatch[patch] <= STATES_PER_PATCH) kept.push_back(id);
+            else rest.push_back(id);
+        }
+        for (int id : rest) {
+            if (kept.size() < keep) kept.push_back(id);
+            else kill(nodes_[static_cast<size_t>(id)].pid, SIGKILL);
+        }
+        states = std::move(kept);
     }
 
     bool readReport(Report& r) {

@@ -14,6 +14,9 @@ namespace {
 /// body, so a slot exactly the player's size and a body resting against a wall
 /// both count as free.
 constexpr float BODY_TEST_SHARE = 0.8f;
+/// Share of the player's size a hazard must stay clear of: a little more than
+/// the body, since touching a spike's edge kills.
+constexpr float HAZARD_TEST_SHARE = 1.1f;
 /// Cells searched around a blocked point for a free one (a player pressed into
 /// a corner sits at most half its size inside the grid's blocked margin).
 constexpr int NEAREST_SEARCH_CELLS = 6;
@@ -87,7 +90,9 @@ ProgressField::ProgressField(const LevelFile& level, Vector2 body) {
         for (int cx = 0; cx < cols_; ++cx) {
             const Box b = cellBox(cx, cy);
             const float x = (b.left + b.right) / 2, y = (b.bottom + b.top) / 2;
-            const bool deadly = std::any_of(hazards.begin(), hazards.end(), [&](const Box& h) { return h.overlaps(b); }) ||
+            const float grow = (HAZARD_TEST_SHARE - BODY_TEST_SHARE) / 2;
+            const Box near{b.left - body.x * grow, b.bottom - body.y * grow, b.right + body.x * grow, b.top + body.y * grow};
+            const bool deadly = std::any_of(hazards.begin(), hazards.end(), [&](const Box& h) { return h.overlaps(near); }) ||
                                 (y < lowestFloor && !safeGroundBelow(x, y));
             deadly_[static_cast<size_t>(index(cx, cy))] = deadly;
             blocked[static_cast<size_t>(index(cx, cy))] =
