@@ -18,6 +18,7 @@
 #include "app/DesktopStartup.h"
 #include "app/LevelLaunch.h"
 #include "app/ReplayRecorder.h"
+#include "app/SplashScene.h"
 #include "app/PlayableTestLevel.h"
 #include "app/demo/DemoScene.h"
 #include "levelfiles/ReplayFile.h"
@@ -50,6 +51,7 @@ struct PlayOptions {
     int width = 1280;
     int height = 720;
     std::string dataDir;
+    bool dataDirGiven = false;
     std::string level;   ///< --level W-L: open this level
     std::string record;  ///< --record FILE: write each attempt as a replay
     std::string replay;  ///< --replay FILE: play a recorded attempt (with --screenshot)
@@ -97,8 +99,10 @@ bool parse(const std::vector<std::string>& args, PlayOptions& o) {
             }
         } else if (a == "--data-dir") {
             if (!value(o.dataDir)) return false;
+            o.dataDirGiven = true;
         } else if (a.starts_with("--data-dir=")) {
             o.dataDir = a.substr(11);
+            o.dataDirGiven = true;
         } else if (a == "--level") {
             if (!value(o.level)) return false;
         } else if (a == "--record") {
@@ -131,6 +135,11 @@ bool parse(const std::vector<std::string>& args, PlayOptions& o) {
     }
     if (!o.replay.empty() && (o.level.empty() || o.screenshot.empty())) {
         std::fprintf(stderr, "pellimore: --replay FILE goes with --level W-L and --screenshot FILE --frames N\n");
+        return false;
+    }
+    std::string problem;
+    if (o.dataDirGiven && !DataDirectory::CheckArgument(o.dataDir, problem)) {
+        std::fprintf(stderr, "pellimore: %s\n", problem.c_str());
         return false;
     }
     if (o.cloudDir && !o.cloudDir->empty() && !o.screenshot.empty() && o.dataDir.empty()) {
@@ -203,7 +212,10 @@ int runPlayCommand(const std::vector<std::string>& args) {
             SceneManager::AddToBuildList(Demo::SCENE_NAME, &Demo::BuildScene);
         SceneManager::LoadScene(Demo::SCENE_NAME);
     } else {
-        SceneManager::LoadScene(PlayableTestLevel::Register());
+        // The title screen loads the main menu, or the test level while there is no menu.
+        const int testLevel = PlayableTestLevel::Register();
+        const std::string next = SceneManager::BuildIndexOf("Main") >= 0 ? "Main" : SceneManager::NameOfBuildIndex(testLevel);
+        SceneManager::LoadScene(SplashScene::Register(next));
     }
 
     if (!screenshot) {
