@@ -8,6 +8,7 @@
 
 #include "LevelFixture.h"
 
+#include <filesystem>
 #include <string>
 
 #include "app/DesktopStartup.h"
@@ -172,14 +173,17 @@ TEST_F(LevelWindows, CompletedRestartStartsTheAttemptsAgain) {
 }
 
 TEST_F(LevelWindows, LastShippedMapOffersNoNextAndFocusesRestart) {
-    complete(10);  // 1-11 is catalogued but has no map yet
+    // The last map of world 1 so far: the level after it is catalogued but has no map yet.
+    int last = 1;
+    while (std::filesystem::exists(LevelScenes::mapPath(1, last + 1))) ++last;
+    complete(last);
     frames(4 * FRAMES_PER_SECOND);
     LevelCompletedWindow* w = completed();
     EXPECT_FALSE(w->nextButtonActive());
     EXPECT_EQ(selected(), &w->btnRestart->gameObject());
     w->btnNext->press();
     frames(FRAMES_PER_SECOND / 2);
-    EXPECT_EQ(SceneManager::GetActiveScene()->name(), "1-10");
+    EXPECT_EQ(SceneManager::GetActiveScene()->name(), "1-" + std::to_string(last));
     EXPECT_TRUE(w->isVisible());
 }
 
