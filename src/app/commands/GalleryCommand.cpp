@@ -2,7 +2,7 @@
 // for people to look at, in one window: for every shipped level (or the ones
 // named) W-L-start.png (the level has come in and the player is there),
 // W-L-mid.png (half-way from there to the end point in the reference replay)
-// and W-L-complete.png (the frame after the end point); then completed.png
+// and W-L-complete.png (the end burst, just after the end point); then completed.png
 // (the level-completed panel of the first level), pause.png (that level
 // paused with Esc, as a player would), achievements.png (the achievements
 // window opened from that pause window), console.png (the developer console
@@ -72,6 +72,9 @@ constexpr long long PLAYER_TIMEOUT_FRAMES = 5 * FRAMES_PER_SECOND;
 constexpr long long COMPLETED_PANEL_FRAMES = 5 * FRAMES_PER_SECOND;
 /// The pause window's entrance after Esc (s × frames/s).
 constexpr long long PAUSE_PANEL_FRAMES = FRAMES_PER_SECOND;
+/// The completion's picture is taken this long after the end point (s × frames/s): the goal
+/// is gone and the end burst (0.32 s) is half-way out; the frame right after shows only its seed.
+constexpr long long END_BURST_FRAMES = 9;
 /// The demo's picture after half a second, as the CI screenshot of it: the
 /// trail and particles are going.
 constexpr long long DEMO_FRAMES = 30;
@@ -276,6 +279,7 @@ public:
         }
         const long long mid = run_.midway();
         const long long complete = run_.endPoint + 1;
+        const long long burst = run_.endPoint + END_BURST_FRAMES;
         const long long panel = complete + COMPLETED_PANEL_FRAMES;
         if (k == mid) g_.shoot(level_.name + "-mid");
         if (k == complete) {
@@ -285,10 +289,10 @@ public:
                 return false;
             }
             InputActions::clearInjected();  // the attempt is over: no stray press reaches the panel
-            g_.shoot(level_.name + "-complete");
         }
+        if (k == burst) g_.shoot(level_.name + "-complete");
         if (k == panel && completedPanel_) g_.shoot("completed");
-        if (k > (completedPanel_ ? panel : complete)) return false;
+        if (k > (completedPanel_ ? panel : burst)) return false;
         if (k < complete) input_(k);
         return true;
     }
