@@ -141,7 +141,15 @@ void SdlRenderDevice::endFrame() {
         frameEndHook_ = nullptr;
         hook(*this);
     }
+    const Uint64 before = SDL_GetPerformanceCounter();
     SDL_RenderPresent(renderer_);
+    presentSeconds_ +=
+        static_cast<double>(SDL_GetPerformanceCounter() - before) / static_cast<double>(SDL_GetPerformanceFrequency());
+    if (presentedHook_) {
+        auto hook = std::move(presentedHook_);
+        presentedHook_ = nullptr;
+        hook();
+    }
 }
 
 void SdlRenderDevice::flush() {
@@ -387,7 +395,17 @@ bool SdlRenderDevice::savePng(const std::string& path) {
     std::vector<std::uint8_t> px;
     int w = 0, h = 0;
     if (!readPixels(px, w, h)) return false;
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(px.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
+    return writePng(path, px, w, h);
+}
+
+bool SdlRenderDevice::writePng(const std::string& path, const std::vector<std::uint8_t>& rgba, int w, int h) {
+    if (w <= 0 || h <= 0 || rgba.size() < static_cast<size_t>(w) * static_cast<size_t>(h) * 4) {
+        Log::errorf("Cannot write {}: no picture of {} x {} pixels to write", path, w, h);
+        return false;
+    }
+    // SDL only reads the pixels; the surface does not own them.
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(rgba.data()), w, h, 32, w * 4,
+                                                        SDL_PIXELFORMAT_RGBA32);
     if (!s) {
         Log::errorf("Cannot write {}: {}", path, SDL_GetError());
         return false;
