@@ -160,14 +160,19 @@ void SdlRenderDevice::flush() {
         auto it = textures_.find(b.texture);
         if (it != textures_.end()) tex = it->second.texture;
     }
+    SDL_BlendMode mode = sdlBlend(blend_);
     if (tex) {
-        SDL_SetTextureBlendMode(tex, sdlBlend(blend_));
+        SDL_SetTextureBlendMode(tex, mode);
     } else {
         // Opaque fills blend to the same pixels as copies; the software renderer
         // copies many times faster than it blends.
         const bool copy = blend_ == BlendMode::Alpha && b.opaque && splitByOpacity_;
-        SDL_SetRenderDrawBlendMode(renderer_, copy ? SDL_BLENDMODE_NONE : sdlBlend(blend_));
+        if (copy) mode = SDL_BLENDMODE_NONE;
+        SDL_SetRenderDrawBlendMode(renderer_, mode);
     }
+    if (batchObserver_)
+        batchObserver_(tex, static_cast<int>(mode), b.vertices.data(), static_cast<int>(b.vertices.size()),
+                       b.indices.data(), static_cast<int>(b.indices.size()));
     SDL_RenderGeometry(renderer_, tex, b.vertices.data(), static_cast<int>(b.vertices.size()), b.indices.data(),
                        static_cast<int>(b.indices.size()));
     ++batches_;

@@ -15,6 +15,7 @@
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Surface;
+struct SDL_Vertex;
 
 class SdlRenderDevice : public RenderDevice {
 public:
@@ -64,6 +65,12 @@ public:
                       int indexCount) override;
     bool readPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) override;
 
+    /// Sees every batch as it goes to SDL_RenderGeometry (texture or null, SDL blend
+    /// mode, vertices, indices): benchmarks copy a frame to draw it without the game.
+    using BatchObserver = std::function<void(SDL_Texture*, int, const SDL_Vertex*, int, const int*, int)>;
+    void setBatchObserver(BatchObserver observer) { batchObserver_ = std::move(observer); }
+    SDL_Renderer* renderer() const { return renderer_; }
+
     /// Renderer calls made for geometry in the last frame (batches).
     int lastFrameBatches() const { return lastFrameBatches_; }
 
@@ -92,6 +99,7 @@ private:
     std::unordered_map<std::string, TextureId> byPath_;
     std::function<void(SdlRenderDevice&)> frameEndHook_;
     std::function<void()> presentedHook_;
+    BatchObserver batchObserver_;
     double presentSeconds_ = 0.0;
     int batches_ = 0;
     int lastFrameBatches_ = 0;
