@@ -1,15 +1,24 @@
 #include "app/DesktopStartup.h"
 
+#include "ads/AdsController.h"
+
+#include <filesystem>
+#include <memory>
+
 #include "platform/core/FrameLoop.h"
 #include "platform/core/Log.h"
 #include "platform/prefs/DataDirectory.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/render/Screen.h"
+#include "platform/services/LocalGameServices.h"
 #include "progress/ConsoleHelper.h"
 #include "progress/Helper.h"
 #include "progress/PlayerPrefsWrapper.h"
 #include "progress/ProgressStartup.h"
+#include "progress/FolderCloudStore.h"
 #include "progress/StandaloneDataHelper.h"
+#include "shell/AchievementType.h"
+#include "shell/GameControllerServices.h"
 
 namespace DesktopStartup {
 
@@ -17,18 +26,28 @@ void begin(const Options& options) {
     if (!options.dataDirectory.empty()) DataDirectory::Set(options.dataDirectory);
     Helper::SetScreenSource([] { return Helper::ScreenMetrics{Screen::width(), Screen::height(), Screen::dpi()}; });
     if (options.useSaveFile) {
-        ProgressStartup::StartDesktop();
+        ProgressStartup::StartDesktop(options.profile);
         // The file's first-frame load, done now: a level opened straight from the
         // command line checks unlocks and best times against the real progress.
         StandaloneHelper::Update();
     } else {
         PlayerPrefsWrapper::SetUseWrapper(true);
-        Helper::SetBuildProfile(Helper::BuildProfile::Desktop());
+        Helper::SetBuildProfile(options.profile);
         ConsoleHelper::SetUpMergeTypes();
         StandaloneDataHelper::readAsSoonAsPossible = false;  // nothing to read: memory only
         Log::message("Progress is kept in memory only this run");
     }
-    ProgressStartup::CreatePersistentObject();
+    // Earned achievements live beside the save (in memory when the save does).
+    const std::string achievements =
+        options.useSaveFile ? (std::filesystem::path(DataDirectory::Get()) / LocalGameServices::FILE_NAME).string() : "";
+    GameServices::SetInstance(std::make_shared<LocalGameServices>(AllAchievementNames(), achievements));
+    GameObject* persistent = ProgressStartup::CreatePersistentObject();
+    // After the first-run check, which would wipe a setting stored before it.
+    // A run kept in memory shares nothing: it would leave a file for progress that is thrown away.
+    if (options.useSaveFile)
+        if (auto folder = FolderCloudStore::ChosenFolder(options.cloudDir)) FolderCloudStore::Install(*folder);
+    persistent->addComponent<GameControllerServices>();
+    persistent->addComponent<AdsController>();
 }
 
 void end() {

@@ -11,6 +11,7 @@
 #include "level/CrossPlatformInputManager.h"
 #include "level/InputController.h"
 #include "level/LevelController.h"
+#include "level/LevelResult.h"
 #include "level/LevelSetup.h"
 #include "level/PlayerController.h"
 #include "levelfiles/LevelFile.h"
@@ -21,24 +22,44 @@
 #include "platform/input/InputActions.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/prefs/DataDirectory.h"
+#include "progress/CloudKeyValueStore.h"
+#include "progress/FolderCloudStore.h"
 #include "progress/Helper.h"
 #include "progress/PlayerPrefsWrapper.h"
 #include "progress/SceneController.h"
 #include "progress/StandaloneDataHelper.h"
+#include "shell/EventListeners.h"
 #include "shell/PellimoreStatsManager.h"
 
 namespace HeadlessLevels {
 
 namespace {
 
+/// The cloud folder's first synchronisation merges it into the progress, as
+/// the game does at start (a run without a data directory only reads it:
+/// nothing is remembered and the folder gets no file from a throw-away store).
+void startCloud(const Storage& storage) {
+    CloudKeyValueStore::SetInstance(nullptr);
+    std::optional<std::string> folder = FolderCloudStore::ChosenFolder(storage.cloudDir);
+    if (!folder) return;
+    auto store = FolderCloudStore::Install(*folder);
+    store->Synchronized = [](bool success) {
+        if (success) EventListeners::InitialCloudSync();
+    };
+    store->Initialize();
+}
+
 /// Fresh statics and preferences and the project's physics settings.
 bool resetProgram(const Storage& storage, std::string& error) {
     ProgramState::Reset();
+    Helper::SetBuildProfile(storage.profile);
     PlayerPrefsWrapper::SetUseWrapper(true);
     if (storage.dataDir) {
         DataDirectory::Set(*storage.dataDir);
         StandaloneDataHelper::Initialize();
         StandaloneDataHelper::LoadLocalData();
+        // A fresh data directory starts as the game's first start does.
+        SceneController::CheckIfFirstTimePlaying();
     } else {
         PlayerPrefsWrapper::OnSave = nullptr;  // memory only
     }
@@ -46,6 +67,7 @@ bool resetProgram(const Storage& storage, std::string& error) {
         error = "the project settings " + LevelSetup::projectSettingsPath() + " cannot be read";
         return false;
     }
+    startCloud(storage);
     return true;
 }
 
@@ -115,8 +137,19 @@ std::optional<LevelRunner::Result> play(const std::string& sceneName, const Repl
     return runner.run({});
 }
 
+void record(const LevelRunner::Result& result) {
+    if (result.outcome != "completed") return;
+    const auto [worldNo, levelNo, cost] = SceneController::GetLevelInfo(result.buildIndex);
+    if (worldNo <= 0) return;
+    if (SceneController::GetLevelUnlockedInWorld(worldNo) < levelNo)
+        SceneController::SetLevelUnlockedInWorld(worldNo, levelNo, true, true);
+    LevelResult::Record(result.buildIndex, worldNo, levelNo, result.time, result.stars);
+}
+
 void finish(const Storage& storage) {
-    if (storage.dataDir) StandaloneDataHelper::SaveLocalData();
+    if (!storage.dataDir) return;
+    CloudKeyValueStore::Instance().Flush();
+    StandaloneDataHelper::SaveLocalData();
 }
 
 std::string timeText(float seconds) { return Helper::GetFormattedTime(seconds, true); }

@@ -8,6 +8,7 @@
 
 #include "app/LevelScenes.h"
 #include "level/LevelRunner.h"
+#include "progress/Helper.h"
 
 struct LevelFile;
 struct ReplayFile;
@@ -16,8 +17,14 @@ namespace HeadlessLevels {
 
 /// Where the preferences come from: none = a fresh, empty store in memory
 /// (the player's save is never touched); a directory = its save file.
+/// A cloud folder (given, or remembered in the save) is merged in at the start
+/// and written with the results at finish().
 struct Storage {
     std::optional<std::string> dataDir;
+    /// --cloud-dir DIR ("" forgets the remembered one).
+    std::optional<std::string> cloudDir;
+    /// --profile desktop|phone|tv.
+    Helper::BuildProfile profile = Helper::BuildProfile::Desktop();
 };
 
 /// A fresh program: no objects, fresh statics and preferences, the project's
@@ -41,7 +48,13 @@ std::vector<ScriptedFrame> framesOf(const ReplayFile& replay);
 std::optional<LevelRunner::Result> play(const std::string& sceneName, const ReplayFile& replay, std::string& error,
                                         bool trace = false);
 
-/// Writes the preferences back when a data directory is in use.
+/// A completed run of a catalogued level is stored as the game stores it: the
+/// level counts as unlocked, a new best time and its stars are kept, and the
+/// statistics and achievements hear of it. Other outcomes store nothing.
+void record(const LevelRunner::Result& result);
+
+/// Writes the preferences back when a data directory is in use, and the
+/// cloud folder's file when one is in use.
 void finish(const Storage& storage);
 
 /// {"level":"1-1","buildIndex":2,"outcome":"completed","time":4.2167,"timeText":"00:04:217",

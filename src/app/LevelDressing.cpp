@@ -165,7 +165,9 @@ public:
     void lateUpdate() override {
         InputController* input = InputController::Instance;
         if (!base || !knob) return;
-        const float alpha = (input && input->showJoystickPosition) ? input->joystickAlpha : 0.0f;
+        // Keys and pads also hold the move button (wall hugs need it), but only a finger has a joystick to see.
+        const bool touch = InputController::CurrentControlSchemeIsTouch;
+        const float alpha = (input && input->showJoystickPosition && touch) ? input->joystickAlpha : 0.0f;
         base->color.a = 0.35f * alpha;
         knob->color.a = alpha;
         const Canvas* c = canvas.get();

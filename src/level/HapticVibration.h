@@ -1,11 +1,14 @@
 #pragma once
 // The game's haptics: a few named feedback kinds. Feedback is given only in
-// touch play with vibration switched on. The desktop build has no vibrator:
-// the kinds are counted (so the game's rules can be checked) and nothing buzzes.
+// touch play with vibration switched on. Every kind given is counted; on the
+// Android build (the phone and tv profiles) a death and reaching the end
+// point drive the vibrator; the desktop build has none.
 class HapticVibration {
 public:
     /// Set from the vibration setting.
     static inline bool VibrationEnabled = true;
+    /// A haptics value testers set from the developer console; nothing on the phone reads it.
+    static inline int SelectionValue = 0;
 
     /// Jumps, landings, sparks, reaching top speed.
     static void TriggerSelection();

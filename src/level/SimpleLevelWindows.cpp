@@ -6,6 +6,7 @@
 #include "level/CrossPlatformInputManager.h"
 #include "level/InputController.h"
 #include "level/LevelController.h"
+#include "level/LevelResult.h"
 #include "level/LevelSpecifics.h"
 #include "level/ProgressBridge.h"
 #include "platform/core/FrameLoop.h"
@@ -66,11 +67,9 @@ void SimpleLevelCompletedWindow::show() {
         receivedStar = (time <= third || Helper::ApproximatelyEqual(time, third, 0.0005f))     ? 3
                        : (time <= second || Helper::ApproximatelyEqual(time, second, 0.0005f)) ? 2
                                                                                               : 1;
-        if (entry.worldNo > 0) {
-            SceneController::SetBestTimeForLevel(entry.buildIndex, best);
-            SceneController::SetLevelCompletionStat(entry.buildIndex, receivedStar);
-        }
     }
+    // A catalogued level's result is stored and reported (a new best time or not).
+    if (entry.worldNo > 0) LevelResult::Record(entry.buildIndex, entry.worldNo, entry.levelNo, time, receivedStar);
     // Next needs a catalogued level after this one whose scene really loads.
     const int nextIndex = entry.buildIndex + 1;
     nextAvailable_ = entry.worldNo > 0 && ProgressBridge::levelAt(nextIndex).worldNo > 0 && levelLoads &&

@@ -84,11 +84,13 @@ Helper::BuildProfile Helper::BuildProfile::Phone() {
     p.isTouchDevice = true;
     p.isMobilePlatform = true;
     p.isLandscape = true;
+    p.name = "phone";
     return p;
 }
 
 Helper::BuildProfile Helper::BuildProfile::Desktop() {
     BuildProfile p;
+    p.name = "desktop";
     p.isStandAlone = true;
 #if defined(__APPLE__)
     p.isStandAloneOSX = true;
@@ -101,7 +103,24 @@ Helper::BuildProfile Helper::BuildProfile::Desktop() {
     return p;
 }
 
-void Helper::SetBuildProfile(const BuildProfile& profile) { state().profile = profile; }
+Helper::BuildProfile Helper::BuildProfile::Tv() {
+    BuildProfile p = Phone();
+    p.isTelevision = true;
+    p.name = "tv";
+    return p;
+}
+
+std::optional<Helper::BuildProfile> Helper::BuildProfile::Named(const std::string& name) {
+    if (name == "desktop") return Desktop();
+    if (name == "phone") return Phone();
+    if (name == "tv") return Tv();
+    return std::nullopt;
+}
+
+void Helper::SetBuildProfile(const BuildProfile& profile) {
+    state().profile = profile;
+    _AndroidTvCheck = NotSet;
+}
 const Helper::BuildProfile& Helper::Profile() { return state().profile; }
 
 void Helper::SetScreenSource(std::function<ScreenMetrics()> source) { state().screen = std::move(source); }
@@ -126,7 +145,7 @@ bool Helper::IsNarrowDisplay() {
 
 bool Helper::IsAndroidTV() {
     if (_AndroidTvCheck == NotSet) {
-        bool tv = IsAndroid() && state().androidTvQuery && state().androidTvQuery();
+        const bool tv = IsAndroid() && (state().androidTvQuery ? state().androidTvQuery() : Profile().isTelevision);
         _AndroidTvCheck = tv ? Yes : No;
     }
     return _AndroidTvCheck == Yes;

@@ -7,6 +7,7 @@
 #include <array>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -48,13 +49,23 @@ public:
         bool isTouchDevice = false, isMobilePlatform = false, isLandscape = true;
         /// Running inside the development environment (editor) rather than a player build.
         bool isDevelopmentEnvironment = false;
+        /// The device stands for a television: the television check answers yes
+        /// (on Android builds, when no Java bridge query is set).
+        bool isTelevision = false;
+        /// "desktop", "phone" or "tv" (as --profile names it).
+        std::string name;
 
         /// Android, landscape, touch.
         static BuildProfile Phone();
+        /// The Android build running on a television (same constants as Phone()).
+        static BuildProfile Tv();
         /// Desktop build for the system it is compiled on; keyboard, mouse or pad.
         static BuildProfile Desktop();
+        /// The profile that --profile names ("desktop", "phone", "tv"); nullopt for any other word.
+        static std::optional<BuildProfile> Named(const std::string& name);
     };
-    /// Default: Phone(). The program sets its profile once at start.
+    /// Default: Phone(). The program sets its profile once at start (this also
+    /// forgets the cached television check).
     static void SetBuildProfile(const BuildProfile& profile);
     static const BuildProfile& Profile();
 

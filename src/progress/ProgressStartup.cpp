@@ -7,9 +7,9 @@
 #include "progress/StandaloneDataHelper.h"
 #include "progress/StandaloneUpdater.h"
 
-void ProgressStartup::StartDesktop() {
+void ProgressStartup::StartDesktop(const Helper::BuildProfile& profile) {
     PlayerPrefsWrapper::SetUseWrapper(true);
-    Helper::SetBuildProfile(Helper::BuildProfile::Desktop());
+    Helper::SetBuildProfile(profile);
     ConsoleHelper::SetUpMergeTypes();
     StandaloneHelper::OnGameStart();
 }

@@ -7,12 +7,13 @@
 //   ProgressStartup::StartDesktop();           // after DataDirectory::Set(--data-dir)
 //   ProgressStartup::CreatePersistentObject();  // once the frame loop runs
 #include "platform/core/GameObject.h"
+#include "progress/Helper.h"
 
 class ProgressStartup {
 public:
     /// Wrapper mode with the save file PellimoreSave.local in DataDirectory::Get(),
-    /// the desktop build profile, the merge types registered.
-    static void StartDesktop();
+    /// the build profile (desktop unless --profile chose another), the merge types registered.
+    static void StartDesktop(const Helper::BuildProfile& profile = Helper::BuildProfile::Desktop());
     /// Pass-through mode on the engine's preference file (the phone build's way).
     static void StartPassThrough();
     /// Creates "Progress" (kept across scene loads) with Helper, SceneController

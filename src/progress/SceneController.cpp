@@ -112,6 +112,8 @@ int SceneController::TotalLevelsInWorld(int world) {
 
 int SceneController::TotalWorldCount() { return static_cast<int>(worlds().size()); }
 
+const WorldInfo* SceneController::GetWorldInfo(int worldNo) { return worldAsset(worldNo); }
+
 int SceneController::GetLevelTier(int worldNo, int levelNo) {
     const WorldInfo* info = worldAsset(worldNo);
     if (!info) return 1;
@@ -245,8 +247,11 @@ void SceneController::ResetEverything(bool local, bool cloud) {
 void SceneController::InitialCloudSync() {
     CloudKeyValueStore& cloud = CloudKeyValueStore::Instance();
     bool changed = false;
+    // Values from another device are clamped to what this catalogue allows
+    // before they are compared: a damaged or foreign value never lands as progress.
     for (const auto& [w, lv] : worlds()) {
-        const int c = static_cast<int>(cloud.GetLong(key(LEVEL_UNLOCKED_IN_WORLD, w)));
+        const int c = static_cast<int>(std::clamp<std::int64_t>(cloud.GetLong(key(LEVEL_UNLOCKED_IN_WORLD, w)), 0,
+                                                                static_cast<std::int64_t>(lv.size())));
         if (GetLevelUnlockedInWorld(w) < c) {
             SetLevelUnlockedInWorld(w, c, true, false);
             changed = true;
@@ -254,33 +259,30 @@ void SceneController::InitialCloudSync() {
     }
     for (const auto& [w, lv] : worlds()) {
         for (const auto& [level, b] : lv) {
-            const int c = static_cast<int>(cloud.GetLong(key(LEVEL_STAT, b)));
+            const int c = static_cast<int>(
+                std::clamp<std::int64_t>(cloud.GetLong(key(LEVEL_STAT, b)), LEVEL_STAT_0_STAR, LEVEL_STAT_3_STAR));
             if (GetLevelCompletionStat(b) < c) {
                 SetLevelCompletionStat(b, c);
                 changed = true;
             }
         }
     }
+    // The earlier date wins; 0 or less is "not set" on either side.
     const std::int64_t t = cloud.GetLong(FIRST_OPENED_AT);
     const std::int64_t l = GetFirstOpenedAt();
-    if (t == 0) SetFirstOpenedAt(0);
-    else if (t < 0) {
-        if (l > 0) SetFirstOpenedAt(l);
-    } else if (l >= t) {
-        SetFirstOpenedAt(t);
-    }
+    if (t <= 0) SetFirstOpenedAt(l > 0 ? l : 0);  // an empty cloud takes the local date, or now when there is none
+    else if (l <= 0 || l >= t) SetFirstOpenedAt(t);
     if (changed) ProgressHooks::ResetLevelListIfMainMenu();
 }
 
 void SceneController::RemoveCloudSync() {
+    // Only the cloud's copy goes; the progress on this device stays as it is.
     CloudKeyValueStore& cloud = CloudKeyValueStore::Instance();
+    cloud.RemoveKey(FIRST_OPENED_AT);
     for (const auto& [w, lv] : worlds()) {
-        SetLevelUnlockedInWorld(w, 0, true, true);
         cloud.RemoveKey(key(LEVEL_UNLOCKED_IN_WORLD, w));
-        cloud.RemoveKey(FIRST_OPENED_AT);
         for (const auto& [level, b] : lv) cloud.RemoveKey(key(LEVEL_STAT, b));
     }
-    SetLevelUnlockedInWorld(1, 1, true, true);
 }
 
 // ---- scenes ---------------------------------------------------------------------

@@ -48,6 +48,8 @@ public:
     /// Levels of a catalogued world; a world not in the table is refused (warning, 0).
     static int TotalLevelsInWorld(int world);
     static int TotalWorldCount();
+    /// The world's asset (the application controller's, else the shipped file); nullptr when there is none.
+    static const WorldInfo* GetWorldInfo(int worldNo);
     /// 1-based position of the first cost tier of the world's asset with tillLevel ≥ levelNo; 1 when none.
     static int GetLevelTier(int worldNo, int levelNo);
     /// WorldUnlockCriteria = worldNo → unlocksAt of each panel's asset (the main menu, when it starts).
@@ -87,7 +89,7 @@ public:
     static void ResetEverything(bool local, bool cloud);
     /// Merge the cloud's progress keys into the store (never lowers a local value).
     static void InitialCloudSync();
-    /// Clear the progress keys in the cloud and relock every world but world 1's first level.
+    /// Removes the progress keys from the cloud; local progress is left as it is.
     static void RemoveCloudSync();
 
     // ---- scenes ----

@@ -1,10 +1,13 @@
 #pragma once
-// Flags of the hidden developer console, read by the level. The console itself
-// comes later; until then both flags stay off.
+// Flags of the hidden developer console (its commands are in devconsole/),
+// read by the level and the frame-rate display. They start off at every
+// program start and are never stored.
 class ConsoleWindow {
 public:
     /// Resume play at half speed.
     static inline bool SlowDownGame = false;
     /// Never draw the on-screen joystick.
     static inline bool HideJoystick = false;
+    /// Show the frame-rate display in the scenes that carry one.
+    static inline bool ShowFPS = false;
 };

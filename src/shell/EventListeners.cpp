@@ -2,12 +2,14 @@
 
 #include "progress/ConsoleHelper.h"
 #include "progress/SceneController.h"
+#include "shell/AchievementManager.h"
 #include "shell/PellimoreStatsManager.h"
 
 EventListeners::Receivers::Receivers()
     : ConsoleHelper_OnGameStart(&ConsoleHelper::OnGameStart),
       ConsoleHelper_OnGameEnd(&ConsoleHelper::OnGameEnd),
       ConsoleHelper_OnUpdate(&ConsoleHelper::OnUpdate),
+      AchievementManager_LevelCompleted(&AchievementManager::LevelCompleted),
       SceneController_InitialCloudSync(&SceneController::InitialCloudSync),
       PellimoreStatsManager_InitialCloudSync(&PellimoreStatsManager::InitialCloudSync),
       SceneController_RemoveCloudSync(&SceneController::RemoveCloudSync) {}

@@ -2,6 +2,8 @@
 
 #include "progress/PlayerPrefsWrapper.h"
 #include "progress/ConsoleHelper.h"
+#include "platform/core/Log.h"
+#include "shell/AchievementManager.h"
 
 const char* HeroStatisticKey(HeroStatisticType type) {
     switch (type) {
@@ -52,6 +54,27 @@ void PellimoreStatsManager::DeathBySpike() { count(_DeathBySpikeCount, HeroStati
 void PellimoreStatsManager::DeathBySaw() { count(_DeathBySawCount, HeroStatisticType::DeathBySaw); }
 void PellimoreStatsManager::DeathByLaser() { count(_DeathByLaserCount, HeroStatisticType::DeathByLaser); }
 void PellimoreStatsManager::DeathByMissile() { count(_DeathByMissileCount, HeroStatisticType::DeathByMissile); }
+
+void PellimoreStatsManager::StarEarnedIncreased(int) {
+    AchievementManager::StarsEarned(AchievementManager::GetTotalStarsEarned());
+}
+
+void PellimoreStatsManager::StarEarnedIncreasedInWorld(int, int worldNo) {
+    AchievementManager::StarsEarnedInWorld(AchievementManager::GetStarsEarnedInWorld(worldNo), worldNo);
+}
+
+void PellimoreStatsManager::LevelCompleted() {
+    ConsoleHelper::OnHeroStatisticIncrement(HeroStatisticType::LevelsCompleted, AchievementManager::GetTotalLevelCompleted());
+}
+
+void PellimoreStatsManager::ExecuteFailsafe() {
+    // Worlds 1 to 3 carry an all-stars achievement.
+    static constexpr int LAST_STARRED_WORLD = 3;
+    Log::message("Executing failsafe");
+    StarEarnedIncreased(0);
+    for (int w = 1; w <= LAST_STARRED_WORLD; ++w) StarEarnedIncreasedInWorld(0, w);
+    AchievementManager::CheckAchievementForEachTier();
+}
 
 void PellimoreStatsManager::ResetForTests() {
     initialised_ = false;

@@ -2,7 +2,8 @@
 // Counts jumps, wall jumps, attempts and deaths by cause, and stores each count
 // in the preference store under the name of its statistic. The counters start
 // from the stored totals (Init runs on first use and after a cloud sync).
-// Star and completion news for the achievements come with the achievements.
+// Star and completion news go on to the achievements, which recompute them
+// from the stored stars.
 #include "shell/HeroStatisticType.h"
 
 class PellimoreStatsManager {
@@ -29,6 +30,15 @@ public:
     static void DeathBySaw();
     static void DeathByLaser();
     static void DeathByMissile();
+
+    /// The star milestones from the stored total (the argument is not used).
+    static void StarEarnedIncreased(int starCount);
+    /// The world's all-stars achievement from its stored stars.
+    static void StarEarnedIncreasedInWorld(int starCount, int worldNo);
+    /// A first completion: reports LevelsCompleted with the stored total to the platform hook.
+    static void LevelCompleted();
+    /// After the achievement list loads: every earned achievement is reported again.
+    static void ExecuteFailsafe();
 
     /// Forget the in-memory counters (tests): the next count reads the store again.
     static void ResetForTests();

@@ -21,7 +21,10 @@
 #include "levelfiles/ReplayFile.h"
 #include "platform/core/FrameLoop.h"
 #include "platform/core/GameObject.h"
+#include "platform/input/Input.h"
+#include "platform/input/InputActions.h"
 #include "platform/input/InputSystem.h"
+#include "platform/widgets/Image.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Screen.h"
 #include "platform/sdl/text/SdlTextEngine.h"
@@ -102,6 +105,43 @@ TEST_F(HudTest, RestartMessageIsWordedForTheControlsInUse) {
     InputController::CurrentControlSchemeIsTouch = false;
     frames(1);
     EXPECT_EQ(session().txtTapToRestart->text, "Press Any Key");
+}
+
+TEST_F(HudTest, TheJoystickIsDrawnOnlyForAFinger) {
+    // Keys and pads hold the move button too; a keyboard player must not see a joystick.
+    struct Feed : InputSource {
+        bool down = false;
+        bool sent = false;
+        bool poll() override {
+            if (down && !sent) InputFeed::fingerDown(1, {200.0f, 200.0f});
+            if (!down && sent) InputFeed::fingerUp(1, {200.0f, 200.0f});
+            sent = down;
+            return true;
+        }
+    } feed;
+    InputSource* const before = InputSystem::instance().source();
+    InputSystem::instance().setSource(&feed);
+    openAndPlay("1-2");
+    GameObject* base = GameObject::Find("Joystick Base");
+    ASSERT_NE(base, nullptr);
+    auto* image = base->getComponent<Image>();
+    ASSERT_NE(image, nullptr);
+
+    InputController::CurrentControlSchemeIsTouch = false;
+    InputActions::setInjectedAxis("Horizontal", 1.0f);
+    frames(10);
+    EXPECT_EQ(image->color.a, 0.0f) << "joystick drawn for the keyboard";
+    InputActions::clearInjected();
+    frames(60);
+
+    InputController::CurrentControlSchemeIsTouch = true;
+    feed.down = true;
+    frames(2);
+    EXPECT_GT(image->color.a, 0.0f) << "no joystick under the finger";
+    feed.down = false;
+    frames(1);
+    InputSystem::instance().setSource(before);
+    InputController::CurrentControlSchemeIsTouch = false;
 }
 
 TEST_F(HudTest, CanvasAndCameraFollowTheWindowSize) {

@@ -234,7 +234,7 @@ TEST_F(CatalogueTest, ResetWithCloudRelocksButKeepsNothingLocal) {
     EXPECT_EQ(S::GetLevelUnlockedInWorld(2), 0);
     EXPECT_FALSE(cloud->has("ls_2"));
     EXPECT_FALSE(cloud->has("first_opened_at_2"));
-    EXPECT_EQ(cloud->GetLong("luw_1"), 1);
+    EXPECT_FALSE(cloud->has("luw_1")) << "clearing the cloud leaves it empty";
 }
 
 TEST_F(CatalogueTest, CloudMergeOnlyRaisesProgress) {
@@ -256,8 +256,8 @@ TEST_F(CatalogueTest, CloudMergeOnlyRaisesProgress) {
     EXPECT_EQ(resets, 1);
     cloud->values.erase("first_opened_at_2");
     S::InitialCloudSync();
-    EXPECT_EQ(S::GetFirstOpenedAt(), NOW) << "no cloud date: both become now";
-    EXPECT_EQ(cloud->GetLong("first_opened_at_2"), NOW);
+    EXPECT_EQ(S::GetFirstOpenedAt(), 100) << "no cloud date: the local one is kept and goes to the cloud";
+    EXPECT_EQ(cloud->GetLong("first_opened_at_2"), 100);
     EXPECT_EQ(resets, 1) << "nothing rose";
 }
 

@@ -1,4 +1,5 @@
-// The windowed game: `pellimore [--screenshot FILE --frames N] [--window WxH] [--data-dir DIR]`.
+// The windowed game: `pellimore [--screenshot FILE --frames N] [--window WxH] [--data-dir DIR]
+// [--cloud-dir DIR] [--profile desktop|phone|tv]`.
 // Without --level it opens the playable test level (--demo: the front end's demo scene).
 // With --screenshot it renders N frames of 1/60 s, writes frame N as a PNG and exits;
 // --replay FILE (with --level) drives those frames with a recorded attempt. Without
@@ -11,6 +12,7 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,6 +30,7 @@
 #include "platform/prefs/DataDirectory.h"
 #include "platform/sdl/SdlFrontEnd.h"
 #include "platform/sdl/SdlRenderDevice.h"
+#include "progress/Helper.h"
 
 namespace {
 constexpr int EXIT_BAD_ARGUMENTS = 2;
@@ -46,6 +49,8 @@ struct PlayOptions {
     std::string replay;  ///< --replay FILE: play a recorded attempt
     std::string frameTimes;  ///< --frame-times FILE: one line per frame
     bool demo = false;   ///< --demo: the front end's demo scene instead of the test level
+    std::optional<std::string> cloudDir;  ///< --cloud-dir DIR: the folder shared with other computers
+    Helper::BuildProfile profile = Helper::BuildProfile::Desktop();  ///< --profile desktop|phone|tv
 };
 
 bool parseInt(const std::string& s, long long& out) {
@@ -97,6 +102,19 @@ bool parse(const std::vector<std::string>& args, PlayOptions& o) {
             if (!value(o.replay)) return false;
         } else if (a == "--frame-times") {
             if (!value(o.frameTimes)) return false;
+        } else if (a == "--cloud-dir") {
+            if (!value(v)) return false;
+            o.cloudDir = v;
+        } else if (a.starts_with("--cloud-dir=")) {
+            o.cloudDir = a.substr(12);
+        } else if (a == "--profile") {
+            if (!value(v)) return false;
+            auto profile = Helper::BuildProfile::Named(v);
+            if (!profile) {
+                std::fprintf(stderr, "pellimore: --profile needs desktop, phone or tv, got \"%s\"\n", v.c_str());
+                return false;
+            }
+            o.profile = *profile;
         } else if (a == "--demo") {
             o.demo = true;
         } else {
@@ -110,6 +128,10 @@ bool parse(const std::vector<std::string>& args, PlayOptions& o) {
     }
     if (!o.replay.empty() && o.level.empty()) {
         std::fprintf(stderr, "pellimore: --replay FILE goes with --level W-L\n");
+        return false;
+    }
+    if (o.cloudDir && !o.cloudDir->empty() && !o.screenshot.empty() && o.dataDir.empty()) {
+        std::fprintf(stderr, "pellimore: --cloud-dir goes with --data-dir in a --screenshot run (which keeps no progress otherwise)\n");
         return false;
     }
     if (framesGiven && o.screenshot.empty() && o.replay.empty()) {
@@ -166,6 +188,8 @@ int runPlayCommand(const std::vector<std::string>& args) {
     DesktopStartup::Options startup;
     startup.dataDirectory = o.dataDir;
     startup.useSaveFile = !screenshot || !o.dataDir.empty();
+    startup.cloudDir = o.cloudDir;
+    startup.profile = o.profile;
     DesktopStartup::begin(startup);
 
     std::unique_ptr<ReplayRecorder> recorder;
@@ -228,6 +252,8 @@ int runPlayCommand(const std::vector<std::string>& args) {
     return screenshotTimesOk ? 0 : 1;
 }
 
-static CommandRegistrar reg(CommandRegistry::GAME_COMMAND, "play in a window (--level W-L, --demo, --screenshot FILE --frames N, --replay FILE, --frame-times FILE)",
+static CommandRegistrar reg(CommandRegistry::GAME_COMMAND,
+                            "play in a window (--level W-L, --demo, --screenshot FILE --frames N, --replay FILE, "
+                            "--frame-times FILE, --cloud-dir DIR, --profile desktop|phone|tv)",
                             &runPlayCommand);
 }  // namespace

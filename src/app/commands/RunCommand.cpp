@@ -10,6 +10,7 @@
 #include "levelfiles/LevelFile.h"
 #include "levelfiles/ReplayFile.h"
 #include "platform/core/Log.h"
+#include "progress/Helper.h"
 #include "progress/SceneController.h"
 
 namespace {
@@ -19,7 +20,8 @@ constexpr int EXIT_BAD_ARGUMENTS = 2;
 int usage(const std::string& problem) {
     std::fprintf(stderr, "pellimore run: %s\n", problem.c_str());
     std::fprintf(stderr,
-                 "usage: pellimore run (--level W-L | --level-file MAP.tmx) --replay FILE [--data-dir DIR] [--trace]\n");
+                 "usage: pellimore run (--level W-L | --level-file MAP.tmx) --replay FILE [--data-dir DIR] [--cloud-dir DIR]\n"
+                 "                     [--profile desktop|phone|tv] [--trace]\n");
     return EXIT_BAD_ARGUMENTS;
 }
 
@@ -39,12 +41,22 @@ int runRunCommand(const std::vector<std::string>& args) {
         else if (a == "--level-file") ok = value(levelFile);
         else if (a == "--replay") ok = value(replayFile);
         else if (a == "--data-dir") ok = value(storage.dataDir);
-        else if (a == "--trace") trace = true;
+        else if (a == "--cloud-dir") ok = value(storage.cloudDir);
+        else if (a == "--profile") {
+            std::optional<std::string> name;
+            ok = value(name);
+            if (ok) {
+                auto profile = Helper::BuildProfile::Named(*name);
+                if (!profile) return usage("--profile needs desktop, phone or tv, got \"" + *name + "\"");
+                storage.profile = *profile;
+            }
+        } else if (a == "--trace") trace = true;
         else return usage("unknown argument \"" + a + "\"");
         if (!ok) return usage(a + " needs a value");
     }
     if (levelName.has_value() == levelFile.has_value()) return usage("give exactly one of --level and --level-file");
     if (!replayFile) return usage("--replay FILE is required");
+    if (storage.cloudDir && !storage.dataDir) return usage("--cloud-dir goes with --data-dir (a run without one keeps nothing)");
 
     int world = 0, level = 0;
     if (levelName && !parseLevelName(*levelName, world, level))
@@ -99,6 +111,7 @@ int runRunCommand(const std::vector<std::string>& args) {
         std::fprintf(stderr, "pellimore run: %s\n", error.c_str());
         return 1;
     }
+    if (catalogued) HeadlessLevels::record(*result);
     HeadlessLevels::finish(storage);
     std::printf("%s\n", HeadlessLevels::toJson(*result, catalogued).c_str());
     return 0;

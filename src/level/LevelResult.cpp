@@ -1,0 +1,20 @@
+#include "level/LevelResult.h"
+
+#include "progress/SceneController.h"
+#include "shell/EventListeners.h"
+#include "shell/PellimoreStatsManager.h"
+
+bool LevelResult::Record(int buildIndex, int worldNo, int levelNo, float time, int stars) {
+    const int storedStars = SceneController::GetLevelCompletionStat(buildIndex);
+    const float best = SceneController::GetBestTimeForLevel(buildIndex);
+    const bool newBest = best == 0.0f || best > time;
+    if (newBest) {
+        SceneController::SetBestTimeForLevel(buildIndex, time);
+        SceneController::SetLevelCompletionStat(buildIndex, stars);
+    }
+    PellimoreStatsManager::StarEarnedIncreased(stars);
+    PellimoreStatsManager::StarEarnedIncreasedInWorld(stars, worldNo);
+    if (storedStars == SceneController::LEVEL_STAT_0_STAR) PellimoreStatsManager::LevelCompleted();
+    EventListeners::LevelCompleted(worldNo, levelNo);
+    return newBest;
+}
