@@ -21,6 +21,7 @@
 #include "app/DesktopStartup.h"
 #include "app/LevelLaunch.h"
 #include "app/ReplayRecorder.h"
+#include "app/WindowCommands.h"
 #include "app/PlayableTestLevel.h"
 #include "app/demo/DemoScene.h"
 #include "levelfiles/ReplayFile.h"
@@ -252,8 +253,5 @@ int runPlayCommand(const std::vector<std::string>& args) {
     return screenshotTimesOk ? 0 : 1;
 }
 
-static CommandRegistrar reg(CommandRegistry::GAME_COMMAND,
-                            "play in a window (--level W-L, --demo, --screenshot FILE --frames N, --replay FILE, "
-                            "--frame-times FILE, --cloud-dir DIR, --profile desktop|phone|tv)",
-                            &runPlayCommand);
+static CommandRegistrar reg(CommandRegistry::GAME_COMMAND, WindowCommands::GAME_SUMMARY, &runPlayCommand);
 }  // namespace
