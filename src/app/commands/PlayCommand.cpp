@@ -4,7 +4,8 @@
 // With --screenshot it renders N frames of 1/60 s, writes frame N as a PNG and exits;
 // --replay FILE (with --level) drives those frames with a recorded attempt. Without
 // --screenshot a replay plays at its own speed (1/60 s frames on the wall clock),
-// until --frames N if given. --frame-times FILE logs what every frame cost.
+// until --frames N if given (without a replay too: N real frames, then the game
+// quits, to time a start). --frame-times FILE logs what every frame cost.
 // The game keeps its progress in the data directory's save file; a screenshot run
 // keeps it in memory unless --data-dir is given.
 #include <cstdint>
@@ -133,10 +134,6 @@ bool parse(const std::vector<std::string>& args, PlayOptions& o) {
     }
     if (o.cloudDir && !o.cloudDir->empty() && !o.screenshot.empty() && o.dataDir.empty()) {
         std::fprintf(stderr, "pellimore: --cloud-dir goes with --data-dir in a --screenshot run (which keeps no progress otherwise)\n");
-        return false;
-    }
-    if (framesGiven && o.screenshot.empty() && o.replay.empty()) {
-        std::fprintf(stderr, "pellimore: --frames goes with --screenshot FILE or --replay FILE\n");
         return false;
     }
     if (!framesGiven && o.screenshot.empty()) o.frames = 0;  // until the window closes

@@ -100,8 +100,10 @@ long long SdlFrontEnd::run(long long maxFrames, float fixedDelta, const std::fun
         ++frames;
         const auto workEnd = Clock::now();
         const auto spent = workEnd - frameStart;
-        if (realTime && spent < MIN_FRAME_TIME) std::this_thread::sleep_for(MIN_FRAME_TIME - spent);
-        if (!realTime && paceFixedFrames_ && spent < pacedFrameTime) std::this_thread::sleep_for(pacedFrameTime - spent);
+        const bool last = maxFrames > 0 && frames == maxFrames;  // nothing to keep pace with after it
+        if (!last && realTime && spent < MIN_FRAME_TIME) std::this_thread::sleep_for(MIN_FRAME_TIME - spent);
+        if (!last && !realTime && paceFixedFrames_ && spent < pacedFrameTime)
+            std::this_thread::sleep_for(pacedFrameTime - spent);
         const double presentMs = window_->device().takePresentSeconds() * 1000.0;
         FrameTime t;
         t.frame = frames;
