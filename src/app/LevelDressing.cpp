@@ -8,7 +8,6 @@
 #include "level/InputController.h"
 #include "level/LevelController.h"
 #include "level/PlayerController.h"
-#include "level/SimpleLevelWindows.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
@@ -19,6 +18,9 @@
 #include "platform/widgets/RectTransform.h"
 #include "platform/widgets/Text.h"
 #include "progress/Helper.h"
+#include "progress/SaveStatus.h"
+#include "ui/LevelCompletedWindow.h"
+#include "ui/LevelWindows.h"
 
 namespace {
 
@@ -29,7 +31,7 @@ constexpr Vector2 REFERENCE_RESOLUTION{1280.0f, 720.0f};
 /// stays above 7:1 luminance contrast even over a white sky.
 const Color INK{0.96f, 0.97f, 1.0f, 1.0f};
 const Color BACKING{0.04f, 0.05f, 0.08f, 0.72f};
-/// The restart message and the panels sit on a denser backing: they appear over
+/// The restart message sits on a denser backing: it appears over
 /// the busiest moment (a death burst, the goal's glow).
 const Color DENSE_BACKING{0.04f, 0.05f, 0.08f, 0.86f};
 /// Space between a text and the edge of its backing, in font heights.
@@ -188,6 +190,15 @@ public:
     }
 };
 
+/// Shows what the player must know about the save file (SaveStatus) until it is resolved.
+class SaveNoticeView : public Component {
+public:
+    Text* text = nullptr;
+    void lateUpdate() override {
+        if (text) text->text = SaveStatus::Current();
+    }
+};
+
 Image* addImage(GameObject* parent, const std::string& name, Color color) {
     GameObject* go = GameObject::Create(name);
     go->transform().setParent(&parent->transform(), false);
@@ -250,10 +261,18 @@ std::function<void(LevelController&)> add() {
     HudLabel* attempt = addLabel(canvasObj, "Attempt Label", {top, top, {0, -206}}, 30, BACKING);
     // After a death, in the middle of the view, where the eye already is.
     HudLabel* tapToRestart = addLabel(canvasObj, "Tap To Restart", {middle, middle, {0, 0}}, 44, DENSE_BACKING);
-    HudLabel* panel = addLabel(canvasObj, "Panel", {middle, middle, {0, 90}}, 28, DENSE_BACKING);
     HudLabel* hint = addLabel(canvasObj, "Controls Hint", {bottom, bottom, {0, 14}}, 20, BACKING);
     hint->gameObject().addComponent<ControlsHintView>()->label = hint;
     timer->text = "";
+
+    GameObject* saveNotice = GameObject::Create("Save Notice");
+    saveNotice->transform().setParent(&canvasObj->transform(), false);
+    auto* saveNoticeText = saveNotice->addComponent<Text>();
+    saveNoticeText->fontSize = 20;
+    saveNoticeText->color = {1.0f, 0.75f, 0.35f, 1.0f};
+    saveNoticeText->raycastTarget = false;
+    saveNotice->getComponent<RectTransform>()->placeFromTopLeft({40, 600}, {1200, 60});
+    saveNotice->addComponent<SaveNoticeView>()->text = saveNoticeText;
 
     GameObject* joystick = GameObject::Create("Joystick");
     joystick->transform().setParent(&canvasObj->transform(), false);
@@ -262,17 +281,9 @@ std::function<void(LevelController&)> add() {
     joystickView->knob = addImage(joystick, "Joystick Knob", {0.8f, 0.85f, 1.0f, 0.0f});
     joystickView->canvas = canvas;
 
-    // Both panels share one line of text; only one is open at a time.
-    GameObject* windows = GameObject::Create(WINDOWS);
-    auto* pause = windows->addComponent<SimplePauseWindow>();
-    pause->label = panel;
-    auto* completed = windows->addComponent<SimpleLevelCompletedWindow>();
-    completed->label = panel;
-    completed->levelLoads = &LevelScenes::loadsLevel;
-    panel->gameObject().setActive(false);
-
-    GameObject* pauseButton = GameObject::Create("Pause Button");
-    auto* btnPause = pauseButton->addComponent<HudButton>();
+    // The pause, level-completed and tutorial windows, and the dialogs.
+    const LevelWindows::Built windows = LevelWindows::build();
+    windows.completed->levelLoads = &LevelScenes::loadsLevel;
 
     return [=](LevelController& session) {
         session.txtLevel = level;
@@ -280,11 +291,9 @@ std::function<void(LevelController&)> add() {
         session.txtTimer = timer;
         session.txtTapToRestart = tapToRestart;
         session.uiTapToRestart = &tapToRestart->gameObject();
-        session.pauseWindowLandscape = pause;
-        session.levelCompletedWindow = completed;
-        session.btnPause = btnPause;
         session.hudRect = canvasObj;
         session.canvas = canvas;
+        LevelWindows::wire(windows, canvasObj, session);
         if (auto* input = session.gameObject().getComponent<InputController>()) input->joystick = joystick;
     };
 }

@@ -12,7 +12,7 @@ namespace LevelDressing {
 
 /// Names of the dressing's objects, for whoever looks for them in a scene.
 inline constexpr const char* CANVAS = "Canvas";
-inline constexpr const char* WINDOWS = "Windows";
+inline constexpr const char* WINDOWS = "Windows Canvas";
 
 /// Builds the dressing into the scene being made, before its level session,
 /// and returns what hands the labels, buttons and panels to the level session

@@ -3,6 +3,8 @@
 #include "level/CrossPlatformInputManager.h"
 #include "level/InputController.h"
 #include "level/PlayerController.h"
+#include "level/TutorialController.h"
+#include "level/WindowHooks.h"
 #include "platform/core/FrameLoop.h"
 #include "platform/input/InputActions.h"
 #include "platform/prefs/PlayerPrefs.h"
@@ -11,7 +13,11 @@
 #include "progress/PlayerPrefsWrapper.h"
 #include "progress/SceneController.h"
 #include "progress/StandaloneDataHelper.h"
+#include "shell/AnalyticsLog.h"
+#include "shell/GameController.h"
 #include "shell/PellimoreStatsManager.h"
+#include "ui/AlertWindow.h"
+#include "ui/WindowHelper.h"
 
 namespace ProgramState {
 
@@ -28,6 +34,16 @@ void Reset() {
     SceneController::ResetForTests();
     ConsoleHelper::ResetForTests();
     Helper::ResetForTests();
+    GameController::ClearBackButtonCallback();
+    GameController::newWorldUnlockNumber = 0;
+    WindowHelper::ResetForTests();
+    AlertWindow::NonDismissable = false;
+    AnalyticsLog::Close();
+    TutorialController::Enabled = true;
+    TutorialController::HideTutorial = false;
+    WindowHooks::SetFocusOnButton = nullptr;
+    WindowHooks::SetFocusToNothing = nullptr;
+    WindowHooks::PopTransform = nullptr;
 }
 
 }  // namespace ProgramState

@@ -6,6 +6,7 @@
 #include "level/ProgressBridge.h"
 #include "level/LevelSpecifics.h"
 #include "level/PlayerController.h"
+#include "level/TutorialController.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
@@ -42,6 +43,7 @@ int LevelController::SORTING_LAYER_OVER_PLAYER = -1;
 namespace {
 const char* const RESTART_CALL = "_restartLevel";
 const char* const COMPLETED_WINDOW_CALL = "showLevelCompletedWindow";
+const char* const BULB_CLICKED_KEY = "bulb_clicked";
 
 void setActive(const Ref<GameObject>& obj, bool on) {
     if (obj) obj->setActive(on);
@@ -56,6 +58,8 @@ void setActive(const Ref<C>& c, bool on) {
 
 void LevelController::awake() {
     Instance = this;
+    // A new scene: no window of the old one answers back any more.
+    GameController::ClearBackButtonCallback();
     TimedFunctions.clear();
     levelStartedAt = Time::time();
 
@@ -382,9 +386,16 @@ void LevelController::PauseGame() {
 
 void LevelController::UnPauseGame() {
     Time::setTimeScale(ConsoleWindow::SlowDownGame ? 0.5f : 1.0f);
-    InputController::InputDisabled = false;
+    // The controls stay off under a tutorial window that is still up.
+    InputController::InputDisabled = TutorialController::IsWindowOpen();
     if (Instance)
         ProgressBridge::reportPlaying(AttemptCount, Instance->worldNo, Instance->levelNo);
+}
+
+int LevelController::GetBulbButtonClickCount() { return ProgressBridge::getInt(BULB_CLICKED_KEY, 0); }
+
+void LevelController::IncreaseBulbButtonClickCount() {
+    ProgressBridge::setInt(BULB_CLICKED_KEY, GetBulbButtonClickCount() + 1);
 }
 
 void LevelController::ShowModalWindow(int sortOrder) {

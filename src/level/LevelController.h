@@ -23,6 +23,8 @@ class Light2D;
 class LevelController : public Component {
 public:
     enum class World { First = 0, Second = 1, Third = 2 };
+    /// Member names in value order, as level maps write them.
+    static constexpr const char* WORLD_NAMES[] = {"First", "Second", "Third"};
 
     // Program-wide state (survives scene reloads).
     /// Number of the current attempt at this level: 1 on a fresh start.
@@ -103,6 +105,9 @@ public:
     static void PauseGame();
     static void UnPauseGame();
     static void ShowModalWindow(int sortOrder);
+    /// Presses of the pause window's hint bulb, stored under "bulb_clicked".
+    static int GetBulbButtonClickCount();
+    static void IncreaseBulbButtonClickCount();
     static void HideModalWindow();
     /// Runs action once when the level time passes time (seconds).
     static void SetTimedFunction(std::function<void()> action, float time);

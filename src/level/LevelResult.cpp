@@ -1,5 +1,7 @@
 #include "level/LevelResult.h"
 
+#include <algorithm>
+
 #include "progress/SceneController.h"
 #include "shell/EventListeners.h"
 #include "shell/PellimoreStatsManager.h"
@@ -10,11 +12,15 @@ bool LevelResult::Record(int buildIndex, int worldNo, int levelNo, float time, i
     const bool newBest = best == 0.0f || best > time;
     if (newBest) {
         SceneController::SetBestTimeForLevel(buildIndex, time);
-        SceneController::SetLevelCompletionStat(buildIndex, stars);
+        SceneController::SetLevelCompletionStat(buildIndex, std::max(stars, storedStars));
     }
+    Report(worldNo, levelNo, stars, storedStars);
+    return newBest;
+}
+
+void LevelResult::Report(int worldNo, int levelNo, int stars, int storedStarsBefore) {
     PellimoreStatsManager::StarEarnedIncreased(stars);
     PellimoreStatsManager::StarEarnedIncreasedInWorld(stars, worldNo);
-    if (storedStars == SceneController::LEVEL_STAT_0_STAR) PellimoreStatsManager::LevelCompleted();
+    if (storedStarsBefore == SceneController::LEVEL_STAT_0_STAR) PellimoreStatsManager::LevelCompleted();
     EventListeners::LevelCompleted(worldNo, levelNo);
-    return newBest;
 }

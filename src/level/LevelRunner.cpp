@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "level/CompletionAward.h"
 #include "level/InputController.h"
 #include "level/LevelController.h"
 #include "level/LevelSpecifics.h"
@@ -27,11 +28,7 @@ float cleanAxis(float v) {
 int starsFor(float time) {
     const LevelSpecifics* s = LevelSpecifics::Instance;
     if (!s) return 1;
-    const float third = s->getThirdStarTime();
-    const float second = s->getSecondStarTime();
-    if (time <= third || std::fabs(time - third) < 0.0005f) return 3;
-    if (time <= second || std::fabs(time - second) < 0.0005f) return 2;
-    return 1;
+    return CompletionAward::StarsFor(time, s->getSecondStarTime(), s->getThirdStarTime());
 }
 }  // namespace
 

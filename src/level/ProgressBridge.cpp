@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "level/LevelController.h"
+#include "level/WindowHooks.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Routine.h"
@@ -82,7 +83,9 @@ void delayedFunc(std::function<void()> func, float delay) {
         LevelController::Instance->startRoutine(secondsThen(std::move(func), std::isfinite(delay) ? delay : 0.0f));
 }
 
-void setFocusToNothing() {}
+void setFocusToNothing() {
+    if (WindowHooks::SetFocusToNothing) WindowHooks::SetFocusToNothing();
+}
 
 void setForcePauseHandler(std::function<void()> handler) { ConsoleHelper::OnForcePause = std::move(handler); }
 void raiseForcePause() {
@@ -95,5 +98,10 @@ bool isAnyButtonDown() { return ConsoleHelper::IsAnyButtonDown(); }
 bool mainMenuOpen() { return ProgressHooks::MainMenuExists(); }
 
 int getInt(const std::string& key, int defaultValue) { return PlayerPrefsWrapper::GetInt(key, defaultValue); }
+
+void setInt(const std::string& key, int value) {
+    PlayerPrefsWrapper::SetInt(key, value);
+    PlayerPrefsWrapper::Save();
+}
 
 }  // namespace ProgressBridge

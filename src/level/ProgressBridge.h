@@ -41,5 +41,7 @@ bool isAnyButtonDown();
 bool mainMenuOpen();
 
 int getInt(const std::string& key, int defaultValue);
+/// Stores and saves an int preference.
+void setInt(const std::string& key, int value);
 
 }  // namespace ProgressBridge

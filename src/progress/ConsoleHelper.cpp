@@ -28,6 +28,10 @@ void ConsoleHelper::SetUpMergeTypes() {
                           "s_jump_key_wall_jumps"})
         P::SetMergeType(k, P::IgnoreWhenImportingFromNetworkElseOverride);
     P::SetMergeType(LANGUAGE_SERVICE_KEY, P::IgnoreWhenImportingFromNetworkElseOverride);
+    // The language and the screen belong to this device: another device's
+    // choice arriving through the cloud must not replace them.
+    for (const char* k : {"s_language", "s_resolution", "s_full_screen"})
+        P::SetMergeType(k, P::IgnoreWhenImportingFromNetworkElseOverride);
     P::SetMergeType(SceneController::LAST_PLAYED_WORLD, P::TakeNewest);
     P::SetMergeType(SceneController::LAST_PLAYED_LEVEL_INDEX, P::TakeNewest);
     P::SetMergeType(SceneController::FIRST_TIME_LOADING, P::TakeOldest);

@@ -20,3 +20,8 @@ SettingsWindow::Quality SettingsWindow::GetQuality() {
     const int v = PlayerPrefsWrapper::GetInt(SETTINGS_QUALITY, static_cast<int>(Quality::High));
     return v == static_cast<int>(Quality::Medium) ? Quality::Medium : Quality::High;
 }
+
+void SettingsWindow::SetJoystick(Value value) {
+    PlayerPrefsWrapper::SetInt(SETTINGS_JOYSTICK, static_cast<int>(value));
+    PlayerPrefsWrapper::Save();
+}

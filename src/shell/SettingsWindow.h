@@ -16,8 +16,19 @@ public:
     static constexpr const char* SETTINGS_JOYSTICK = "s_joystick";
     static constexpr const char* SETTINGS_VIBRATION = "s_vibration";
     static constexpr const char* SETTINGS_QUALITY = "s_quality";
+    static constexpr const char* SETTINGS_RESOLUTION = "s_resolution";
+    static constexpr const char* SETTINGS_FULL_SCREEN = "s_full_screen";
+    /// The language's name as the term lookup names it ("German").
+    static constexpr const char* SETTINGS_LANGUAGE = "s_language";
     /// On the keyboard and gamepads, Jump while hugging a wall wall-jumps off it (On by default).
     static constexpr const char* SETTINGS_JUMP_KEY_WALL_JUMPS = "s_jump_key_wall_jumps";
+
+    /// Sets the term lookup's language, stores it under "s_language", saves and
+    /// raises EventListeners::OnLanguageChanged, also when it is already current.
+    /// A name that is not a loaded language is refused with a warning.
+    static void ChangeLanguage(const std::string& language);
+    /// At start: the stored language, else the system's when the game has it, else English.
+    static void InitLanguage();
 
     static Value GetSFX();
     static Value GetMusic();
@@ -26,4 +37,6 @@ public:
     static Value GetVibration();
     static Quality GetQuality();
     static Value GetJumpKeyWallJumps();
+    /// Stores the on-screen joystick setting.
+    static void SetJoystick(Value value);
 };

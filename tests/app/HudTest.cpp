@@ -17,7 +17,9 @@
 #include "level/InputController.h"
 #include "level/LevelController.h"
 #include "level/PlayerController.h"
-#include "level/SimpleLevelWindows.h"
+#include "platform/widgets/Text.h"
+#include "level/TutorialController.h"
+#include "ui/LevelCompletedWindow.h"
 #include "levelfiles/ReplayFile.h"
 #include "platform/core/FrameLoop.h"
 #include "platform/core/GameObject.h"
@@ -44,6 +46,8 @@ protected:
         DesktopStartup::Options options;
         options.useSaveFile = false;  // progress stays in memory
         DesktopStartup::begin(options);
+        // The first levels' tutorial windows would cover the heads-up display these tests measure.
+        TutorialController::Enabled = false;
     }
     void TearDown() override {
         DesktopStartup::end();
@@ -84,10 +88,10 @@ TEST_F(HudTest, TimerAndCompletedPanelShowTheSameRunTime) {
     ASSERT_TRUE(PlayerController::EndPointReached);
     const std::string shown = Helper::GetFormattedTime(session().timeSinceStart, true);
     EXPECT_EQ(session().txtTimer->text, shown);
-    auto* panel = dynamic_cast<SimpleLevelCompletedWindow*>(session().levelCompletedWindow.get());
+    auto* panel = dynamic_cast<LevelCompletedWindow*>(session().levelCompletedWindow.get());
     ASSERT_NE(panel, nullptr);
     ASSERT_TRUE(panel->isVisible());
-    EXPECT_NE(panel->label->text.find(shown), std::string::npos) << panel->label->text;
+    EXPECT_NE(panel->txtCurrent->text.find(shown), std::string::npos) << panel->txtCurrent->text;
 }
 
 TEST_F(HudTest, RestartMessageIsWordedForTheControlsInUse) {

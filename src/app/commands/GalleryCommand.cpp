@@ -37,6 +37,7 @@
 #include "level/LevelController.h"
 #include "level/LevelSetup.h"
 #include "level/PlayerController.h"
+#include "level/TutorialController.h"
 #include "levelfiles/ReplayFile.h"
 #include "platform/core/Assets.h"
 #include "platform/core/FrameLoop.h"
@@ -59,9 +60,10 @@ constexpr long long REPLAY_TIMEOUT_FRAMES = 10 * FRAMES_PER_SECOND;
 /// How long a level without a replay may take to show its player (s × frames/s);
 /// the session shows it 0.6 s after the level has come in.
 constexpr long long PLAYER_TIMEOUT_FRAMES = 5 * FRAMES_PER_SECOND;
-/// The level session opens the completed panel 1 s after the end point; one
-/// second more lets the panel's entrance finish.
-constexpr long long COMPLETED_PANEL_FRAMES = 2 * FRAMES_PER_SECOND;
+/// The level session opens the completed window 1 s after the end point; its
+/// entrance (0.3 s) and the reveal of the best time, the stars and the buttons
+/// (2.9 s for three stars, the buttons' entrance 0.35 s) take 3.6 s more.
+constexpr long long COMPLETED_PANEL_FRAMES = 5 * FRAMES_PER_SECOND;
 /// The pause window's entrance after Esc (s × frames/s).
 constexpr long long PAUSE_PANEL_FRAMES = FRAMES_PER_SECOND;
 /// The demo's picture after half a second, as the CI screenshot of it: the
@@ -193,6 +195,8 @@ struct Gallery {
 /// Loads a level in a fresh program, as a player starting it from the menu; false when the program cannot be made.
 bool loadLevel(Gallery& g, int buildIndex) {
     if (!g.freshProgram()) return false;
+    // The pictures show the levels themselves, not the first levels' tutorial windows over them.
+    TutorialController::Enabled = false;
     LevelController::StartingFresh();
     SceneManager::LoadScene(buildIndex);
     return true;

@@ -22,6 +22,7 @@
 #include "app/DesktopStartup.h"
 #include "app/LevelLaunch.h"
 #include "app/ReplayRecorder.h"
+#include "app/SplashScene.h"
 #include "app/WindowCommands.h"
 #include "app/PlayableTestLevel.h"
 #include "app/demo/DemoScene.h"
@@ -32,9 +33,21 @@
 #include "platform/prefs/DataDirectory.h"
 #include "platform/sdl/SdlFrontEnd.h"
 #include "platform/sdl/SdlRenderDevice.h"
+#include "platform/sdl/SdlWindow.h"
 #include "progress/Helper.h"
+#include "ui/ConfirmWindow.h"
+#include "ui/UiTerms.h"
 
 namespace {
+
+/// Shows the quit question; false when it cannot be asked or is already up (quit now).
+bool AskToQuit() {
+    ConfirmWindow* confirm = ConfirmWindow::Instance.get();
+    if (!confirm || confirm->isOpen()) return false;
+    ConfirmWindow::ShowMsg(UiTerms::text("Quit Text"), "", UiTerms::text("Yes"), UiTerms::text("No"),
+                           [] { Application::Quit(); }, {});
+    return true;
+}
 constexpr int EXIT_BAD_ARGUMENTS = 2;
 constexpr float SCREENSHOT_FRAME_DELTA = 1.0f / 60.0f;
 /// Replays hold one line per 1/60 s frame, as headless runs play them.
@@ -46,6 +59,7 @@ struct PlayOptions {
     int width = 1280;
     int height = 720;
     std::string dataDir;
+    bool dataDirGiven = false;
     std::string level;   ///< --level W-L: open this level
     std::string record;  ///< --record FILE: write each attempt as a replay
     std::string replay;  ///< --replay FILE: play a recorded attempt
@@ -94,8 +108,10 @@ bool parse(const std::vector<std::string>& args, PlayOptions& o) {
             }
         } else if (a == "--data-dir") {
             if (!value(o.dataDir)) return false;
+            o.dataDirGiven = true;
         } else if (a.starts_with("--data-dir=")) {
             o.dataDir = a.substr(11);
+            o.dataDirGiven = true;
         } else if (a == "--level") {
             if (!value(o.level)) return false;
         } else if (a == "--record") {
@@ -130,6 +146,11 @@ bool parse(const std::vector<std::string>& args, PlayOptions& o) {
     }
     if (!o.replay.empty() && o.level.empty()) {
         std::fprintf(stderr, "pellimore: --replay FILE goes with --level W-L\n");
+        return false;
+    }
+    std::string problem;
+    if (o.dataDirGiven && !DataDirectory::CheckArgument(o.dataDir, problem)) {
+        std::fprintf(stderr, "pellimore: %s\n", problem.c_str());
         return false;
     }
     if (o.cloudDir && !o.cloudDir->empty() && !o.screenshot.empty() && o.dataDir.empty()) {
@@ -204,11 +225,16 @@ int runPlayCommand(const std::vector<std::string>& args) {
             SceneManager::AddToBuildList(Demo::SCENE_NAME, &Demo::BuildScene);
         SceneManager::LoadScene(Demo::SCENE_NAME);
     } else {
-        SceneManager::LoadScene(PlayableTestLevel::Register());
+        // The title screen loads the main menu, or the test level while there is no menu.
+        const int testLevel = PlayableTestLevel::Register();
+        const std::string next = SceneManager::BuildIndexOf("Main") >= 0 ? "Main" : SceneManager::NameOfBuildIndex(testLevel);
+        SceneManager::LoadScene(SplashScene::Register(next));
     }
 
     const bool timesOk = [&] {
         if (screenshot) return true;
+        // Closing the window asks first where the game can ask; asked again, it quits.
+        SdlWindow::OnCloseRequest = [] { return AskToQuit(); };
         if (replayInput) {
             // A replay needs the frames it was recorded with, shown at their pace.
             frontEnd->setPaceFixedFrames(true);
@@ -216,6 +242,7 @@ int runPlayCommand(const std::vector<std::string>& args) {
         } else {
             frontEnd->run(o.frames, 0.0f);
         }
+        SdlWindow::OnCloseRequest = nullptr;
         return FrameTimes::closeLog();
     }();
     if (!screenshot) {

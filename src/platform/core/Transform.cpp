@@ -205,6 +205,16 @@ Vector2 Transform::inverseTransformDirection(Vector2 world) const {
 
 // Hierarchy ---------------------------------------------------------------------
 
+void Transform::setAsLastSibling() {
+    if (!parent_) return;
+    auto& siblings = parent_->children_;
+    auto it = std::find(siblings.begin(), siblings.end(), this);
+    if (it == siblings.end() || it + 1 == siblings.end()) return;
+    siblings.erase(it);
+    siblings.push_back(this);
+    markChanged();
+}
+
 void Transform::setParent(Transform* parent, bool worldPositionStays) {
     if (parent == parent_) return;
     for (Transform* p = parent; p; p = p->parent_) {

@@ -69,6 +69,8 @@ public:
     Transform* find(const std::string& name) const;
     Transform* root();
     int siblingIndex() const;
+    /// Moves this transform to the end of its parent's children (drawn over its siblings).
+    void setAsLastSibling();
 
     /// Bumped on every change of this transform or an ancestor; lets caches
     /// (colliders, renderers) see that the pose changed.

@@ -1,5 +1,6 @@
 #include "SdlWindow.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
@@ -78,6 +79,8 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const Options& options, std::string& 
     // The game reads touches itself; the mouse must not turn into SDL touch events
     // (touches still turn into mouse events, which the pump ignores).
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    // Closing the window is asked about (OnCloseRequest); SDL_QUIT then comes only from a signal.
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
     SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2");  // pixels, not scaled points, on Windows too
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) {
@@ -117,6 +120,7 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const Options& options, std::string& 
         Log::errorf("Cannot read controller mappings {}: {}", extra, SDL_GetError());
 
     g_active = w.get();
+    Haptics::setPads(w.get());
     Screen::setFullScreenHandler(&fullScreenHandler);
     Screen::reportFullScreen(false);
     // Opened as a window and then switched, so that leaving full screen gives the size asked for.
@@ -126,6 +130,7 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const Options& options, std::string& 
 }
 
 SdlWindow::~SdlWindow() {
+    if (Haptics::pads() == this) Haptics::setPads(nullptr);
     if (g_active == this) {
         g_active = nullptr;
         Screen::setFullScreenHandler(nullptr);
@@ -226,6 +231,14 @@ void SdlWindow::openController(int deviceIndex) {
     Log::messagef("Gamepad connected: {}", name ? name : "unknown");
 }
 
+void SdlWindow::rumblePads(float low, float high, int milliseconds) {
+    // SDL takes motor strengths as 0 … 0xFFFF.
+    constexpr float FULL = 65535.0f;
+    const auto strength = [](float v) { return static_cast<Uint16>(std::clamp(v, 0.0f, 1.0f) * FULL); };
+    const Uint32 ms = static_cast<Uint32>(std::max(0, milliseconds));
+    for (auto& [id, gc] : controllers_) SDL_GameControllerRumble(gc, strength(low), strength(high), ms);
+}
+
 void SdlWindow::closeController(int instanceId) {
     auto it = controllers_.find(instanceId);
     if (it == controllers_.end()) return;
@@ -239,7 +252,7 @@ bool SdlWindow::poll() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
-        case SDL_QUIT:
+        case SDL_QUIT:  // a signal (SIGTERM, SIGINT): quit without asking
             quit_ = true;
             break;
         case SDL_WINDOWEVENT:
@@ -257,7 +270,7 @@ bool SdlWindow::poll() {
                 updateScreenMetrics();
                 break;
             case SDL_WINDOWEVENT_CLOSE:
-                quit_ = true;
+                quit_ = !(OnCloseRequest && OnCloseRequest());
                 break;
             default:
                 break;

@@ -9,19 +9,24 @@
 //    full-screen size);
 //  - the Screen always carries the size the renderer reports, checked on every
 //    poll, so the camera and the canvases follow every size change.
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/core/Math.h"
 #include "platform/input/InputSystem.h"
+
+#include "platform/input/Haptics.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
 struct _SDL_GameController;
 class SdlRenderDevice;
 
-class SdlWindow : public InputSource {
+/// Also the desktop's pad rumble, through SDL.
+class SdlWindow : public InputSource, public PadRumble {
 public:
     struct Options {
         std::string title = "Pellimore";
@@ -46,6 +51,12 @@ public:
     bool isFullScreen() const;
     /// Number of game controllers open now.
     int controllerCount() const { return static_cast<int>(controllers_.size()); }
+
+    /// Asked when the player closes the window: true = the game handles it (it asks
+    /// first and quits itself), false or unset = quit now. A signal quits without asking.
+    static inline std::function<bool()> OnCloseRequest;
+
+    void rumblePads(float low, float high, int milliseconds) override;
 
 private:
     SdlWindow() = default;

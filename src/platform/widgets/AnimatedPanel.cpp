@@ -97,3 +97,8 @@ void AnimatedPanel::update() {
     }
     apply(a, progress, phase_ == Phase::Showing);
 }
+
+void AnimatedPanel::onDisable() {
+    visible_ = false;
+    phase_ = Phase::Idle;
+}

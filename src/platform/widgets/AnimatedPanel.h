@@ -5,7 +5,8 @@
 // panel, added when missing), scales about the pivot and slides from an offset;
 // each part is optional. inAnimationsFinished fires when a show has finished,
 // outAnimationsFinished when a hide has; the panel's object is deactivated once
-// hidden and activated again by show.
+// hidden and activated again by show. Deactivating the object from outside
+// hides the panel at once.
 //
 // While an out-animation plays the panel takes no clicks; isVisible() is true
 // from show until hide is called.
@@ -48,6 +49,8 @@ public:
 
     void awake() override;
     void update() override;
+    /// Deactivated from outside: hidden at once, no event.
+    void onDisable() override;
 
 private:
     enum class Phase { Idle, Showing, Hiding };

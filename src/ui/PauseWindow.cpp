@@ -1,0 +1,341 @@
+#include "ui/PauseWindow.h"
+
+#include <cmath>
+#include <filesystem>
+
+#include "level/InputController.h"
+#include "level/LevelController.h"
+#include "level/LevelSpecifics.h"
+#include "level/PlayerController.h"
+#include "level/ProgressBridge.h"
+#include "level/TutorialController.h"
+#include "platform/core/Assets.h"
+#include "platform/core/FrameLoop.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
+#include "platform/core/Tween.h"
+#include "platform/input/InputActions.h"
+#include "platform/widgets/AnimatedPanel.h"
+#include "platform/widgets/Button.h"
+#include "platform/widgets/CanvasGroup.h"
+#include "platform/widgets/Image.h"
+#include "platform/widgets/StarShape.h"
+#include "platform/widgets/Text.h"
+#include "progress/ConsoleHelper.h"
+#include "progress/Helper.h"
+#include "progress/SceneController.h"
+#include "shell/AnalyticsLog.h"
+#include "shell/GameController.h"
+#include "shell/SettingsWindow.h"
+#include "ui/ConfirmWindow.h"
+#include "ui/UiKit.h"
+#include "ui/UiTerms.h"
+#include "ui/WindowHelper.h"
+
+namespace {
+// Layout, canvas units: the panel fits a 4:3 canvas (960 wide) with margins.
+constexpr Vector2 PANEL_SIZE{880.0f, 600.0f};
+constexpr float BIG_STAR = 84.0f;
+constexpr float SMALL_STAR = 26.0f;
+/// Left edge of the star-time lines; their star icons sit just left of it.
+constexpr float STAR_INFO_X = 110.0f;
+constexpr Vector2 BUTTON_SIZE{250.0f, 64.0f};
+constexpr float BUTTON_GAP = 20.0f;
+constexpr float CUE_FONT = 140.0f;
+
+void setShown(const Ref<StarShape>& s, bool on) {
+    if (s) s->gameObject().setActive(on);
+}
+}  // namespace
+
+PauseWindow* PauseWindow::Build(GameObject* canvas) {
+    GameObject* holder = GameObject::Create("Pause Window");
+    holder->transform().setParent(&canvas->transform(), false);
+    auto* w = holder->addComponent<PauseWindow>();
+    AnimatedPanel* panel = UiKit::makePanel(canvas, "Pause Panel", PANEL_SIZE);
+    GameObject* p = &panel->gameObject();
+    w->uiElmPause = panel;
+    w->txtLevel = UiKit::makeLabel(p, "Level", {0, -250}, {800, 56}, 42);
+    w->txtAttempt = UiKit::makeLabel(p, "Attempt", {0, -60}, {800, 36}, 26, TextAnchor::MiddleCenter,
+                                     UiKit::INK_DIM);
+    // The stars earned so far: filled, or outlines for those still to earn.
+    const float xs[3] = {-BIG_STAR * 1.2f, 0.0f, BIG_STAR * 1.2f};
+    Ref<StarShape>* filled[3] = {&w->img1stStar, &w->img2ndStar, &w->img3rdStar};
+    Ref<StarShape>* outlines[3] = {&w->img1stStarOutline, &w->img2ndStarOutline, &w->img3rdStarOutline};
+    for (int i = 0; i < 3; ++i) {
+        *outlines[i] = UiKit::makeStar(p, "Star Outline " + std::to_string(i + 1), {xs[i], -150}, BIG_STAR, true);
+        *filled[i] = UiKit::makeStar(p, "Star " + std::to_string(i + 1), {xs[i], -150}, BIG_STAR, false);
+    }
+    GameObject* picture = UiKit::makeRect(p, "Level Picture", {-300, -150}, {200, 112});
+    w->imgLevel = picture->addComponent<Image>();
+    w->imgLevel->preserveAspect = true;
+    w->imgLevel->raycastTarget = false;
+    picture->setActive(false);
+    // Current and best on the left; the star times on the right, each line led by its stars.
+    w->txtScore = UiKit::makeLabel(p, "Score", {-190, 30}, {380, 100}, 28, TextAnchor::MiddleCenter);
+    w->txtStarInfo = UiKit::makeLabel(p, "Star Info", {STAR_INFO_X + 120, 30}, {240, 100}, 28, TextAnchor::MiddleLeft);
+    // Two stars lead the second-star line, three the third-star line, right against the text.
+    for (int line = 0; line < 2; ++line) {
+        const int stars = line + 2;
+        for (int i = 0; i < stars; ++i)
+            UiKit::makeStar(p, "Star Time Icon",
+                            {STAR_INFO_X - SMALL_STAR * (static_cast<float>(stars - i) - 0.5f), 30 + (line - 0.5f) * 40},
+                            SMALL_STAR, false);
+    }
+    const float step = BUTTON_SIZE.x + BUTTON_GAP;
+    w->btnResume = UiKit::makeButton(p, "Resume", UiTerms::text("Resume"), {-step, 210}, BUTTON_SIZE);
+    w->btnRestart = UiKit::makeButton(p, "Restart", UiTerms::text("Restart"), {0, 210}, BUTTON_SIZE);
+    w->btnQuit = UiKit::makeButton(p, "Quit", UiTerms::text("Quit"), {step, 210}, BUTTON_SIZE);
+    UiKit::chain({w->btnResume.get(), w->btnRestart.get(), w->btnQuit.get()}, true);
+    p->setActive(false);
+
+    Text* cue = UiKit::makeLabel(canvas, "Unpause Timer", {0, 0}, {600, 200}, CUE_FONT);
+    w->txtUnpauseTimer = cue;
+    w->cgUnpauseTimer = cue->gameObject().addComponent<CanvasGroup>();
+    cue->gameObject().setActive(false);
+
+    Ref<PauseWindow> ref(w);
+    w->btnResume->onClick.addListener([ref] {
+        if (ref) ref->resume();
+    });
+    w->btnRestart->onClick.addListener([ref] {
+        if (ref) ref->restart();
+    });
+    w->btnQuit->onClick.addListener([ref] {
+        if (ref) ref->quit();
+    });
+    panel->inAnimationsFinished.addListener([ref] {
+        if (!ref) return;
+        ref->isVisible_ = true;
+        WindowHelper::SetFocusOnButton(ref->btnResume.get(), FOCUS_FRAMES);
+    });
+    w->bindResumeOnOut();
+    return w;
+}
+
+void PauseWindow::bindResumeOnOut() {
+    Ref<PauseWindow> ref(this);
+    uiElmPause->outAnimationsFinished.addListener([ref] {
+        if (ref) ref->onOutFinished();
+    });
+}
+
+void PauseWindow::show() {
+    AnimatedPanel* panel = uiElmPause.get();
+    // Open already, or opening, or the press that just closed it.
+    if (!panel || panel->isVisible() || isResuming()) return;
+    updateInfo();
+    shownAtFrame_ = Time::frameCount();
+    GameController::setLowpassMusicFilter(true);
+    LevelController::PauseGame();
+    LevelController::ShowModalWindow(0);
+    panel->transform().setAsLastSibling();
+    panel->show();
+    if (txtUnpauseTimer) txtUnpauseTimer->gameObject().setActive(false);
+    if (LevelController* level = LevelController::Instance)
+        if (level->hudRect) level->hudRect->setActive(false);
+    Ref<PauseWindow> ref(this);
+    // Back while the window is still coming in does nothing.
+    GameController::StackBackButtonCallback([ref] {
+        if (ref && ref->isVisible_) ref->hide();
+    }, &gameObject());
+    ConsoleHelper::OnRichPresenceChange(RichPresenceType::InPauseScreen);
+}
+
+void PauseWindow::updateInfo() {
+    const ProgressBridge::Entry entry = ProgressBridge::currentLevel();
+    currentWorld = entry.worldNo;
+    currentLevel = entry.levelNo;
+    const std::string wl = std::to_string(currentWorld) + "-" + std::to_string(currentLevel);
+    if (txtLevel) txtLevel->text = currentWorld > 0 ? UiTerms::text("World") + " " + wl : "Test World";
+    if (txtAttempt) txtAttempt->text = UiTerms::text("Attempt") + ": " + std::to_string(LevelController::AttemptCount);
+    if (imgLevel) {
+        const std::string picture =
+            currentWorld > 0 ? SceneController::GetScreenshotForLevelByBuildIndex(entry.buildIndex) : "";
+        const bool present = !picture.empty() && std::filesystem::exists(Assets::path(picture));
+        imgLevel->sprite = present ? picture : "";
+        imgLevel->gameObject().setActive(present);
+        if (present && SettingsWindow::IsLeftHanded()) {
+            Vector3 s = imgLevel->transform().localScale();
+            s.x = -std::fabs(s.x);
+            imgLevel->transform().setLocalScale(s);
+        }
+    }
+    const LevelSpecifics* specifics = LevelSpecifics::Instance;
+    const float second = specifics ? specifics->getSecondStarTime() : 0.0f;
+    const float third = specifics ? specifics->getThirdStarTime() : 0.0f;
+    if (txtStarInfo)
+        txtStarInfo->text = ": " + Helper::GetFormattedTime(second, true) + "\n: " + Helper::GetFormattedTime(third, true);
+    const float now = LevelController::Instance ? LevelController::Instance->timeSinceStart : 0.0f;
+    const float best = currentWorld > 0 ? SceneController::GetBestTimeForLevel(entry.buildIndex) : 0.0f;
+    if (txtScore)
+        txtScore->text = UiTerms::text("Current") + ": " + Helper::GetFormattedTime(now, true) + "\n" +
+                         UiTerms::text("Best") + ": " + (best == 0.0f ? "--:--:---" : Helper::GetFormattedTime(best, true));
+    const int stars = currentWorld > 0 ? SceneController::GetLevelCompletionStat(entry.buildIndex) : 0;
+    setShown(img1stStar, stars >= 1);
+    setShown(img2ndStar, stars >= 2);
+    setShown(img3rdStar, stars >= 3);
+    setShown(img1stStarOutline, stars < 1);
+    setShown(img2ndStarOutline, stars < 2);
+    setShown(img3rdStarOutline, stars < 3);
+}
+
+void PauseWindow::hide() {
+    AnimatedPanel* panel = uiElmPause.get();
+    if (!panel || !panel->gameObject().activeSelf() || !panel->isVisible()) return;
+    WindowHelper::SetFocusToNothing();
+    LevelController::HideModalWindow();
+    panel->hide();
+    isVisible_ = false;
+    GameController::setLowpassMusicFilter(false);
+    if (InputController::Instance) InputController::Instance->updateJoystickVisibility();
+    GameController::RemoveBackButtonCallback();
+}
+
+void PauseWindow::onOutFinished() {
+    startUnpauseTimer(RESUME_DELAY);
+    if (LevelController* level = LevelController::Instance)
+        if (level->hudRect) level->hudRect->setActive(true);
+    WindowHelper::SetFocusToNothing();
+}
+
+void PauseWindow::resume() { hide(); }
+
+void PauseWindow::restart() {
+    if (!isVisible_) return;
+    if (LevelController::Instance) LevelController::Instance->cancelInvokeRestart();
+    uiElmPause->outAnimationsFinished.removeAllListeners();  // no "Go" cue: the level starts again
+    hide();
+    uiElmPause->outAnimationsFinished.addListener([] {
+        // The restart is a delayed call on game time, which must run for it.
+        LevelController::UnPauseGame();
+        LevelController::RestartLevel(0.0f, false);
+    });
+}
+
+void PauseWindow::quit() {
+    if (!isVisible_) return;
+    Ref<PauseWindow> ref(this);
+    // There is no main menu to go back to: quitting leaves the game, so ask first.
+    ConfirmWindow::ShowMsg(UiTerms::text("Quit Text"), "", UiTerms::text("Yes"), UiTerms::text("No"),
+        [ref] {
+            if (!ref) return;
+            if (LevelController::Instance) LevelController::Instance->cancelInvokeRestart();
+            ref->uiElmPause->outAnimationsFinished.removeAllListeners();
+            const int world = ref->currentWorld, level = ref->currentLevel;
+            ref->hide();
+            if (InputController::Instance) InputController::Instance->setJoystickVisibility(false);
+            ref->uiElmPause->outAnimationsFinished.addListener([world, level] {
+                const int attempts = LevelController::AttemptCount;
+                if (attempts >= 2 && world > 0) {
+                    const std::string wl = std::to_string(world) + "-" + std::to_string(level);
+                    AnalyticsLog::CustomEvent("Died " + wl, {{"attempts", attempts}});
+                    AnalyticsLog::CustomEvent("Died", {{"attempts", attempts}});
+                    AnalyticsLog::WebHit("Died", wl, "Attempt", attempts);
+                }
+                Application::Quit();
+            });
+        },
+        [ref] {
+            if (ref && ref->btnQuit) WindowHelper::SetFocusOnButton(ref->btnQuit.get(), 4);
+        });
+}
+
+void PauseWindow::bulb() {
+    LevelController::ShowModalWindow(0);
+    // One count per press (the press used to be counted twice, before and after the report).
+    LevelController::IncreaseBulbButtonClickCount();
+    if (LevelController* level = LevelController::Instance)
+        if (level->bulbButtonHolder) level->bulbButtonHolder->setActive(false);
+    for (const Ref<Button>* b : {&btnQuit, &btnResume, &btnRestart})
+        if (*b) (*b)->setInteractable(true);
+    if (LevelController::GetBulbButtonClickCount() >= 2 && currentWorld > 0) {
+        const std::string wl = std::to_string(currentWorld) + "-" + std::to_string(currentLevel);
+        const int attempts = LevelController::AttemptCount;
+        AnalyticsLog::CustomEvent("Hint", {{"level", wl}, {"attempts", attempts}});
+        AnalyticsLog::WebHit("Hint", wl, "Attempt", attempts);
+    }
+}
+
+void PauseWindow::OnLanguageChanged(const std::string&) {
+    LevelController* level = LevelController::Instance;
+    if (auto* w = level ? dynamic_cast<PauseWindow*>(level->pauseWindowLandscape.get()) : nullptr) {
+        w->updateInfo();
+        if (Text* t = UiKit::buttonLabel(w->btnResume.get())) t->text = UiTerms::text("Resume");
+        if (Text* t = UiKit::buttonLabel(w->btnRestart.get())) t->text = UiTerms::text("Restart");
+        if (Text* t = UiKit::buttonLabel(w->btnQuit.get())) t->text = UiTerms::text("Quit");
+    }
+}
+
+void PauseWindow::startUnpauseTimer(float delay) {
+    if (PlayerController::IsDead || PlayerController::EndPointReached) {
+        LevelController::UnPauseGame();
+        return;
+    }
+    unPauseTimer = 0;
+    if (LevelController* level = LevelController::Instance) {
+        if (level->txtLevel) level->txtLevel->gameObject().setActive(false);
+        if (level->txtAttempt) level->txtAttempt->gameObject().setActive(false);
+    }
+    LevelController::PauseGame();
+    // Controls can be held while the cue plays, unless a tutorial window is still up.
+    InputController::InputDisabled = TutorialController::IsWindowOpen();
+    cuePhase_ = CuePhase::Waiting;
+    cueWait_ = std::isfinite(delay) && delay > 0.0f ? delay : 0.0f;
+    cueClock_ = 0.0f;
+}
+
+void PauseWindow::playCueFrame(float t) {
+    Text* label = txtUnpauseTimer.get();
+    CanvasGroup* group = cgUnpauseTimer.get();
+    if (!label || !group) return;
+    const float hideAt = CUE_SCALE_TIME + CUE_HOLD;
+    float alpha = Evaluate(Ease::OutBack, Mathf::Clamp01(t / CUE_FADE_IN));
+    if (t > hideAt) alpha = 1.0f - Evaluate(Ease::OutBack, Mathf::Clamp01((t - hideAt) / CUE_FADE_OUT));
+    group->alpha = Mathf::Clamp01(alpha);
+    const float k = Evaluate(Ease::OutSine, Mathf::Clamp01(t / CUE_SCALE_TIME));
+    const float s = Mathf::LerpUnclamped(CUE_START_SCALE, 1.0f, k);
+    label->transform().setLocalScale({s, s, 1.0f});
+}
+
+void PauseWindow::finishCue() {
+    if (unPauseTimer != 0) {
+        // A count-down: show the next number.
+        --unPauseTimer;
+        cueClock_ = 0.0f;
+        if (txtUnpauseTimer)
+            txtUnpauseTimer->text = unPauseTimer != 0 ? std::to_string(unPauseTimer) : UiTerms::text("Go");
+        return;
+    }
+    --unPauseTimer;
+    cuePhase_ = CuePhase::None;
+    if (txtUnpauseTimer) txtUnpauseTimer->gameObject().setActive(false);
+    LevelController::UnPauseGame();
+}
+
+void PauseWindow::update() {
+    // P or Start closes the window as they opened it (Esc and B go through back).
+    if (isVisible_ && Time::frameCount() != shownAtFrame_ && InputActions::getButtonDown("Options") &&
+        !InputActions::getButtonDown("Back"))
+        hide();
+    if (cuePhase_ == CuePhase::None) return;
+    const float dt = Time::unscaledDeltaTime();
+    if (cuePhase_ == CuePhase::Waiting) {
+        cueWait_ -= dt;
+        if (cueWait_ > 0.0f) return;
+        cuePhase_ = CuePhase::Playing;
+        cueClock_ = 0.0f;
+        if (Text* label = txtUnpauseTimer.get()) {
+            label->text = unPauseTimer != 0 ? std::to_string(unPauseTimer) : UiTerms::text("Go");
+            label->gameObject().setActive(true);
+        }
+        playCueFrame(0.0f);
+        return;
+    }
+    cueClock_ += dt;
+    if (cueClock_ >= CUE_SCALE_TIME + CUE_HOLD + CUE_FADE_OUT) {
+        finishCue();
+        return;
+    }
+    playCueFrame(cueClock_);
+}
