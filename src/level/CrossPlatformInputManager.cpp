@@ -5,7 +5,6 @@
 #include "level/InputController.h"
 #include "level/ProgressBridge.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/Time.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputActions.h"
 #include "shell/EventListeners.h"
@@ -39,18 +38,13 @@ void CrossPlatformInputManager::onDestroy() {
     if (Instance == this) Instance = nullptr;
 }
 
-void CrossPlatformInputManager::earlyUpdate() {
+void CrossPlatformInputManager::update() {
     // In touch play the values keep their last state and nobody reads them.
     if (!ProgressBridge::mainMenuOpen() && InputController::CurrentControlSchemeIsTouch) return;
     readActions();
 }
 
-void CrossPlatformInputManager::readActionsOnce() {
-    if (lastReadFrame_ != Time::frameCount()) readActions();
-}
-
 void CrossPlatformInputManager::readActions() {
-    lastReadFrame_ = Time::frameCount();
     _HorizontalVerticalVal = {axisValue("Horizontal"), axisValue("Vertical")};
     _IsPressingJumpButton = InputActions::getButton("Jump");
     _IsPressingRestartButton = InputActions::getButton("Restart");

@@ -46,11 +46,6 @@ public:
     virtual void onEnable() {}
     virtual void start() {}
     virtual void fixedUpdate() {}
-    /// Every frame right after the events are polled, before the fixed steps, for
-    /// components that say so with runsEarlyUpdate (input): what they read acts in
-    /// this frame's physics instead of the next one's. Execution order as for update.
-    virtual void earlyUpdate() {}
-    virtual bool runsEarlyUpdate() const { return false; }
     virtual void update() {}
     virtual void lateUpdate() {}
     virtual void onDisable() {}

@@ -47,8 +47,6 @@ void FrameLoop::mergeAddedComponents() {
     auto& added = st.addedComponents;
     std::stable_sort(added.begin(), added.end());
     auto& list = st.components;
-    for (const ComponentEntry& e : added)
-        if (e.component->runsEarlyUpdate()) st.earlyComponentsDirty = true;
     std::size_t oldSize = list.size();
     bool appendOnly = oldSize == 0 || !(added.front() < list.back());
     list.insert(list.end(), added.begin(), added.end());
@@ -90,14 +88,7 @@ void FrameLoop::runStarts() {
 void FrameLoop::runPass(Pass pass) {
     mergeAddedComponents();
     runStarts();
-    auto& st = state();
-    if (pass == Pass::Early && st.earlyComponentsDirty) {
-        st.earlyComponents.clear();
-        for (const ComponentEntry& e : st.components)
-            if (e.component->runsEarlyUpdate()) st.earlyComponents.push_back(e);
-        st.earlyComponentsDirty = false;
-    }
-    auto& list = pass == Pass::Early ? st.earlyComponents : st.components;
+    auto& list = state().components;
     // New components wait in addedComponents, and memory is freed only at the
     // end of the frame, so the list and its pointers stay put during the pass.
     const std::size_t count = list.size();
@@ -111,7 +102,6 @@ void FrameLoop::runPass(Pass pass) {
             if (!runnable(c, go)) continue;
         }
         switch (pass) {
-            case Pass::Early: c->earlyUpdate(); break;
             case Pass::Fixed: c->fixedUpdate(); break;
             case Pass::Update: c->update(); break;
             case Pass::Late: c->lateUpdate(); break;
@@ -176,7 +166,6 @@ bool FrameLoop::runFrame(float realDelta) {
     // 1. Input.
     for (std::size_t i = 0; i < st.systems.size(); ++i)
         if (EngineSystem* s = st.systems[i]; s && !s->pollEvents()) st.quitRequested = true;
-    runPass(Pass::Early);
 
     // 2. Fixed steps on game time.
     while (t.fixedTime + t.fixedDeltaTime <= t.time + FIXED_STEP_TOLERANCE) {
@@ -221,7 +210,6 @@ void FrameLoop::freeDestroyed() {
     if (st.destroyedObjects.empty() && st.destroyedComponents.empty()) return;
     auto gone = [](const ComponentEntry& e) { return e.component->isDestroyed(); };
     std::erase_if(st.components, gone);
-    std::erase_if(st.earlyComponents, gone);
     std::erase_if(st.addedComponents, gone);
     std::erase_if(st.needsStart, gone);
 
@@ -300,8 +288,6 @@ void FrameLoop::resetForTests() {
     core_internal::InvokeScheduler::instance().clear();
     auto& st = state();
     st.components.clear();
-    st.earlyComponents.clear();
-    st.earlyComponentsDirty = false;
     st.addedComponents.clear();
     st.needsStart.clear();
     st.destroyedObjects.clear();

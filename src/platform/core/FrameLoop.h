@@ -1,7 +1,6 @@
 #pragma once
 // The frame loop. One frame:
-//  1. systems' pollEvents (input), then earlyUpdate of the components that run
-//     it (the input components: a key read now moves the player in this frame)
+//  1. systems' pollEvents (input)
 //  2. while the game-time accumulator holds a fixed step: every fixedUpdate
 //     (execution order), then each system's fixedStep (physics + callbacks)
 //  3. every update (execution order)
@@ -50,7 +49,7 @@ public:
 
 private:
     friend class SceneManager;
-    enum class Pass { Early, Fixed, Update, Late };
+    enum class Pass { Fixed, Update, Late };
     void runPass(Pass pass);
     static void mergeAddedComponents();
     static void runStarts();

@@ -56,9 +56,6 @@ struct CoreState {
     // Components the loop calls, sorted; new ones wait in addedComponents until
     // the next pass begins so a pass never sees its list change.
     std::vector<ComponentEntry> components;
-    /// The components of `components` that run earlyUpdate, in the same order.
-    std::vector<ComponentEntry> earlyComponents;
-    bool earlyComponentsDirty = false;
     std::vector<ComponentEntry> addedComponents;
     std::vector<ComponentEntry> needsStart;
     std::uint64_t nextCreationIndex = 1;
