@@ -15,8 +15,8 @@ targets="level_file replay bindings physics_settings catalogue world_info save_t
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=None \
   -DCMAKE_C_FLAGS="-O1 -gline-tables-only -DNDEBUG" -DCMAKE_CXX_FLAGS="-O1 -gline-tables-only -DNDEBUG" \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-  -DPELLIMORE_FUZZ=ON -DPELLIMORE_SANITIZE=ON -DPELLIMORE_BENCH=OFF >/dev/null
-cmake --build build-fuzz --target fuzz_targets -j "$jobs"
+  -DPELLIMORE_FUZZ=ON -DPELLIMORE_SANITIZE=ON -DPELLIMORE_BENCH=OFF -DPELLIMORE_UNITY=ON >/dev/null
+cmake --build build-fuzz --target fuzz_targets -j "$(nproc)"
 
 out=build-fuzz/fuzz-runs
 rm -rf "$out"

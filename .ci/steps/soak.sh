@@ -6,7 +6,8 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 minutes="${PELLIMORE_SOAK_MINUTES:-2}"
 seed="${PELLIMORE_SOAK_SEED:-$(date +%j)}"  # a new seed each day, printed for a rerun
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPELLIMORE_SANITIZE=ON >/dev/null
+# The sanitizer stage's own build: nothing is rebuilt when that stage ran first.
+bash .ci/configure-asan.sh
 cmake --build build-asan --target pellimore
 echo "pellimore soak --minutes $minutes --seed $seed"
 build-asan/src/app/pellimore soak --minutes "$minutes" --seed "$seed"
