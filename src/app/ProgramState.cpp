@@ -16,7 +16,11 @@
 #include "shell/AnalyticsLog.h"
 #include "shell/GameController.h"
 #include "shell/PellimoreStatsManager.h"
+#include "progress/ProgressHooks.h"
 #include "ui/AlertWindow.h"
+#include "ui/LevelLandscapeWindow.h"
+#include "ui/MenuController.h"
+#include "ui/SettingsPanel.h"
 #include "ui/WindowHelper.h"
 
 namespace ProgramState {
@@ -36,6 +40,15 @@ void Reset() {
     Helper::ResetForTests();
     GameController::ClearBackButtonCallback();
     GameController::newWorldUnlockNumber = 0;
+    GameController::MainMenuInBuild = false;
+    GameController::OnNewVersionAvailable = nullptr;
+    GameController::LastPublishedVersion = 0;
+    ProgressHooks::MenuController_Exists = nullptr;
+    ProgressHooks::MenuController_resetLevelList = nullptr;
+    ProgressHooks::MenuController_worldInfos = nullptr;
+    LevelLandscapeWindow::LevelAvailable = nullptr;
+    MenuController::OpenAchievements = nullptr;
+    SettingsPanel::ShowedLeftHandedMsg = false;
     WindowHelper::ResetForTests();
     AlertWindow::NonDismissable = false;
     AnalyticsLog::Close();

@@ -25,7 +25,7 @@ void ConsoleHelper::OnUpdate() {
 void ConsoleHelper::SetUpMergeTypes() {
     using P = PlayerPrefsWrapper;
     for (const char* k : {"s_music", "s_q_changed", "s_quality", "s_sfx", "s_hand", "s_joystick", "s_vibration", "s_recording",
-                          "s_jump_key_wall_jumps"})
+                          "s_jump_key_wall_jumps", "s_language", "s_resolution", "s_full_screen"})
         P::SetMergeType(k, P::IgnoreWhenImportingFromNetworkElseOverride);
     P::SetMergeType(LANGUAGE_SERVICE_KEY, P::IgnoreWhenImportingFromNetworkElseOverride);
     P::SetMergeType(SceneController::LAST_PLAYED_WORLD, P::TakeNewest);

@@ -4,6 +4,10 @@
 #include <string>
 
 #include "platform/audio/AudioService.h"
+#include "platform/core/Log.h"
+#include "progress/Helper.h"
+#include "progress/PlayerPrefsWrapper.h"
+#include "shell/RemoteSettings.h"
 
 namespace {
 /// Seconds the mixer takes to move between the muffled and the clear snapshot.
@@ -25,6 +29,34 @@ void GameController::setLowpassMusicFilter(bool on) {
 }
 
 std::vector<GameController::BackEntry> GameController::_BackButtonAction;
+
+namespace {
+RemoteSettings& versionCheck() {
+    static RemoteSettings check;
+    return check;
+}
+}  // namespace
+
+void GameController::CheckIfNewVersionIsAvailable() {
+    const std::string url = PlayerPrefsWrapper::GetString(REMOTE_SETTINGS_URL, "");
+    if (url.empty()) return;
+    Helper::DelayedFunc([url] {
+        if (!versionCheck().running()) versionCheck().start(url, VERSION_CHECK_TIMEOUT);
+    }, VERSION_CHECK_DELAY);
+}
+
+bool GameController::PollVersionCheck() {
+    std::optional<RemoteSettings::Result> r = versionCheck().poll();
+    if (!r) return false;
+    if (!r->ok) {
+        Log::warning("Version check: " + r->error);
+        return true;
+    }
+    const char* key = Helper::IsAndroid() ? "VersionAndroid" : "Version";
+    LastPublishedVersion = r->getInt(key, 1);
+    if (GameVersion < LastPublishedVersion && OnNewVersionAvailable) OnNewVersionAvailable(LastPublishedVersion);
+    return true;
+}
 
 namespace {
 GameController::BackEntry entryOf(std::function<void()> val, const Object* owner) {

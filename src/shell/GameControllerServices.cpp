@@ -5,6 +5,7 @@
 #include "progress/ConsoleHelper.h"
 #include "shell/AchievementManager.h"
 #include "shell/EventListeners.h"
+#include "shell/GameController.h"
 
 void GameControllerServices::RunCloudMerge() {
     ++CloudMergeCount;
@@ -13,6 +14,7 @@ void GameControllerServices::RunCloudMerge() {
 
 void GameControllerServices::awake() {
     Instance = this;
+    Log::message("Game Version: " + std::to_string(GameController::GameVersion));
     CloudKeyValueStore& cloud = CloudKeyValueStore::Instance();
     cloud.Synchronized = [](bool success) {
         if (success) RunCloudMerge();
@@ -29,6 +31,7 @@ void GameControllerServices::awake() {
 
 void GameControllerServices::update() {
     CloudKeyValueStore::Instance().Update();
+    GameController::PollVersionCheck();
     EventListeners::OnGameUpdate();
 }
 

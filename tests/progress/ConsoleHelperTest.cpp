@@ -21,7 +21,10 @@ TEST_F(ConsoleHelperTest, RegistersMergeTypesFromTheCatalogue) {
         {"s_music", P::IgnoreWhenImportingFromNetworkElseOverride},
         {"s_recording", P::IgnoreWhenImportingFromNetworkElseOverride},
         {ConsoleHelper::LANGUAGE_SERVICE_KEY, P::IgnoreWhenImportingFromNetworkElseOverride},
-        {"s_language", P::Override},
+        // Screen and language suit one device: another computer's choice is not taken.
+        {"s_language", P::IgnoreWhenImportingFromNetworkElseOverride},
+        {"s_resolution", P::IgnoreWhenImportingFromNetworkElseOverride},
+        {"s_full_screen", P::IgnoreWhenImportingFromNetworkElseOverride},
         {"last_played_world", P::TakeNewest},
         {"first_time", P::TakeOldest},
         {"first_opened_at_2", P::TakeOldest},

@@ -4,7 +4,9 @@
 // W-L-mid.png (half-way from there to the end point in the reference replay)
 // and W-L-complete.png (the frame after the end point); then completed.png
 // (the level-completed panel of the first level), pause.png (that level
-// paused with Esc, as a player would) and demo.png (the demo scene). Prints
+// paused with Esc, as a player would), the main menu and its windows
+// (menu.png, level-select.png, settings.png, language.png, resolution.png,
+// credits.png) and demo.png (the demo scene). Prints
 // each file as it is written. A level whose map or replay is missing or whose
 // replay does not reach the end point is named on stderr after the rest is
 // written, and the command exits with 1. The store stays in memory: the
@@ -47,6 +49,13 @@
 #include "platform/input/InputSystem.h"
 #include "platform/sdl/SdlFrontEnd.h"
 #include "platform/sdl/SdlRenderDevice.h"
+#include "platform/widgets/Button.h"
+#include "ui/CreditsWindow.h"
+#include "ui/LanguageWindow.h"
+#include "ui/LevelLandscapeWindow.h"
+#include "ui/MenuController.h"
+#include "ui/ResolutionWindow.h"
+#include "ui/SettingsPanel.h"
 
 namespace {
 
@@ -149,7 +158,7 @@ struct Gallery {
     /// Every pass starts from a fresh program in the same window, as a new
     /// `pellimore --level W-L --replay FILE --screenshot` run does: game time
     /// from 0, so a replay runs exactly as in `levels check`.
-    bool freshProgram() {
+    bool freshProgram(bool withMenu = false) {
         if (started) DesktopStartup::end();
         ProgramState::Reset();
         frontEnd->addSystems();
@@ -161,6 +170,7 @@ struct Gallery {
         std::string error;
         if (!LevelSetup::loadProjectSettings())
             error = "the project settings " + LevelSetup::projectSettingsPath() + " cannot be read";
+        else if (withMenu) LevelLaunch::addMenuAndLevels(error);
         else LevelLaunch::addLevels(*catalogue, error);
         if (!error.empty()) {
             fail(error);
@@ -342,6 +352,53 @@ private:
     Gallery& g_;
 };
 
+/// The main menu and each of its windows, opened through their buttons as a
+/// player's press would: menu.png, level-select.png, settings.png,
+/// language.png, resolution.png and credits.png.
+class MenuPass : public Pass {
+public:
+    explicit MenuPass(Gallery& g) : g_(g) {}
+    bool before(long long k) override {
+        // Each step: the frame it runs before, and what it does; a window has come in 1 s later.
+        using Step = std::pair<long long, std::function<void()>>;
+        const long long S = MENU_STEP_FRAMES;
+        MenuController* m = MenuController::Instance;
+        const std::vector<Step> steps = {
+            {1, [this] {
+                 if (g_.freshProgram(true)) SceneManager::LoadScene(MenuController::SCENE_NAME);
+             }},
+            {S, [this] { g_.shoot("menu"); }},
+            {S + 1, [m] { if (m) m->btnPlay->press(); }},
+            {2 * S, [this] { g_.shoot("level-select"); }},
+            {2 * S + 1, [m] { if (m && m->levelSelect) m->levelSelect->btnClose->press(); }},
+            {3 * S, [m] { if (m) m->btnSettings->press(); }},
+            {4 * S, [this] { g_.shoot("settings"); }},
+            {4 * S + 1, [m] { if (m && m->settings) m->settings->btnLanguage->press(); }},
+            {5 * S, [this] { g_.shoot("language"); }},
+            {5 * S + 1, [m] { if (m && m->language) m->language->btnClose->press(); }},
+            {6 * S, [m] { if (m && m->settings) m->settings->btnResolution->press(); }},
+            {7 * S, [this] { g_.shoot("resolution"); }},
+            {7 * S + 1, [m] { if (m && m->resolution) m->resolution->btnClose->press(); }},
+            {8 * S, [m] { if (m && m->settings) m->settings->btnCredits->press(); }},
+            {9 * S, [this] { g_.shoot("credits"); }},
+        };
+        for (const Step& step : steps)
+            if (step.first == k) step.second();
+        if (k > 1 && !MenuController::Instance && !reported_) {
+            g_.fail("the main menu did not open");
+            reported_ = true;
+            return false;
+        }
+        return k <= 9 * S;
+    }
+
+private:
+    /// Frames between the menu's steps: every window's pop-in is over well within it.
+    static constexpr long long MENU_STEP_FRAMES = FRAMES_PER_SECOND;
+    Gallery& g_;
+    bool reported_ = false;
+};
+
 // ---------------------------------------------------------------- which levels
 
 /// The shipped levels (catalogued, with a map), or the ones named; what is
@@ -456,6 +513,7 @@ int shootAll(const std::filesystem::path& dir, int width, int height, const std:
         passes.push_back(std::make_unique<ShootPass>(g, levels[i], runs[i], isFirst));
     }
     if (first) passes.push_back(std::make_unique<PausePass>(g, levels[*first], runs[*first]));
+    passes.push_back(std::make_unique<MenuPass>(g));
     passes.push_back(std::make_unique<DemoPass>(g));
 
     KeyPresses keys(&frontEnd->window());

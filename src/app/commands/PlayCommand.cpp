@@ -1,6 +1,7 @@
 // The windowed game: `pellimore [--screenshot FILE --frames N] [--window WxH] [--data-dir DIR]
 // [--cloud-dir DIR] [--profile desktop|phone|tv]`.
-// Without --level it opens the playable test level (--demo: the front end's demo scene).
+// Without --level it opens the main menu (--test-level: the playable test level built in
+// code, for developers; --demo: the front end's demo scene).
 // With --screenshot it renders N frames of 1/60 s, writes frame N as a PNG and exits;
 // --replay FILE (with --level) drives those frames with a recorded attempt.
 // The game keeps its progress in the data directory's save file; a screenshot run
@@ -53,7 +54,8 @@ struct PlayOptions {
     std::string level;   ///< --level W-L: open this level
     std::string record;  ///< --record FILE: write each attempt as a replay
     std::string replay;  ///< --replay FILE: play a recorded attempt (with --screenshot)
-    bool demo = false;   ///< --demo: the front end's demo scene instead of the test level
+    bool demo = false;   ///< --demo: the front end's demo scene instead of the menu
+    bool testLevel = false;  ///< --test-level: the level built in code instead of the menu
     std::optional<std::string> cloudDir;  ///< --cloud-dir DIR: the folder shared with other computers
     Helper::BuildProfile profile = Helper::BuildProfile::Desktop();  ///< --profile desktop|phone|tv
 };
@@ -120,6 +122,8 @@ bool parse(const std::vector<std::string>& args, PlayOptions& o) {
             o.profile = *profile;
         } else if (a == "--demo") {
             o.demo = true;
+        } else if (a == "--test-level") {
+            o.testLevel = true;
         } else {
             std::fprintf(stderr, "pellimore: unknown option \"%s\"\n", a.c_str());
             return false;
@@ -192,7 +196,8 @@ int runPlayCommand(const std::vector<std::string>& args) {
     std::unique_ptr<ReplayRecorder> recorder;
     if (!o.level.empty()) {
         std::string error;
-        if (!LevelLaunch::openLevel(o.level, error)) {
+        // The menu first, so that quitting the level goes back to it.
+        if (!LevelLaunch::addMenuAndLevels(error) || !LevelLaunch::openLevel(o.level, error)) {
             std::fprintf(stderr, "pellimore: %s\n", error.c_str());
             DesktopStartup::end();
             return EXIT_BAD_ARGUMENTS;
@@ -202,8 +207,15 @@ int runPlayCommand(const std::vector<std::string>& args) {
         if (SceneManager::BuildIndexOf(Demo::SCENE_NAME) < 0)
             SceneManager::AddToBuildList(Demo::SCENE_NAME, &Demo::BuildScene);
         SceneManager::LoadScene(Demo::SCENE_NAME);
-    } else {
+    } else if (o.testLevel) {
         SceneManager::LoadScene(PlayableTestLevel::Register());
+    } else {
+        std::string error;
+        if (!LevelLaunch::openMainMenu(error)) {
+            std::fprintf(stderr, "pellimore: %s\n", error.c_str());
+            DesktopStartup::end();
+            return EXIT_BAD_ARGUMENTS;
+        }
     }
 
     if (!screenshot) {
@@ -234,6 +246,6 @@ int runPlayCommand(const std::vector<std::string>& args) {
     return 0;
 }
 
-static CommandRegistrar reg(CommandRegistry::GAME_COMMAND, "play in a window (--level W-L, --demo, --screenshot FILE --frames N, --replay FILE, --cloud-dir DIR, --profile desktop|phone|tv)",
+static CommandRegistrar reg(CommandRegistry::GAME_COMMAND, "play in a window (the main menu; --level W-L, --test-level, --demo, --screenshot FILE --frames N, --replay FILE, --cloud-dir DIR, --profile desktop|phone|tv)",
                             &runPlayCommand);
 }  // namespace

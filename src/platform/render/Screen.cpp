@@ -10,6 +10,7 @@ int g_height = 720;
 float g_dpi = 96.0f;
 bool g_fullScreen = false;
 Screen::FullScreenHandler g_handler = nullptr;
+Screen::ResolutionHandler g_resolutionHandler = nullptr;
 }  // namespace
 
 int Screen::width() { return g_width; }
@@ -40,6 +41,16 @@ void Screen::setDpi(float dpi) {
 }
 
 void Screen::setFullScreenHandler(FullScreenHandler handler) { g_handler = handler; }
+void Screen::setResolutionHandler(ResolutionHandler handler) { g_resolutionHandler = handler; }
+
+void Screen::setResolution(int widthPixels, int heightPixels) {
+    if (widthPixels <= 0 || heightPixels <= 0) {
+        Log::warningf("Screen: ignoring resolution {}x{}", widthPixels, heightPixels);
+        return;
+    }
+    if (g_resolutionHandler) g_resolutionHandler(widthPixels, heightPixels);
+    else setSize(widthPixels, heightPixels);
+}
 void Screen::reportFullScreen(bool on) { g_fullScreen = on; }
 
 void Screen::reset() {
