@@ -8,6 +8,7 @@
 #include "platform/core/FrameLoop.h"
 #include "platform/input/InputActions.h"
 #include "platform/prefs/PlayerPrefs.h"
+#include "progress/CloudKeyValueStore.h"
 #include "progress/ConsoleHelper.h"
 #include "progress/Helper.h"
 #include "progress/PlayerPrefsWrapper.h"
@@ -36,11 +37,14 @@ void Reset() {
     PlayerPrefs::ResetForTests();
     StandaloneDataHelper::ResetForTests();
     SceneController::ResetForTests();
+    // A fresh in-memory cloud: the last program's stars must not come back through the cloud merge.
+    CloudKeyValueStore::SetInstance(nullptr);
     ConsoleHelper::ResetForTests();
     Helper::ResetForTests();
     GameController::ClearBackButtonCallback();
     GameController::newWorldUnlockNumber = 0;
     GameController::MainMenuInBuild = false;
+    GameController::ReturnToLevelSelect = false;
     GameController::OnNewVersionAvailable = nullptr;
     GameController::LastPublishedVersion = 0;
     ProgressHooks::MenuController_Exists = nullptr;

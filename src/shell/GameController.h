@@ -46,6 +46,9 @@ public:
     /// The build list holds the main menu: quitting a level goes back to it instead of leaving the game.
     static inline bool MainMenuInBuild = false;
 
+    /// A level was left through its Quit (or a new world opened): the main menu opens on the level select.
+    static inline bool ReturnToLevelSelect = false;
+
     /// World just unlocked for the main menu to open (0 = none).
     static inline int newWorldUnlockNumber = 0;
 

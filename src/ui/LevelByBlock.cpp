@@ -1,6 +1,7 @@
 #include "ui/LevelByBlock.h"
 
 #include <charconv>
+#include <cstdio>
 #include <cmath>
 
 #include "platform/core/GameObject.h"

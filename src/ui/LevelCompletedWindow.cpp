@@ -334,6 +334,7 @@ void LevelCompletedWindow::quit() {
         // Back to the level select, where the new stars show.
         afterOut([] {
             LevelController::UnPauseGame();
+            GameController::ReturnToLevelSelect = true;
             SceneController::LoadScene("Main");
         });
         return;
@@ -371,8 +372,12 @@ void LevelCompletedWindow::next() {
                                  const int first = SceneController::GetBuildIndex(world, 1);
                                  ref->afterOut([first] {
                                      LevelController::UnPauseGame();
-                                     if (GameController::MainMenuInBuild) SceneController::LoadScene("Main");
-                                     else SceneController::LoadSceneByIndex(first);
+                                     if (GameController::MainMenuInBuild) {
+                                         GameController::ReturnToLevelSelect = true;
+                                         SceneController::LoadScene("Main");
+                                     } else {
+                                         SceneController::LoadSceneByIndex(first);
+                                     }
                                  });
                              });
         return;

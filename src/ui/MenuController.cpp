@@ -1,5 +1,6 @@
 #include "ui/MenuController.h"
 
+#include "level/CrossPlatformInputManager.h"
 #include "platform/core/FrameLoop.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -48,6 +49,8 @@ void MenuController::BuildScene(Scene&) {
     cam->transform().setPosition({0, 0, CAMERA_Z});
     cam->addComponent<Camera>()->setBackgroundColor(MENU_BACKGROUND);
     if (!EventSystem::current()) GameObject::Create("EventSystem")->addComponent<EventSystem>();
+    // Reads back and the pad's buttons for the dialogs' canvas, which answers back every frame.
+    GameObject::Create("Input")->addComponent<CrossPlatformInputManager>();
     AllTimeCanvas::Init();
 
     GameObject* canvas = UiKit::makeCanvas("Menu Canvas", MENU_SORTING_ORDER);
@@ -131,6 +134,14 @@ void MenuController::start() {
     }
     resetLevelList();
 
+    if (GameController::ReturnToLevelSelect && GameController::newWorldUnlockNumber == 0) {
+        // Back from a level: straight to the level select, where its new stars show.
+        GameController::ReturnToLevelSelect = false;
+        ShowLevelLandscapeWindow();
+        EventListeners::OnMainMenuOpened();
+        return;
+    }
+    GameController::ReturnToLevelSelect = false;
     if (const int world = GameController::newWorldUnlockNumber; world != 0) {
         Ref<MenuController> ref(this);
         // Each delayed call finds the menu gone when a scene change came first.

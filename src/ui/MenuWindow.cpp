@@ -49,8 +49,12 @@ void MenuWindow::bindPanel(AnimatedPanel* panel) {
         if (!ref) return;
         std::vector<Ref<GameObject>> restore;
         restore.swap(ref->closedForThis);
-        for (const Ref<GameObject>& o : restore)
-            if (o) o->setActive(true);
+        for (const Ref<GameObject>& o : restore) {
+            if (!o) continue;
+            // A covered window comes back as it was: open, its focus given again.
+            if (auto* covered = o->getComponent<AnimatedPanel>()) covered->show(true);
+            else o->setActive(true);
+        }
     });
     panel->gameObject().setActive(false);
 }

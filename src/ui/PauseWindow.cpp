@@ -237,6 +237,7 @@ void PauseWindow::quit() {
         hide();
         uiElmPause->outAnimationsFinished.addListener([] {
             LevelController::UnPauseGame();
+            GameController::ReturnToLevelSelect = true;
             SceneController::LoadScene(MenuController_SCENE);
         });
         return;
