@@ -1,5 +1,4 @@
 # Rendering: one offscreen frame of 2,000 sprites, 50 lines and 200 text labels.
-if(TARGET pellimore_sdl)
-  list(APPEND PELLIMORE_BENCH_SOURCES ${CMAKE_CURRENT_LIST_DIR}/RenderBench.cpp)
-  list(APPEND PELLIMORE_BENCH_LIBS pellimore_sdl pellimore_widgets pellimore_render)
-endif()
+pellimore_require_targets(bench/render.cmake pellimore_sdl pellimore_widgets pellimore_render)
+list(APPEND PELLIMORE_BENCH_SOURCES ${CMAKE_CURRENT_LIST_DIR}/RenderBench.cpp)
+list(APPEND PELLIMORE_BENCH_LIBS pellimore_sdl pellimore_widgets pellimore_render)

@@ -6,16 +6,17 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
   libbox2d-dev libpugixml-dev nlohmann-json3-dev libfmt-dev zlib1g-dev libssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-noto-core fonts-noto-cjk
   xvfb xauth
 )
-# Optional packages used by CI checks (tiled exports every shipped map).
+# Optional packages used by CI checks (tiled exports every shipped map;
+# gettext's msgfmt checks every translation file).
 if [ "${PELLIMORE_CI:-0}" = 1 ]; then
-  packages+=(tiled)
+  packages+=(tiled gettext)
 fi
 
 missing=()

@@ -1,26 +1,48 @@
 #!/usr/bin/env bash
-# Fuzz the save loader and the bit reader for 60 seconds: clang, libFuzzer,
-# AddressSanitizer and UndefinedBehaviorSanitizer, in a build dir of its own.
+# Fuzz every reader of outside data (clang, libFuzzer, AddressSanitizer and
+# UndefinedBehaviorSanitizer, in a build dir of its own): each target for
+# PELLIMORE_FUZZ_SECONDS (30) seconds, PELLIMORE_FUZZ_JOBS (2) at a time,
+# starting from its corpus in fuzz/corpus/<target>/. A finding fails the step;
+# once fixed, its input goes into that corpus as a regression input.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-seconds="${PELLIMORE_FUZZ_SECONDS:-60}"
-cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+seconds="${PELLIMORE_FUZZ_SECONDS:-30}"
+jobs="${PELLIMORE_FUZZ_JOBS:-2}"
+targets="level_file replay bindings physics_settings catalogue world_info save_tool_json save_snapshot"
+
+# -O1 with line tables only: a shorter build than -O2 -g, still fast to fuzz,
+# and a finding's stack trace still names the lines.
+cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=None \
+  -DCMAKE_C_FLAGS="-O1 -gline-tables-only -DNDEBUG" -DCMAKE_CXX_FLAGS="-O1 -gline-tables-only -DNDEBUG" \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DPELLIMORE_FUZZ=ON -DPELLIMORE_SANITIZE=ON -DPELLIMORE_BENCH=OFF >/dev/null
-cmake --build build-fuzz --target fuzz_save_snapshot
-corpus=build-fuzz/fuzz-corpus
-mkdir -p "$corpus"
-cp fuzz/corpus/* "$corpus"/
-log=build-fuzz/fuzz_save_snapshot.log
-set +e
-build-fuzz/fuzz/fuzz_save_snapshot -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-  -print_final_stats=1 -artifact_prefix=build-fuzz/ "$corpus" >"$log" 2>&1
-status=$?
-set -e
-executions=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' || echo 0)
-echo "fuzz_save_snapshot: ${executions} executions in ${seconds} s"
-if [ "$status" -ne 0 ]; then
-  tail -n 60 "$log"
-  echo "fuzz_save_snapshot found a problem (exit status $status); the input is in $(pwd)"
-  exit 1
-fi
+cmake --build build-fuzz --target fuzz_targets -j "$jobs"
+
+out=build-fuzz/fuzz-runs
+rm -rf "$out"
+mkdir -p "$out"
+run_one() {
+  local name=$1 seconds=$2 out=$3
+  mkdir -p "$out/$name.corpus"
+  set +e
+  # New inputs go to the scratch corpus (first directory); the repository's stays as it is.
+  "build-fuzz/fuzz/fuzz_$name" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+    -artifact_prefix="$out/$name-" "$out/$name.corpus" "fuzz/corpus/$name" >"$out/$name.log" 2>&1
+  echo $? >"$out/$name.status"
+}
+export -f run_one
+printf '%s\n' $targets | xargs -P "$jobs" -I{} bash -c 'run_one "$@"' _ {} "$seconds" "$out"
+
+failed=0
+for name in $targets; do
+  status=$(cat "$out/$name.status")
+  executions=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$out/$name.log" | grep -o '[0-9]*$' || echo 0)
+  echo "fuzz_$name: ${executions} executions in ${seconds} s"
+  if [ "$status" -ne 0 ]; then
+    tail -n 40 "$out/$name.log"
+    echo "fuzz_$name found a problem (exit status $status); the input is $(ls "$out/$name-"* 2>/dev/null | head -n 1)"
+    echo "fix it, then add that input to fuzz/corpus/$name/"
+    failed=1
+  fi
+done
+exit "$failed"

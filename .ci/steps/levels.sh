@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Every shipped level map must open in the Tiled editor (Debian's Tiled
 # exports it without error), and every level's reference replay must complete
-# it (pellimore levels check).
+# it (pellimore levels check); the object test levels' replays must end as
+# they say.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 BUILD=${BUILD:-build}
@@ -15,7 +16,7 @@ trap 'rm -rf "$out"' EXIT
 export QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$out"
 failed=0
 count=0
-for map in assets/levels/*.tmx; do
+for map in assets/levels/*.tmx assets/levels/test/*.tmx; do
   [ -e "$map" ] || continue
   count=$((count + 1))
   if ! tiled --export-map json "$map" "$out/$(basename "$map" .tmx).json" >"$out/log" 2>&1; then

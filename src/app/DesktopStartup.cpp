@@ -5,7 +5,10 @@
 #include <filesystem>
 #include <memory>
 
+#include "objects/ThemeChanger.h"
+#include "platform/core/Assets.h"
 #include "platform/core/FrameLoop.h"
+#include "platform/i18n/LocalizationManager.h"
 #include "platform/core/Log.h"
 #include "platform/prefs/DataDirectory.h"
 #include "platform/prefs/PlayerPrefs.h"
@@ -20,6 +23,8 @@
 #include "shell/AchievementType.h"
 #include "shell/AnalyticsLog.h"
 #include "shell/GameControllerServices.h"
+#include "shell/SettingsWindow.h"
+#include "shell/TransitionHelper.h"
 
 namespace DesktopStartup {
 
@@ -50,6 +55,12 @@ void begin(const Options& options) {
         if (auto folder = FolderCloudStore::ChosenFolder(options.cloudDir)) FolderCloudStore::Install(*folder);
     persistent->addComponent<GameControllerServices>();
     persistent->addComponent<AdsController>();
+    // The translations, then the player's language (stored, else the system's).
+    LocalizationManager::LoadLanguages(Assets::path("i18n"));
+    SettingsWindow::InitLanguage();
+    // Scene changes other than reloads go behind the block grid from now on.
+    TransitionHelper::Install();
+    ThemeChanger::Register();
 }
 
 void end() {

@@ -27,6 +27,7 @@
 #include "progress/Helper.h"
 #include "progress/PlayerPrefsWrapper.h"
 #include "progress/SceneController.h"
+#include "progress/SaveStatus.h"
 #include "progress/StandaloneDataHelper.h"
 #include "shell/AnalyticsLog.h"
 #include "shell/EventListeners.h"
@@ -107,25 +108,19 @@ std::string addLevelFileScene(const LevelFile& file) {
     return name;
 }
 
-std::vector<ScriptedFrame> framesOf(const ReplayFile& replay) {
-    std::vector<ScriptedFrame> frames;
-    frames.reserve(static_cast<size_t>(replay.totalFrames()));
-    for (const ReplayStep& s : replay.steps) LevelRunner::append(frames, s.frames, s.horizontal, s.jump, s.restart);
-    return frames;
-}
-
 std::optional<LevelRunner::Result> play(const std::string& sceneName, const ReplayFile& replay, std::string& error,
                                         bool trace) {
     LevelRunner runner(sceneName);
     runner.addRequirement(LevelRunner::requireComponent<BottomLimit>("a BottomLimit"));
     if (!runner.load(error)) return std::nullopt;
-    if (!trace) return runner.run(framesOf(replay));
-    // The same frames as LevelRunner::run, with a line after each.
+    // The replay's frames one by one (never expanded in memory), then the idle timeout of LevelRunner::run.
     long long frame = 1;
-    for (const ScriptedFrame& f : framesOf(replay)) {
-        if (LevelRunner::finished()) break;
+    ReplayCursor cursor(replay);
+    for (const ReplayStep* s = cursor.next(); s && !LevelRunner::finished(); s = cursor.next()) {
+        const ScriptedFrame f{s->horizontal, s->jump, s->restart};
         runner.step(f);
         ++frame;
+        if (!trace) continue;
         if (const PlayerController* p = PlayerController::Instance) {
             const Vector3 pos = p->transform().position();
             const Vector2 v = p->rigid ? p->rigid->velocity() : Vector2{};
@@ -149,10 +144,12 @@ void record(const LevelRunner::Result& result) {
     LevelResult::Record(result.buildIndex, worldNo, levelNo, result.time, result.stars);
 }
 
-void finish(const Storage& storage) {
-    if (!storage.dataDir) return;
+bool finish(const Storage& storage, std::string& error) {
+    if (!storage.dataDir) return true;
     CloudKeyValueStore::Instance().Flush();
-    StandaloneDataHelper::SaveLocalData();
+    if (StandaloneDataHelper::SaveLocalData()) return true;
+    error = SaveStatus::Current().empty() ? "the save file could not be written" : SaveStatus::Current();
+    return false;
 }
 
 std::string timeText(float seconds) { return Helper::GetFormattedTime(seconds, true); }

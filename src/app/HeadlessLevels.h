@@ -39,9 +39,6 @@ bool prepare(const Storage& storage, const std::vector<LevelScenes::CatalogueEnt
 /// Appends a level read from a map file outside the catalogue; returns its scene name.
 std::string addLevelFileScene(const LevelFile& file);
 
-/// The replay's steps as frames.
-std::vector<ScriptedFrame> framesOf(const ReplayFile& replay);
-
 /// Loads the scene and plays the replay; nothing (error set) when the level
 /// does not load. trace: one line per replayed frame (player position,
 /// velocity, ground and wall state) to stderr, for designers tuning a replay.
@@ -54,8 +51,9 @@ std::optional<LevelRunner::Result> play(const std::string& sceneName, const Repl
 void record(const LevelRunner::Result& result);
 
 /// Writes the preferences back when a data directory is in use, and the
-/// cloud folder's file when one is in use.
-void finish(const Storage& storage);
+/// cloud folder's file when one is in use; false with the reason in error
+/// when the save could not be written.
+bool finish(const Storage& storage, std::string& error);
 
 /// {"level":"1-1","buildIndex":2,"outcome":"completed","time":4.2167,"timeText":"00:04:217",
 ///  "stars":3,"cause":null,"frames":312,"jumps":3,"wallJumps":0}

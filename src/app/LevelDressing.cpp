@@ -18,6 +18,7 @@
 #include "platform/widgets/RectTransform.h"
 #include "platform/widgets/Text.h"
 #include "progress/Helper.h"
+#include "progress/SaveStatus.h"
 #include "ui/LevelCompletedWindow.h"
 #include "ui/LevelWindows.h"
 
@@ -189,6 +190,15 @@ public:
     }
 };
 
+/// Shows what the player must know about the save file (SaveStatus) until it is resolved.
+class SaveNoticeView : public Component {
+public:
+    Text* text = nullptr;
+    void lateUpdate() override {
+        if (text) text->text = SaveStatus::Current();
+    }
+};
+
 Image* addImage(GameObject* parent, const std::string& name, Color color) {
     GameObject* go = GameObject::Create(name);
     go->transform().setParent(&parent->transform(), false);
@@ -254,6 +264,15 @@ std::function<void(LevelController&)> add() {
     HudLabel* hint = addLabel(canvasObj, "Controls Hint", {bottom, bottom, {0, 14}}, 20, BACKING);
     hint->gameObject().addComponent<ControlsHintView>()->label = hint;
     timer->text = "";
+
+    GameObject* saveNotice = GameObject::Create("Save Notice");
+    saveNotice->transform().setParent(&canvasObj->transform(), false);
+    auto* saveNoticeText = saveNotice->addComponent<Text>();
+    saveNoticeText->fontSize = 20;
+    saveNoticeText->color = {1.0f, 0.75f, 0.35f, 1.0f};
+    saveNoticeText->raycastTarget = false;
+    saveNotice->getComponent<RectTransform>()->placeFromTopLeft({40, 600}, {1200, 60});
+    saveNotice->addComponent<SaveNoticeView>()->text = saveNoticeText;
 
     GameObject* joystick = GameObject::Create("Joystick");
     joystick->transform().setParent(&canvasObj->transform(), false);

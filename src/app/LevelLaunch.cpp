@@ -86,23 +86,31 @@ bool openLevel(const std::string& levelName, std::string& error) {
 }
 
 std::function<void(long long)> replayInput(const ReplayFile& replay) {
-    auto frames = std::make_shared<const std::vector<ScriptedFrame>>(HeadlessLevels::framesOf(replay));
+    // The replay is walked frame by frame (n grows by one per call), never expanded.
+    struct Playback {
+        ReplayFile replay;
+        ReplayCursor cursor{replay};
+        bool done = false;
+        explicit Playback(ReplayFile r) : replay(std::move(r)) {}
+    };
+    auto playback = std::make_shared<Playback>(replay);
     // Replays were recorded without the tutorial window, which would hold the controls.
     TutorialController::Enabled = false;
-    return [frames](long long n) {
+    return [playback](long long n) {
         const long long i = n - 2;  // frame 1 is the load
         TutorialController::Enabled = false;  // also after a reset of the program between runs
-        if (i < 0) return;
-        if (i >= static_cast<long long>(frames->size())) {
-            if (i == static_cast<long long>(frames->size())) InputActions::clearInjected();
+        if (i < 0 || playback->done) return;
+        const ReplayStep* s = playback->cursor.next();
+        if (!s) {
+            playback->done = true;
+            InputActions::clearInjected();
             return;
         }
         // Recorded states come in as a pad's, as in headless runs.
         if (i == 0) InputController::CurrentControlSchemeIsTouch = false;
-        const ScriptedFrame& f = (*frames)[static_cast<size_t>(i)];
-        InputActions::setInjectedAxis("Horizontal", f.horizontal);
-        InputActions::setInjectedButton("Jump", f.jump);
-        InputActions::setInjectedButton("Restart", f.restart);
+        InputActions::setInjectedAxis("Horizontal", s->horizontal);
+        InputActions::setInjectedButton("Jump", s->jump);
+        InputActions::setInjectedButton("Restart", s->restart);
     };
 }
 

@@ -5,21 +5,18 @@
 
 #include <fmt/format.h>
 
-#include "camera/BottomLimit.h"
-#include "camera/CameraTrigger.h"
+#include "app/LevelClassList.h"
+#include "camera/CameraClasses.h"
 #include "camera/DeadzoneCamera.h"
-#include "camera/PerfectPixel.h"
-#include "camera/StandaloneCameraLimit.h"
 #include "level/LevelLook.h"
 #include "level/LevelPalette.h"
 #include "level/LevelSetup.h"
 #include "level/LevelSpecifics.h"
+#include "levelfiles/LevelBuild.h"
 #include "levelfiles/LevelFile.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
-#include "platform/physics/BoxCollider2D.h"
-#include "platform/physics/LayerMask.h"
 #include "platform/render/Camera.h"
 #include "progress/SceneController.h"
 #include "progress/TextResources.h"
@@ -36,31 +33,7 @@ std::map<int, std::string>& levelsFromMaps() {
 /// Depth of the level camera (it looks along +z at the level at z = 0).
 constexpr float CAMERA_Z = -10.0f;
 
-using ViewMode = DeadzoneCamera::ViewMode;
-
-ViewMode viewModeOf(const LevelObject& o, const std::string& name) { return static_cast<ViewMode>(o.getInt(name)); }
-
-CameraLimit limitOf(const LevelObject& o, const std::string& side) {
-    return {o.getBool(side + "Limit.isActive"), o.getFloat(side + "Limit.value")};
-}
-
-Rect rectOf(const LevelObject& o, const std::string& base) {
-    return {o.getFloat(base + ".x"), o.getFloat(base + ".y"), o.getFloat(base + ".width"), o.getFloat(base + ".height")};
-}
-
-std::string objectName(const LevelObject& o) { return o.name.empty() ? o.className : o.name; }
-
 Vector2 minCorner(const LevelObject& o) { return o.center - o.size * 0.5f; }
-Vector2 maxCorner(const LevelObject& o) { return o.center + o.size * 0.5f; }
-
-/// Settings reach a component before its awake: the object stays inactive
-/// while its components are added and set, like a scene being loaded.
-GameObject* createInactive(const std::string& name, Vector2 at) {
-    GameObject* obj = GameObject::Create(name);
-    obj->setActive(false);
-    obj->transform().setPosition({at.x, at.y, 0.0f});
-    return obj;
-}
 
 void addLevelSpecifics(const LevelObject& s) {
     GameObject* obj = LevelSetup::addLevelSpecifics(s.getFloat("secondStarTime"), s.getFloat("thirdStarTime"));
@@ -75,71 +48,55 @@ void addLevelSpecifics(const LevelObject& s) {
 
 void addCamera(const LevelFile& level, Vector2 playerFeet) {
     const LevelObject* settings = level.first("DeadzoneCamera");
-    const LevelObject* pixel = level.first("PerfectPixel");
-    GameObject* obj = createInactive("Main Camera", settings ? settings->center : playerFeet);
+    GameObject* obj = GameObject::Create("Main Camera");
+    obj->setActive(false);
+    const Vector2 at = settings ? settings->center : playerFeet;
+    obj->transform().setPosition({at.x, at.y, CAMERA_Z});
     obj->setTag("MainCamera");
-    Vector3 p = obj->transform().position();
-    obj->transform().setPosition({p.x, p.y, CAMERA_Z});
     obj->addComponent<Camera>();
-    auto* camera = obj->addComponent<DeadzoneCamera>();
-    if (settings) {
-        camera->viewMode = viewModeOf(*settings, "viewMode");
-        camera->normalDeadZone = rectOf(*settings, "normalDeadZone");
-        camera->downDeadZone = rectOf(*settings, "downDeadZone");
-        camera->middleDeadZone = rectOf(*settings, "middleDeadZone");
-        camera->halfVerticalZone = rectOf(*settings, "halfVerticalZone");
-        camera->leftLimit = limitOf(*settings, "left");
-        camera->rightLimit = limitOf(*settings, "right");
-        camera->topLimit = limitOf(*settings, "top");
-        camera->bottomLimit = limitOf(*settings, "bottom");
-        camera->cameraSpeed = settings->getFloat("cameraSpeed");
-        camera->cameraMaxSpeed = settings->getFloat("cameraMaxSpeed");
-    }
-    if (pixel) {
-        auto* pp = obj->addComponent<PerfectPixel>();
-        pp->referenceOrthographicSize = pixel->getInt("referenceOrthographicSize");
-        pp->referencePixelsPerUnit = pixel->getFloat("referencePixelsPerUnit");
-        for (const auto& [height, ppu] : pixel->get("overrides").sizes) pp->overrides.push_back({height, ppu});
-    }
+    obj->addComponent<DeadzoneCamera>();
+    CameraClasses::applyMapSettings(level, *obj);
     obj->setActive(true);
 }
 
-GameObject* addTriggerBox(const LevelObject& o) {
-    GameObject* obj = createInactive(objectName(o), o.center);
-    obj->setLayer(LayerMask::NameToLayer("Deadzone"));
-    obj->transform().setRotationZ(o.rotation);
-    obj->addComponent<BoxCollider2D>(o.size);
-    return obj;
-}
-
-void addCameraTrigger(const LevelObject& o, const std::map<int, GameObject*>& objectsById) {
-    GameObject* obj = addTriggerBox(o);
-    CameraTrigger* t = o.className == "InitialCameraTrigger" ? obj->addComponent<InitialCameraTrigger>()
-                                                             : obj->addComponent<CameraTrigger>();
-    t->disableInStandalone = o.getBool("disableInStandalone");
-    t->leftLimit = limitOf(o, "left");
-    t->rightLimit = limitOf(o, "right");
-    t->topLimit = limitOf(o, "top");
-    t->bottomLimit = limitOf(o, "bottom");
-    t->viewMode = viewModeOf(o, "viewMode");
-    t->setStandAloneViewMode = o.getBool("setStandAloneViewMode");
-    t->standAloneViewMode = viewModeOf(o, "standAloneViewMode");
-    t->forceViewMode = o.getBool("forceViewMode");
-    if (int id = o.getInt("followTarget"); id != 0) {
-        auto it = objectsById.find(id);
-        if (it != objectsById.end()) t->followTarget = it->second;
+/// Builds the map's objects of one stage, in file order, each with its rotation.
+void buildStage(const LevelFile& level, BuildStage stage, LevelBuild& build) {
+    for (const LevelObject& o : level.objects) {
+        const ClassSchema* cls = findLevelClass(o.className);
+        if (!cls || cls->stage != stage || !cls->build) continue;
+        GameObject* obj = cls->build(o, build);
+        if (!obj) continue;
+        if (o.rotation != 0.0f && obj->transform().localEulerAngles().z == 0.0f) obj->transform().setRotationZ(o.rotation);
+        build.record(o.id, obj);
     }
-    t->followOffset = {o.getFloat("followOffset.x"), o.getFloat("followOffset.y"), o.getFloat("followOffset.z")};
-    obj->setActive(true);
 }
 
-void addStandaloneLimit(const LevelObject& o) {
-    GameObject* obj = addTriggerBox(o);
-    auto* limit = obj->addComponent<StandaloneCameraLimit>();
-    limit->viewMode = viewModeOf(o, "viewMode");
-    limit->respectTopLimit = o.getBool("respectTopLimit");
-    limit->respectBottomLimit = o.getBool("respectBottomLimit");
-    obj->setActive(true);
+/// Puts every object with a `parent` under its parent, keeping where it is.
+/// The loader has refused loops, so parents never end up under their children.
+void attachParents(const LevelFile& level, const LevelBuild& build) {
+    for (const LevelObject& o : level.objects) {
+        const auto it = o.settings.find("parent");
+        if (it == o.settings.end() || it->second.i == 0) continue;
+        GameObject* child = build.objectOf(o.id);
+        GameObject* parent = build.objectOf(it->second.i);
+        if (!child || !parent) {
+            Log::warningf("{}: {} rides on object {}, which builds nothing; it stays where it is", level.file,
+                          o.describe(), it->second.i);
+            continue;
+        }
+        child->transform().setParent(&parent->transform(), true);
+    }
+}
+
+/// Level objects are built inactive so their components wake up only once
+/// their riders are in place and their events are bound (a moving platform
+/// placing itself at its starting phase carries what rides on it).
+void activateObjects(const LevelFile& level, const LevelBuild& build) {
+    for (const LevelObject& o : level.objects) {
+        const ClassSchema* cls = findLevelClass(o.className);
+        if (!cls || cls->stage != BuildStage::Objects) continue;
+        if (GameObject* obj = build.objectOf(o.id)) obj->setActive(true);
+    }
 }
 
 }  // namespace
@@ -156,46 +113,27 @@ void build(const LevelFile& level, const std::function<void(LevelController&)>& 
     // The start marks the player's feet: a point, or the bottom middle of a box.
     const Vector2 feet = start->point ? start->center : Vector2{start->center.x, minCorner(*start).y};
 
+    LevelBuild build(level);
+    build.playerFeet = feet;
     addLevelSpecifics(level.settings);
     addCamera(level, feet);
-
-    // The map's own objects. Follow targets must exist before the triggers.
-    std::map<int, GameObject*> objectsById;
-    for (const LevelObject& o : level.objects) {
-        GameObject* obj = nullptr;
-        if (o.className == "Ground") {
-            obj = LevelSetup::addGround(objectName(o), minCorner(o), maxCorner(o));
-        } else if (o.className == "Hazard") {
-            obj = LevelSetup::addHazard(objectName(o), o.getString("tag"), minCorner(o), maxCorner(o));
-            obj->setLayer(LayerMask::NameToLayer(o.getString("layer")));
-        } else if (o.className == "EndPoint") {
-            obj = LevelSetup::addEndPoint(o.center, o.size);
-            if (!o.name.empty()) obj->setName(o.name);
-        } else if (o.className == "Marker") {
-            obj = GameObject::Create(objectName(o));
-            obj->transform().setPosition({o.center.x, o.center.y, 0.0f});
-        }
-        if (!obj) continue;
-        if (o.rotation != 0.0f) obj->transform().setRotationZ(o.rotation);
-        objectsById[o.id] = obj;
-    }
-
-    // The fall line, then the camera's limits and triggers: they reach the camera through its Instance.
-    for (const LevelObject* o : level.all("BottomLimit")) {
-        GameObject* obj = createInactive(objectName(*o), o->center);
-        obj->addComponent<BottomLimit>();
-        obj->setActive(true);
-    }
-    for (const LevelObject* o : level.all("StandaloneCameraLimit")) addStandaloneLimit(*o);
-    for (const LevelObject& o : level.objects)
-        if (o.className == "InitialCameraTrigger" || o.className == "CameraTrigger") addCameraTrigger(o, objectsById);
-
+    // Scenery first (camera follow targets), then the camera's limits and triggers
+    // (they reach the camera through its Instance), the player and the session,
+    // then the level objects, which register timed functions with the session.
+    buildStage(level, BuildStage::Scenery, build);
+    buildStage(level, BuildStage::CameraLimits, build);
+    buildStage(level, BuildStage::CameraTriggers, build);
     LevelLook::orientSpikes();
     LevelSetup::addPlayer(feet);
     LevelSetup::addSession(configureSession);
+    buildStage(level, BuildStage::Objects, build);
+    attachParents(level, build);
+    build.runLater();
+    activateObjects(level, build);
 }
 
 std::vector<CatalogueEntry> readCatalogue() {
+    LevelClassList::install();
     std::vector<CatalogueEntry> out;
     for (const auto& [buildIndex, info] : SceneController::LevelInfoByBuildIndex()) {
         CatalogueEntry e;

@@ -23,6 +23,8 @@ class CameraTrigger;
 class DeadzoneCamera : public Component {
 public:
     enum class ViewMode { Normal = 0, Down = 1, Up = 2, Middle = 3, HalfVertical = 4 };
+    /// Member names in value order, as level maps write them.
+    static constexpr const char* VIEW_MODE_NAMES[] = {"Normal", "Down", "Up", "Middle", "HalfVertical"};
 
     /// The portrait view the levels are laid out for, world units.
     static constexpr float MOBILE_VIEW_WIDTH = 56.25f;

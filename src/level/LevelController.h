@@ -23,6 +23,8 @@ class Light2D;
 class LevelController : public Component {
 public:
     enum class World { First = 0, Second = 1, Third = 2 };
+    /// Member names in value order, as level maps write them.
+    static constexpr const char* WORLD_NAMES[] = {"First", "Second", "Third"};
 
     // Program-wide state (survives scene reloads).
     /// Number of the current attempt at this level: 1 on a fresh start.

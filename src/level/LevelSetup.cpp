@@ -141,6 +141,10 @@ LevelController* addSession(const std::function<void(LevelController&)>& configu
     obj->addComponent<CrossPlatformInputManager>();
     obj->addComponent<InputController>();
     auto* session = obj->addComponent<LevelController>();
+    // Beams and tracking lines stop at ground and platforms; a turret's sight
+    // ray reaches the player unless ground stands in the way.
+    session->laserHitLayerMask = static_cast<unsigned>(static_cast<int>(LayerMask::GetMask("Environment")));
+    session->playerSeenLayerMask = static_cast<unsigned>(static_cast<int>(LayerMask::GetMask("Environment", "Player")));
     LevelLook::addParticlePools(*session, playerSize());
     if (configure) configure(*session);
     obj->setActive(true);

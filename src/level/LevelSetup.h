@@ -39,3 +39,11 @@ PlayerController* addPlayer(Vector2 feet);
 LevelController* addSession(const std::function<void(LevelController&)>& configure = {});
 
 }  // namespace LevelSetup
+
+struct ClassSchema;
+
+namespace LevelSetup {
+/// The level-play classes of a map (PlayerStart, EndPoint, Ground, Hazard,
+/// Marker) and the map's own settings, registered with the level classes.
+void registerLevelClasses();
+}  // namespace LevelSetup

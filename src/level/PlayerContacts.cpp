@@ -131,8 +131,10 @@ void PlayerController::reachedEndPoint(const Collision2D& coll) {
 // ---------------------------------------------------------------- riding platforms and walls
 
 void PlayerController::carryWithPlatform() {
+    // The last rigid body landed on carries the player until the next landing,
+    // also after a jump: a jump off a moving platform keeps the platform's drift.
     Rigidbody2D* platform = standingOnRigid.get();
-    if (isGrounded && platform) {
+    if (platform) {
         const Vector3 p = platform->transform().position();
         Collider2D* coll = standingOnColl.get();
         const Vector3 m = coll ? coll->bounds().max() : p;

@@ -34,6 +34,8 @@ class Transform;
 class PlayerController : public Component {
 public:
     enum class Direction { Up = 0, Down = 1, Left = 2, Right = 3 };
+    /// Tags of the lethal bodies, in the order a death tests them.
+    static constexpr const char* HAZARD_TAGS[] = {"Spike", "Blade", "Laser", "Missile"};
 
     // Statics.
     static PlayerController* Instance;

@@ -1,6 +1,7 @@
 #include "level/TutorialController.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "level/InputController.h"
 #include "level/LevelController.h"
@@ -51,19 +52,9 @@ void hud(bool on) {
 }  // namespace
 
 std::string TutorialController::TypeName(Type type) {
-    switch (type) {
-        case Type::None: return "None";
-        case Type::Move: return "Move";
-        case Type::Jump: return "Jump";
-        case Type::LongJump: return "LongJump";
-        case Type::JumpFall: return "JumpFall";
-        case Type::WallJump: return "WallJump";
-        case Type::WallClimb: return "WallClimb";
-        case Type::WallStickNSlide: return "WallStickNSlide";
-        case Type::RightNWrong: return "RightNWrong";
-        case Type::SmallJump: return "SmallJump";
-    }
-    return "None";
+    // One name table for maps and keys alike.
+    const auto i = static_cast<size_t>(type);
+    return i < std::size(TYPE_NAMES) ? TYPE_NAMES[i] : "None";
 }
 
 bool TutorialController::IsWindowOpen() { return Instance && Instance->open_; }

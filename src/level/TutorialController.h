@@ -31,6 +31,9 @@ public:
         RightNWrong = 8,
         SmallJump = 9,
     };
+    /// Member names in value order, as level maps write them.
+    static constexpr const char* TYPE_NAMES[] = {"None",     "Move",     "Jump",      "LongJump",        "JumpFall",
+                                                 "WallJump", "WallClimb", "WallStickNSlide", "RightNWrong", "SmallJump"};
     /// "Move", "Jump", … as in the "thsb_" keys.
     static std::string TypeName(Type type);
     static constexpr const char* SHOWN_KEY_PREFIX = "thsb_";

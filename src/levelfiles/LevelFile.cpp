@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <functional>
 
 #include <fmt/format.h>
 
@@ -44,6 +45,7 @@ std::string kindName(const SettingSchema& schema) {
         case SettingKind::Float: return "float";
         case SettingKind::String: return "string";
         case SettingKind::ObjectRef: return "object";
+        case SettingKind::EventList: return "numbered object properties";
         case SettingKind::SizeList: return "string of HEIGHT:PPU pairs";
         case SettingKind::Enum: {
             std::string names;
@@ -52,6 +54,17 @@ std::string kindName(const SettingSchema& schema) {
         }
     }
     return "?";
+}
+
+std::string numberText(float v) { return fmt::format("{}", v); }
+
+void checkRange(const SettingSchema& schema, float v, const std::string& text, const std::string& where) {
+    if (v < schema.minimum)
+        throw Refusal{where, fmt::format("property '{}' is {}; it must be at least {}", schema.name, text,
+                                         numberText(schema.minimum))};
+    if (v > schema.maximum)
+        throw Refusal{where, fmt::format("property '{}' is {}; it must be at most {}", schema.name, text,
+                                         numberText(schema.maximum))};
 }
 
 /// Turns Tiled's text into a checked value, or throws a Refusal.
@@ -71,9 +84,18 @@ SettingValue convert(const SettingSchema& schema, const std::string& tiledType, 
         case SettingKind::Int:
             if (tiledType != "int" || !toInt(text, v.i)) throw wrongType();
             v.f = static_cast<float>(v.i);
+            checkRange(schema, v.f, text, where);
             break;
         case SettingKind::Float:
-            if ((tiledType != "float" && tiledType != "int") || !toFloat(text, v.f)) throw wrongType();
+            if ((tiledType != "float" && tiledType != "int") || !toFloat(text, v.f)) {
+                float any = 0.0f;
+                const char* b = text.data();
+                auto [p, ec] = std::from_chars(b, b + text.size(), any);
+                if (p == b + text.size() && p != b && !std::isfinite(any))
+                    throw Refusal{where, fmt::format("property '{}' is \"{}\"; it must be a finite number", schema.name, text)};
+                throw wrongType();
+            }
+            checkRange(schema, v.f, text, where);
             break;
         case SettingKind::String:
             if (tiledType != "string" && tiledType != "file") throw wrongType();
@@ -93,6 +115,8 @@ SettingValue convert(const SettingSchema& schema, const std::string& tiledType, 
             v.s = schema.enumMembers[static_cast<size_t>(index)];
             break;
         }
+        case SettingKind::EventList:
+            break;  // filled from its numbered properties by readSettings
         case SettingKind::ObjectRef:
             if (tiledType != "object" || !toInt(text.empty() ? "0" : text, v.i) || v.i < 0) throw wrongType();
             break;
@@ -131,11 +155,46 @@ std::string defaultTiledType(const SettingSchema& schema) {
     }
 }
 
+/// NAME.N (the target) or NAME.N.operation of an event list; false when p is
+/// not part of one. Receivers are kept in number order.
+bool readEventReceiver(const ClassSchema& schema, const TmxProperty& p, const std::string& where,
+                       std::map<std::string, SettingValue>& out) {
+    const size_t dot = p.name.find('.');
+    if (dot == std::string::npos) return false;
+    const SettingSchema* list = schema.findSetting(p.name.substr(0, dot));
+    if (!list || list->kind != SettingKind::EventList) return false;
+    std::string rest = p.name.substr(dot + 1);
+    const bool isOperation = rest.size() > 10 && rest.compare(rest.size() - 10, 10, ".operation") == 0;
+    if (isOperation) rest.resize(rest.size() - 10);
+    int n = 0;
+    if (!toInt(rest, n) || n < 1 || n > MAX_EVENT_RECEIVERS)
+        throw Refusal{where, fmt::format("property '{}': receivers of '{}' are numbered {}.1 to {}.{} (with {}.N.operation)",
+                                         p.name, list->name, list->name, list->name, MAX_EVENT_RECEIVERS, list->name)};
+    SettingValue& v = out[list->name];
+    v.kind = SettingKind::EventList;
+    if (v.events.size() < static_cast<size_t>(n)) v.events.resize(static_cast<size_t>(n));
+    EventReceiver& r = v.events[static_cast<size_t>(n - 1)];
+    if (isOperation) {
+        if (p.type != "string") throw Refusal{where, fmt::format("property '{}' must be a string \"Class.operation\"", p.name)};
+        const size_t opDot = p.value.find('.');
+        if (opDot == std::string::npos || opDot == 0 || opDot + 1 == p.value.size())
+            throw Refusal{where, fmt::format("property '{}' is \"{}\"; it must read \"Class.operation\" (for example "
+                                             "\"MovingObject.triggered\")", p.name, p.value)};
+        r.className = p.value.substr(0, opDot);
+        r.operation = p.value.substr(opDot + 1);
+    } else {
+        if (p.type != "object" || !toInt(p.value.empty() ? "0" : p.value, r.objectId) || r.objectId <= 0)
+            throw Refusal{where, fmt::format("property '{}' must name an object (Tiled type object)", p.name)};
+    }
+    return true;
+}
+
 /// Checks properties against a class and fills in defaults.
 std::map<std::string, SettingValue> readSettings(const ClassSchema& schema, const std::vector<TmxProperty>& props,
                                                  const std::string& where) {
     std::map<std::string, SettingValue> out;
     for (const TmxProperty& p : props) {
+        if (readEventReceiver(schema, p, where, out)) continue;
         const SettingSchema* s = schema.findSetting(p.name);
         if (!s) {
             std::string known;
@@ -145,12 +204,77 @@ std::map<std::string, SettingValue> readSettings(const ClassSchema& schema, cons
         }
         out[p.name] = convert(*s, p.type, p.value, where);
     }
+    for (auto& [name, value] : out) {
+        if (value.kind != SettingKind::EventList) continue;
+        for (size_t k = 0; k < value.events.size(); ++k) {
+            const EventReceiver& r = value.events[k];
+            if (r.objectId == 0 || r.operation.empty())
+                throw Refusal{where, fmt::format("property '{}.{}' needs both the object ('{}.{}') and the operation "
+                                                 "('{}.{}.operation')", name, k + 1, name, k + 1, name, k + 1)};
+        }
+    }
     for (const SettingSchema& s : schema.settings) {
         if (out.count(s.name)) continue;
         if (s.required) throw Refusal{where, fmt::format("required property '{}' ({}) is missing", s.name, kindName(s))};
         out[s.name] = convert(s, defaultTiledType(s), s.defaultValue, where);
     }
     return out;
+}
+
+/// Every reference names an object of the map, every event an operation its
+/// target's class offers, and no chain of following references loops.
+void checkReferences(const LevelFile& level, const TmxMap& map) {
+    for (const LevelObject& o : level.objects) {
+        const std::string where = map.findObject(o.id) ? map.findObject(o.id)->describe() : o.describe();
+        for (const auto& [name, value] : o.settings) {
+            if (value.kind == SettingKind::ObjectRef && value.i != 0) {
+                if (!level.findObject(value.i))
+                    throw Refusal{where, fmt::format("property '{}' points at object {}, which is not in the map", name, value.i)};
+                if (value.i == o.id) throw Refusal{where, fmt::format("property '{}' points at the object itself", name)};
+            }
+            for (size_t k = 0; k < value.events.size(); ++k) {
+                const EventReceiver& r = value.events[k];
+                const std::string prop = fmt::format("{}.{}", name, k + 1);
+                const LevelObject* target = level.findObject(r.objectId);
+                if (!target)
+                    throw Refusal{where, fmt::format("property '{}' points at object {}, which is not in the map", prop, r.objectId)};
+                const ClassSchema* cls = findLevelClass(target->className);
+                if (r.className != target->className || !cls || !cls->findOperation(r.operation)) {
+                    std::string offered;
+                    if (cls)
+                        for (const ClassOperation& op : cls->operations)
+                            offered += (offered.empty() ? "" : ", ") + target->className + "." + op.name;
+                    throw Refusal{where, fmt::format("property '{}.operation' asks for {}.{}, but {} offers {}", prop,
+                                                     r.className, r.operation, target->describe(),
+                                                     offered.empty() ? "no operations" : offered)};
+                }
+            }
+        }
+    }
+    // Following references (parent, attachTo) must not loop: depth-first walk, 1 = on the path, 2 = done.
+    std::map<int, int> state;
+    std::vector<std::pair<int, std::string>> path;
+    std::function<void(const LevelObject&)> visit = [&](const LevelObject& o) {
+        state[o.id] = 1;
+        const ClassSchema* cls = findLevelClass(o.className);
+        for (const auto& [name, value] : o.settings) {
+            const SettingSchema* s = cls ? cls->findSetting(name) : nullptr;
+            if (!s || !s->follows || value.i == 0) continue;
+            const LevelObject* next = level.findObject(value.i);
+            if (!next) continue;
+            path.emplace_back(o.id, name);
+            if (state[next->id] == 1) {
+                std::string loop;
+                for (const auto& [id, via] : path) loop += fmt::format("{} ({}) → ", id, via);
+                throw Refusal{o.describe(), fmt::format("property '{}' closes a loop of references: {}{}", name, loop, next->id)};
+            }
+            if (state[next->id] == 0) visit(*next);
+            path.pop_back();
+        }
+        state[o.id] = 2;
+    };
+    for (const LevelObject& o : level.objects)
+        if (state[o.id] == 0) visit(o);
 }
 
 LevelFile check(const TmxMap& map) {
@@ -169,11 +293,15 @@ LevelFile check(const TmxMap& map) {
         level.warnings.push_back(fmt::format("{}: tile or image layer \"{}\" is not read (levels are built from objects)",
                                              map.file, layer));
 
+    if (map.objects.size() > static_cast<size_t>(MAX_LEVEL_OBJECTS))
+        throw Refusal{"", fmt::format("holds {} objects; a level may hold at most {}", map.objects.size(), MAX_LEVEL_OBJECTS)};
     for (const TmxObject& o : map.objects) {
         const std::string where = o.describe();
         if (o.className.empty())
             throw Refusal{where, "has no class; set its Class/Type to one of: " + levelClassNames()};
         const ClassSchema* schema = findLevelClass(o.className);
+        // The program fills the registry before it reads a map; an empty one is a program fault.
+        assert(!levelClasses().empty() && "level classes not registered (LevelClassList::install)");
         if (!schema) throw Refusal{where, fmt::format("unknown class '{}'; known classes: {}", o.className, levelClassNames())};
 
         const bool isRect = o.shape == "rectangle";
@@ -201,11 +329,9 @@ LevelFile check(const TmxMap& map) {
             lo.rotation = o.rotation == 0.0f ? 0.0f : -o.rotation;
         }
         lo.settings = readSettings(*schema, o.properties, where);
-        for (const auto& [name, value] : lo.settings)
-            if (value.kind == SettingKind::ObjectRef && value.i != 0 && !map.findObject(value.i))
-                throw Refusal{where, fmt::format("property '{}' points at object {}, which is not in the map", name, value.i)};
         level.objects.push_back(std::move(lo));
     }
+    checkReferences(level, map);
 
     for (const ClassSchema& schema : levelClasses()) {
         const int n = static_cast<int>(level.all(schema.name).size());

@@ -13,6 +13,13 @@
 #include "levelfiles/LevelFileError.h"
 #include "platform/core/Math.h"
 
+/// One receiver of an event list: the target object and the operation on it.
+struct EventReceiver {
+    int objectId = 0;
+    std::string className;  ///< "MovingObject" of "MovingObject.triggered"
+    std::string operation;  ///< "triggered"
+};
+
 /// A checked setting value. Enum: i = the member's value, s = its name.
 struct SettingValue {
     SettingKind kind = SettingKind::String;
@@ -21,6 +28,7 @@ struct SettingValue {
     float f = 0.0f;
     std::string s;
     std::vector<std::pair<int, float>> sizes;  ///< SizeList
+    std::vector<EventReceiver> events;         ///< EventList, in number order
 };
 
 struct LevelObject {
@@ -53,6 +61,10 @@ struct LevelFile {
     const LevelObject* first(const std::string& className) const;
     const LevelObject* findObject(int id) const;
 };
+
+/// Most objects one map may hold: far above any hand-made level, low enough
+/// that a runaway file cannot stall loading or the first frames.
+inline constexpr int MAX_LEVEL_OBJECTS = 4000;
 
 struct LevelFileResult {
     std::optional<LevelFile> level;

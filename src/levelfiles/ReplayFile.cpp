@@ -1,11 +1,15 @@
 #include "levelfiles/ReplayFile.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include <charconv>
 #include <cmath>
-#include <fstream>
 #include <sstream>
 
 #include <fmt/format.h>
+
+#include "platform/core/FileRead.h"
 
 namespace {
 
@@ -56,15 +60,27 @@ bool parseLevelName(const std::string& text, int& world, int& level) {
     return true;
 }
 
-int ReplayFile::totalFrames() const {
-    int n = 0;
+long long ReplayFile::totalFrames() const {
+    long long n = 0;
     for (const ReplayStep& s : steps) n += s.frames;
     return n;
+}
+
+const ReplayStep* ReplayCursor::next() {
+    while (step_ < replay_->steps.size() && usedOfStep_ >= replay_->steps[step_].frames) {
+        ++step_;
+        usedOfStep_ = 0;
+    }
+    if (step_ >= replay_->steps.size()) return nullptr;
+    ++usedOfStep_;
+    return &replay_->steps[step_];
 }
 
 std::string ReplayFile::toText() const {
     std::string out = std::string(HEADER) + "\n";
     if (world > 0) out += fmt::format("level {}-{}\n", world, level);
+    if (!expectOutcome.empty())
+        out += "expect " + expectOutcome + (expectCause.empty() ? "" : " " + expectCause) + "\n";
     out += "# frames horizontal jump [restart]\n";
     for (const ReplayStep& s : steps) {
         out += fmt::format("{} {} {}", s.frames, formatAxis(s.horizontal), s.jump ? 1 : 0);
@@ -80,6 +96,7 @@ ReplayParseResult parseReplayString(const std::string& text, const std::string& 
     std::istringstream in(text);
     std::string raw;
     int lineNo = 0;
+    long long frames = 0;  // 64 bits: a sum of many large counts must not wrap
     auto fail = [&](const std::string& problem) {
         result.error = LevelFileError{source, fmt::format("line {}", lineNo), problem};
         return result;
@@ -99,11 +116,29 @@ ReplayParseResult parseReplayString(const std::string& text, const std::string& 
                 return fail("expected \"level W-L\" (for example \"level 1-3\")");
             continue;
         }
+        if (words[0] == "expect") {
+            static const char* const CAUSES[] = {"fall", "spike", "blade", "laser", "missile", "other"};
+            const bool died = words.size() == 3 && words[1] == "died" &&
+                              std::find(std::begin(CAUSES), std::end(CAUSES), words[2]) != std::end(CAUSES);
+            const bool other = words.size() == 2 && (words[1] == "completed" || words[1] == "timeout");
+            if (!died && !other)
+                return fail("expected \"expect completed\", \"expect timeout\" or \"expect died CAUSE\" (fall, spike, "
+                            "blade, laser, missile or other)");
+            replay.expectOutcome = words[1];
+            replay.expectCause = died ? words[2] : "";
+            continue;
+        }
         if (words.size() != 3 && words.size() != 4)
             return fail(fmt::format("expected \"FRAMES HORIZONTAL JUMP [RESTART]\", got {} value(s)", words.size()));
         ReplayStep step;
         if (!toInt(words[0], step.frames) || step.frames < 1)
-            return fail(fmt::format("frame count \"{}\" is not a whole number of at least 1", words[0]));
+            return fail(fmt::format("frame count \"{}\" is not a whole number from 1 to {}", words[0],
+                                    ReplayFile::MAX_FRAMES));
+        frames += step.frames;
+        if (frames > ReplayFile::MAX_FRAMES)
+            return fail(fmt::format("the replay reaches {} frames here; a replay holds at most {} (one hour at 60 "
+                                    "frames per second)",
+                                    frames, ReplayFile::MAX_FRAMES));
         if (!toFloat(words[1], step.horizontal) || step.horizontal < -1.0f || step.horizontal > 1.0f)
             return fail(fmt::format("horizontal \"{}\" is not a number from -1 to 1", words[1]));
         if (!toFlag(words[2], step.jump)) return fail(fmt::format("jump \"{}\" must be 0 or 1", words[2]));
@@ -120,13 +155,11 @@ ReplayParseResult parseReplayString(const std::string& text, const std::string& 
 }
 
 ReplayParseResult parseReplayFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    FileRead::Result file = FileRead::read(path, FileRead::MAX_REPLAY_BYTES);
+    if (!file.ok()) {
         ReplayParseResult result;
-        result.error = LevelFileError{path, "", "cannot be opened (missing or unreadable)"};
+        result.error = LevelFileError{path, "", file.status == FileRead::Status::Missing ? "does not exist" : file.problem};
         return result;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return parseReplayString(text.str(), path);
+    return parseReplayString(file.text, path);
 }

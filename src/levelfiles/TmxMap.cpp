@@ -1,12 +1,13 @@
 #include "levelfiles/TmxMap.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 
 #include <fmt/format.h>
 #include <pugixml.hpp>
+
+#include "platform/core/FileRead.h"
 
 std::string TmxObject::describe() const {
     std::string s = fmt::format("object {}", id);
@@ -16,9 +17,13 @@ std::string TmxObject::describe() const {
 }
 
 const TmxObject* TmxMap::findObject(int id) const {
-    for (const TmxObject& o : objects)
-        if (o.id == id) return &o;
-    return nullptr;
+    const auto it = indexById_.find(id);
+    return it == indexById_.end() || it->second >= objects.size() ? nullptr : &objects[it->second];
+}
+
+void TmxMap::addObject(TmxObject object) {
+    indexById_[object.id] = objects.size();
+    objects.push_back(std::move(object));
 }
 
 namespace {
@@ -45,8 +50,9 @@ float floatAttribute(const pugi::xml_node& node, const char* name, float fallbac
     pugi::xml_attribute a = node.attribute(name);
     if (!a) return fallback;
     float v = 0.0f;
-    if (!parseFloat(a.value(), v))
-        throw ParseFailure{where, fmt::format("attribute {}=\"{}\" is not a number", name, a.value())};
+    // from_chars reads "nan" and "inf"; neither is a place or a size.
+    if (!parseFloat(a.value(), v) || !std::isfinite(v))
+        throw ParseFailure{where, fmt::format("attribute {}=\"{}\" is not a finite number", name, a.value())};
     return v;
 }
 
@@ -80,6 +86,18 @@ struct Offset {
     float y = 0.0f;
 };
 
+/// Places and sizes within the world the physics engine handles well.
+void checkExtent(const TmxObject& o, const TmxMap& map, const std::string& where) {
+    const float tw = static_cast<float>(map.tileWidth), th = static_cast<float>(map.tileHeight);
+    const float values[] = {o.x / tw, o.y / th, (o.x + o.width) / tw, (o.y + o.height) / th};
+    for (float v : values)
+        if (!(std::fabs(v) <= TmxMap::MAX_EXTENT))
+            throw ParseFailure{where, fmt::format("reaches {} tiles from the map's corner; objects must stay within "
+                                                  "{} tiles of it",
+                                                  v, TmxMap::MAX_EXTENT)};
+    if (o.width < 0.0f || o.height < 0.0f) throw ParseFailure{where, "has a negative width or height"};
+}
+
 void readObject(const pugi::xml_node& node, const std::string& layer, Offset offset, TmxMap& map) {
     TmxObject o;
     o.id = intAttribute(node, "id", 0, "an object");
@@ -89,6 +107,8 @@ void readObject(const pugi::xml_node& node, const std::string& layer, Offset off
     o.layerName = layer;
     const std::string where = o.describe();
     if (o.id <= 0) throw ParseFailure{where, "has no valid id"};
+    if (static_cast<int>(map.objects.size()) >= TmxMap::MAX_OBJECTS)
+        throw ParseFailure{where, fmt::format("is one object too many; a map holds at most {}", TmxMap::MAX_OBJECTS)};
     if (map.findObject(o.id)) throw ParseFailure{where, "id is used by two objects"};
     if (node.attribute("template"))
         throw ParseFailure{where, "uses an object template; detach it (Detach Template) so its values are in the map"};
@@ -111,11 +131,15 @@ void readObject(const pugi::xml_node& node, const std::string& layer, Offset off
     else if (node.child("text"))
         o.shape = "text";
     o.point = o.shape == "point";
+    checkExtent(o, map, where);
     o.properties = readProperties(node, where);
-    map.objects.push_back(std::move(o));
+    map.addObject(std::move(o));
 }
 
-void readLayers(const pugi::xml_node& parent, Offset offset, TmxMap& map) {
+void readLayers(const pugi::xml_node& parent, Offset offset, TmxMap& map, int depth) {
+    if (depth > TmxMap::MAX_LAYER_DEPTH)
+        throw ParseFailure{fmt::format("layer \"{}\"", parent.attribute("name").value()),
+                           fmt::format("groups are nested more than {} deep", TmxMap::MAX_LAYER_DEPTH)};
     for (pugi::xml_node child : parent.children()) {
         const std::string kind = child.name();
         const std::string layerName = child.attribute("name").value();
@@ -125,7 +149,7 @@ void readLayers(const pugi::xml_node& parent, Offset offset, TmxMap& map) {
         if (kind == "objectgroup") {
             for (pugi::xml_node obj : child.children("object")) readObject(obj, layerName, inner, map);
         } else if (kind == "group") {
-            readLayers(child, inner, map);
+            readLayers(child, inner, map, depth + 1);
         } else if (kind == "layer" || kind == "imagelayer") {
             map.ignoredLayers.push_back(layerName);
         }
@@ -166,8 +190,14 @@ TmxParseResult parseTmxString(const std::string& text, const std::string& source
         map.tileHeight = intAttribute(root, "tileheight", 0, "map");
         if (map.width <= 0 || map.height <= 0 || map.tileWidth <= 0 || map.tileHeight <= 0)
             throw ParseFailure{"map", "needs a positive width, height, tile width and tile height"};
+        if (map.width > TmxMap::MAX_EXTENT || map.height > TmxMap::MAX_EXTENT)
+            throw ParseFailure{"map", fmt::format("is {} x {} tiles; a map is at most {} tiles wide and high", map.width,
+                                                  map.height, TmxMap::MAX_EXTENT)};
+        if (map.tileWidth > TmxMap::MAX_TILE_PIXELS || map.tileHeight > TmxMap::MAX_TILE_PIXELS)
+            throw ParseFailure{"map", fmt::format("tiles are {} x {} pixels; at most {} pixels each way", map.tileWidth,
+                                                  map.tileHeight, TmxMap::MAX_TILE_PIXELS)};
         map.properties = readProperties(root, "map properties");
-        readLayers(root, Offset{}, map);
+        readLayers(root, Offset{}, map, 0);
         result.map = std::move(map);
     } catch (const ParseFailure& f) {
         result.error = LevelFileError{source, f.where, f.problem};
@@ -176,13 +206,11 @@ TmxParseResult parseTmxString(const std::string& text, const std::string& source
 }
 
 TmxParseResult parseTmxFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    FileRead::Result file = FileRead::read(path, FileRead::MAX_MAP_BYTES);
+    if (!file.ok()) {
         TmxParseResult result;
-        result.error = LevelFileError{path, "", "cannot be opened (missing or unreadable)"};
+        result.error = LevelFileError{path, "", file.status == FileRead::Status::Missing ? "does not exist" : file.problem};
         return result;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return parseTmxString(text.str(), path);
+    return parseTmxString(file.text, path);
 }

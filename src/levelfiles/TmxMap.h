@@ -3,8 +3,10 @@
 // it: map properties and the objects of every object layer, in pixels with
 // Tiled's y axis pointing down. Tile layers are not read (levels are built
 // from objects); the parser reports them so the loader can warn.
+#include <cstddef>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "levelfiles/LevelFileError.h"
@@ -40,6 +42,14 @@ struct TmxObject {
 };
 
 struct TmxMap {
+    /// Limits of what a map may hold: far beyond a hand-made level, and small
+    /// enough that a hostile file cannot exhaust the stack, the memory or the
+    /// physics engine's range.
+    static constexpr int MAX_LAYER_DEPTH = 32;     ///< groups inside groups
+    static constexpr int MAX_OBJECTS = 20000;      ///< shipped levels hold a few hundred
+    static constexpr float MAX_EXTENT = 100000.0f;  ///< world units (tiles) from the origin, any axis
+    static constexpr int MAX_TILE_PIXELS = 4096;   ///< tile width and height
+
     std::string file;
     int width = 0;       ///< tiles
     int height = 0;      ///< tiles
@@ -49,7 +59,13 @@ struct TmxMap {
     std::vector<TmxObject> objects;  ///< every object layer, in file order
     std::vector<std::string> ignoredLayers;  ///< names of tile and image layers
 
+    /// The object with this id, or nullptr; constant time.
     const TmxObject* findObject(int id) const;
+    /// Appends an object and indexes its id (which must be new).
+    void addObject(TmxObject object);
+
+private:
+    std::unordered_map<int, std::size_t> indexById_;
 };
 
 struct TmxParseResult {

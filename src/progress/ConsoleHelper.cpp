@@ -25,9 +25,13 @@ void ConsoleHelper::OnUpdate() {
 void ConsoleHelper::SetUpMergeTypes() {
     using P = PlayerPrefsWrapper;
     for (const char* k : {"s_music", "s_q_changed", "s_quality", "s_sfx", "s_hand", "s_joystick", "s_vibration", "s_recording",
-                          "s_jump_key_wall_jumps", "s_language", "s_resolution", "s_full_screen"})
+                          "s_jump_key_wall_jumps"})
         P::SetMergeType(k, P::IgnoreWhenImportingFromNetworkElseOverride);
     P::SetMergeType(LANGUAGE_SERVICE_KEY, P::IgnoreWhenImportingFromNetworkElseOverride);
+    // The language and the screen belong to this device: another device's
+    // choice arriving through the cloud must not replace them.
+    for (const char* k : {"s_language", "s_resolution", "s_full_screen"})
+        P::SetMergeType(k, P::IgnoreWhenImportingFromNetworkElseOverride);
     P::SetMergeType(SceneController::LAST_PLAYED_WORLD, P::TakeNewest);
     P::SetMergeType(SceneController::LAST_PLAYED_LEVEL_INDEX, P::TakeNewest);
     P::SetMergeType(SceneController::FIRST_TIME_LOADING, P::TakeOldest);

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "platform/core/Log.h"
+#include "platform/i18n/LocalizationManager.h"
 
 namespace {
 
@@ -154,7 +155,9 @@ bool Helper::IsAndroidTV() {
 void Helper::SetAndroidTvQuery(std::function<bool()> query) { state().androidTvQuery = std::move(query); }
 
 void Helper::SetTermLookup(std::function<std::string(const std::string&)> lookup) { state().termLookup = std::move(lookup); }
-std::string Helper::Translate(const std::string& term) { return state().termLookup ? state().termLookup(term) : term; }
+std::string Helper::Translate(const std::string& term) {
+    return state().termLookup ? state().termLookup(term) : LocalizationManager::GetTranslation(term);
+}
 
 void Helper::ResetForTests() {
     state() = HelperState{};

@@ -109,7 +109,7 @@ public:
     static void SetAndroidTvQuery(std::function<bool()> query);
 
     // ---- term lookup ----
-    /// The localisation service's translate; default: the term itself.
+    /// Replaces the term lookup (tests); default: LocalizationManager's translation in the current language.
     static void SetTermLookup(std::function<std::string(const std::string&)> lookup);
     static std::string Translate(const std::string& term);
 

@@ -25,6 +25,9 @@ struct ProgressHooks {
     /// Empty: SceneManager::LoadScene directly.
     static inline std::function<void(const std::string&)> TransitionHelper_LoadScene;
     static inline std::function<void(int)> TransitionHelper_LoadSceneByIndex;
+    /// SceneTransitioner.Instance: the target of the transition's own tweens,
+    /// which a scene load leaves running. Empty: none.
+    static inline std::function<const void*()> SceneTransitioner_Instance;
     /// When a level session exists, deactivate its interface canvas. Empty: nothing.
     static inline std::function<void()> LevelController_DeactivateCanvas;
     /// AchievementManager.OnAchievementUnlocked(achievementType) (the AchievementType value). Empty: nothing.
@@ -43,6 +46,7 @@ struct ProgressHooks {
         GameController_RemoveCloudSync = nullptr;
         TransitionHelper_LoadScene = nullptr;
         TransitionHelper_LoadSceneByIndex = nullptr;
+        SceneTransitioner_Instance = nullptr;
         LevelController_DeactivateCanvas = nullptr;
         AchievementManager_OnAchievementUnlocked = nullptr;
     }

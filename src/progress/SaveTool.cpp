@@ -8,8 +8,12 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/prefs/AtomicFile.h"
+#include "progress/StandaloneDataHelper.h"
 
 namespace {
+
+/// The JSON form of the largest save is a few times its size: digits, quotes, separators.
+constexpr std::uintmax_t MAX_JSON_BYTES = 4 * StandaloneDataHelper::MAX_SAVE_BYTES;
 
 std::string quoted(const std::string& s) {
     return nlohmann::json(s).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
@@ -118,7 +122,7 @@ private:
 
 bool readText(const std::string& path, std::string& text, std::ostream& err, const char* what) {
     try {
-        auto bytes = AtomicFile::Read(path);
+        auto bytes = AtomicFile::Read(path, MAX_JSON_BYTES);
         if (!bytes) {
             err << "save: " << what << " " << path << " does not exist\n";
             return false;
@@ -160,7 +164,7 @@ bool SaveTool::FromJson(const std::string& text, SaveSnapshot& snapshot, std::st
 int SaveTool::Dump(const std::string& file, std::ostream& out, std::ostream& err) {
     std::vector<std::uint8_t> bytes;
     try {
-        auto read = AtomicFile::Read(file);
+        auto read = AtomicFile::Read(file, StandaloneDataHelper::MAX_SAVE_BYTES);
         if (!read) {
             err << "save dump: " << file << " does not exist\n";
             return 2;
@@ -181,7 +185,8 @@ int SaveTool::Dump(const std::string& file, std::ostream& out, std::ostream& err
     return 0;
 }
 
-int SaveTool::Build(const std::string& jsonFile, const std::string& outFile, std::ostream& out, std::ostream& err) {
+int SaveTool::Build(const std::string& jsonFile, const std::string& outFile, std::ostream& out, std::ostream& err,
+                    std::uintmax_t maxSaveBytes) {
     std::string text;
     if (!readText(jsonFile, text, err, "JSON file")) return 2;
     SaveSnapshot snapshot;
@@ -190,8 +195,20 @@ int SaveTool::Build(const std::string& jsonFile, const std::string& outFile, std
         err << "save build: " << jsonFile << " is not a save's JSON: " << error << "\n";
         return 2;
     }
+    std::vector<std::uint8_t> bytes;
     try {
-        std::vector<std::uint8_t> bytes = snapshot.encode();
+        bytes = snapshot.encode();
+    } catch (const std::exception& e) {
+        err << "save build: " << jsonFile << ": " << e.what() << "\n";
+        return 2;
+    }
+    // The game would refuse to read a larger file: writing it would only make a save nobody can load.
+    if (bytes.size() > maxSaveBytes) {
+        err << "save build: " << jsonFile << " makes a save of " << bytes.size() << " bytes; the game reads at most "
+            << maxSaveBytes << " bytes, so " << outFile << " was not written\n";
+        return 2;
+    }
+    try {
         AtomicFile::Write(outFile, bytes);
         out << outFile << ": " << bytes.size() << " bytes (" << snapshot.times.size() << " times, "
             << snapshot.strings.size() << " strings, " << snapshot.ints.size() << " ints, " << snapshot.floats.size()

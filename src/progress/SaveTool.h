@@ -7,19 +7,25 @@
 //       (entries in JSON order; floats taken digit for digit)
 // Exit status: 0 success; 1 a corrupt or truncated save (what was read is
 // printed, then the error) or a failed write; 2 bad arguments, a missing or
-// unreadable file, or bad JSON (with a message naming it).
+// unreadable file, bad JSON, or JSON that makes a save larger than the game
+// reads (StandaloneDataHelper::MAX_SAVE_BYTES), with a message naming it.
+#include <cstdint>
 #include <iosfwd>
 #include <string>
 #include <vector>
 
 #include "progress/SaveSnapshot.h"
+#include "progress/StandaloneDataHelper.h"
 
 class SaveTool {
 public:
     /// args: what follows "save" on the command line.
     static int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
     static int Dump(const std::string& file, std::ostream& out, std::ostream& err);
-    static int Build(const std::string& jsonFile, const std::string& outFile, std::ostream& out, std::ostream& err);
+    /// Refuses (status 2, nothing written) a save larger than maxSaveBytes: the
+    /// game would not read it.
+    static int Build(const std::string& jsonFile, const std::string& outFile, std::ostream& out, std::ostream& err,
+                     std::uintmax_t maxSaveBytes = StandaloneDataHelper::MAX_SAVE_BYTES);
 
     /// The one-line JSON form of a snapshot.
     static std::string ToJson(const SaveSnapshot& snapshot);

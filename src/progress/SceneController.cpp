@@ -297,14 +297,23 @@ int SceneController::GetCurrentSceneIndex() {
     return s ? s->buildIndex() : -1;
 }
 
+namespace {
+/// Every running tween stops with the scene, except the transition's own: a
+/// load during the reveal (a restart) must not freeze the blocks on screen.
+void killSceneTweens() {
+    const void* transition = ProgressHooks::SceneTransitioner_Instance ? ProgressHooks::SceneTransitioner_Instance() : nullptr;
+    Tweens::KillAllExcept(transition, false);
+}
+}  // namespace
+
 void SceneController::LoadScene(const std::string& name) {
-    Tweens::KillAll(false);
+    killSceneTweens();
     if (name == GetCurrentSceneName() || !ProgressHooks::TransitionHelper_LoadScene) SceneManager::LoadScene(name);
     else ProgressHooks::TransitionHelper_LoadScene(name);
 }
 
 void SceneController::LoadSceneByIndex(int index) {
-    Tweens::KillAll(false);
+    killSceneTweens();
     if (ProgressHooks::LevelController_DeactivateCanvas) ProgressHooks::LevelController_DeactivateCanvas();
     if (index == GetCurrentSceneIndex() || !ProgressHooks::TransitionHelper_LoadSceneByIndex) SceneManager::LoadScene(index);
     else ProgressHooks::TransitionHelper_LoadSceneByIndex(index);

@@ -34,6 +34,16 @@ std::optional<std::vector<int>> SceneInfo::Parse(const std::string& text, const 
                         position == 1 ? "the first build index" : "a level count");
             return std::nullopt;
         }
+        const int limit = position == 1 ? MAX_FIRST_BUILD_INDEX : MAX_LEVELS_PER_WORLD;
+        if (value > limit) {
+            Log::errorf("SceneInfo: {}: piece {} \"{}\" is above the limit of {} for {}", sourceName, position, raw,
+                        limit, position == 1 ? "the first build index" : "a world's level count");
+            return std::nullopt;
+        }
+        if (position > MAX_WORLDS + 1) {
+            Log::errorf("SceneInfo: {}: lists more than {} worlds", sourceName, MAX_WORLDS);
+            return std::nullopt;
+        }
         numbers.push_back(value);
         if (comma == std::string::npos) break;
         start = comma + 1;

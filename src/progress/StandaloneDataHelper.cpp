@@ -1,5 +1,7 @@
 #include "progress/StandaloneDataHelper.h"
 
+#include <chrono>
+#include <ctime>
 #include <filesystem>
 
 #include <fmt/format.h>
@@ -7,8 +9,49 @@
 #include "platform/core/Log.h"
 #include "platform/prefs/AtomicFile.h"
 #include "platform/prefs/DataDirectory.h"
+#include "platform/prefs/FileLock.h"
 #include "progress/ConsoleHelper.h"
 #include "progress/PlayerPrefsWrapper.h"
+#include "progress/SaveStatus.h"
+
+namespace {
+
+struct SaveState {
+    FileLock lock;
+    std::string disabledReason;  ///< non-empty: this run never writes the save
+    bool lastWriteFailed = false;  ///< the player has been told; tell again only after a success
+};
+
+SaveState& saveState() {
+    static SaveState s;
+    return s;
+}
+
+/// Saving is off for the rest of the run; the player is told why.
+void disableSaving(const std::string& reason) {
+    SaveState& s = saveState();
+    if (!s.disabledReason.empty()) return;
+    s.disabledReason = reason;
+    Log::warning("LoadLocalData: " + reason + "; progress will not be saved this run");
+    SaveStatus::Report(reason + ". Progress will not be saved until this is fixed.", SaveStatus::Kind::SavingOff);
+}
+
+/// "<save>.damaged-20261225-061503", or with "-2", "-3", … when that name is taken.
+std::string damagedCopyPath(const std::string& savePath) {
+    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm utc{};
+    ::gmtime_r(&now, &utc);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &utc);
+    const std::string base = savePath + StandaloneDataHelper::DamagedSuffix + stamp;
+    std::string path = base;
+    std::error_code ec;
+    for (int n = 2; std::filesystem::symlink_status(path, ec).type() != std::filesystem::file_type::not_found; ++n)
+        path = fmt::format("{}-{}", base, n);
+    return path;
+}
+
+}  // namespace
 
 void StandaloneDataHelper::Initialize() {
     directory = DataDirectory::Get();
@@ -32,6 +75,8 @@ std::string StandaloneDataHelper::SaveFilePath() {
     return (std::filesystem::path(directory) / fmt::format("{0}.{1}", SaveFileName, LocalExtension)).string();
 }
 
+const std::string& StandaloneDataHelper::SavingDisabledReason() { return saveState().disabledReason; }
+
 bool StandaloneDataHelper::EnsureDirectory(const std::string& dir) {
     try {
         if (dir.empty()) throw std::runtime_error("no data directory");
@@ -45,7 +90,7 @@ bool StandaloneDataHelper::EnsureDirectory(const std::string& dir) {
 }
 
 std::optional<std::vector<std::uint8_t>> StandaloneDataHelper::LoadFromFile(const std::string& saveFile) {
-    return AtomicFile::Read(saveFile);
+    return AtomicFile::Read(saveFile, MAX_SAVE_BYTES);
 }
 
 void StandaloneDataHelper::SaveToFile(const std::string& saveFile) {
@@ -54,50 +99,92 @@ void StandaloneDataHelper::SaveToFile(const std::string& saveFile) {
 }
 
 void StandaloneDataHelper::LoadLocalData() {
-    if (!EnsureDirectory(directory)) return;
+    SaveState& s = saveState();
+    if (!EnsureDirectory(directory)) {
+        disableSaving("The data directory " + directory + " cannot be used");
+        return;
+    }
     const std::string path = SaveFilePath();
+    std::string problem;
+    if (!s.lock.held() && !s.lock.acquire(path + LockSuffix, problem)) {
+        // Still read the save: the player sees their progress, only this game cannot write it.
+        disableSaving(problem);
+    } else {
+        // Only the lock holder writes, so temporary files still there were left by a killed writer.
+        AtomicFile::RemoveStaleTemporaries(path);
+    }
+    std::optional<std::vector<std::uint8_t>> bytes;
     try {
-        auto bytes = LoadFromFile(path);
-        if (!bytes) {
-            Log::message("LoadLocalData: No local data found.");
-            return;
-        }
-        Log::message(fmt::format("LoadLocalData: Read data of size {}", bytes->size()));
-        if (!PlayerPrefsWrapper::SetBinary(*bytes, false)) {
-            // The next write replaces the file with what could be merged; keep
-            // the original so nothing beyond the damage is lost for good.
-            const std::string keep = path + UnreadableSuffix;
-            try {
-                AtomicFile::Write(keep, *bytes);
-                Log::message("LoadLocalData: The unreadable save was kept as " + keep);
-            } catch (const std::exception& e) {
-                Log::error(std::string("LoadLocalData: Could not keep the unreadable save: ") + e.what());
-            }
-        }
+        bytes = LoadFromFile(path);
     } catch (const std::exception& e) {
         Log::error(std::string("LoadLocalData: Exception! ") + e.what());
+        disableSaving(std::string("Your save cannot be read: ") + e.what());  // the message names the file
+        return;
     }
-}
-
-void StandaloneDataHelper::SaveLocalData() {
-    if (!EnsureDirectory(directory)) return;
+    if (!bytes) {
+        Log::message("LoadLocalData: No local data found.");
+        return;
+    }
+    Log::message(fmt::format("LoadLocalData: Read data of size {}", bytes->size()));
+    if (PlayerPrefsWrapper::SetBinary(*bytes, false)) return;
+    // The next write replaces the file with what could be merged; keep the
+    // original under a name of its own so nothing beyond the damage is lost.
+    const std::string keep = damagedCopyPath(path);
     try {
-        SaveToFile(SaveFilePath());
-        Log::message("SaveLocalData: Succeeded");
+        AtomicFile::Write(keep, *bytes);
+        Log::warning("LoadLocalData: The damaged save was kept as " + keep);
+        SaveStatus::Report("Your save was damaged: what could be read is kept, and the original was copied to " + keep,
+                           SaveStatus::Kind::Notice);
     } catch (const std::exception& e) {
-        Log::error(std::string("SaveLocalData: Exception! ") + e.what());
+        Log::error(std::string("LoadLocalData: Could not keep the damaged save: ") + e.what());
+        disableSaving("Your save " + path + " is damaged and no copy of it could be made (" + e.what() + ")");
     }
 }
 
-void StandaloneDataHelper::FlushPendingWrite() {
-    if (!writeAsSoonAsPossible) return;
+bool StandaloneDataHelper::SaveLocalData() {
+    SaveState& s = saveState();
+    if (!s.disabledReason.empty()) {
+        Log::warning("SaveLocalData: Skipped: " + s.disabledReason);
+        return false;
+    }
+    std::string problem;
+    bool written = false;
+    if (!EnsureDirectory(directory)) {
+        problem = "the data directory " + directory + " cannot be used";
+    } else if (!s.lock.held() && !s.lock.acquire(SaveFilePath() + LockSuffix, problem)) {
+        // Saved before any load (a headless run): the lock is taken here.
+    } else {
+        try {
+            SaveToFile(SaveFilePath());
+            Log::message("SaveLocalData: Succeeded");
+            written = true;
+        } catch (const std::exception& e) {
+            Log::error(std::string("SaveLocalData: Exception! ") + e.what());
+            problem = e.what();
+        }
+    }
+    if (written) {
+        s.lastWriteFailed = false;
+        SaveStatus::SaveSucceeded();
+        return true;
+    }
+    if (!s.lastWriteFailed) {
+        s.lastWriteFailed = true;
+        SaveStatus::Report("Progress could not be saved (" + problem + "). It will be tried again at the next save.",
+                           SaveStatus::Kind::WriteFailed);
+    }
+    return false;
+}
+
+bool StandaloneDataHelper::FlushPendingWrite() {
+    if (!writeAsSoonAsPossible) return true;
     if (readAsSoonAsPossible) {
         // Never loaded: merge the file first, or the write would drop its content.
         LoadLocalData();
         readAsSoonAsPossible = false;
     }
     writeAsSoonAsPossible = false;
-    SaveLocalData();
+    return SaveLocalData();
 }
 
 void StandaloneDataHelper::ResetForTests() {
@@ -105,6 +192,10 @@ void StandaloneDataHelper::ResetForTests() {
     readAsSoonAsPossible = true;
     writeAsSoonAsPossible = false;
     PlayerPrefsWrapper::OnSave = nullptr;
+    saveState().lock.release();
+    saveState().disabledReason.clear();
+    saveState().lastWriteFailed = false;
+    SaveStatus::ResetForTests();
 }
 
 void StandaloneHelper::OnGameStart() { StandaloneDataHelper::Initialize(); }

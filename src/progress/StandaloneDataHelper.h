@@ -4,10 +4,20 @@
 // (merged with the registered merge types, then ConsoleHelper.OnGameLoaded is
 // raised), rewritten on the frame after each save of the store: at most one
 // load or one write per frame, any number of save requests in a frame give one
-// write. The file is replaced crash-safely (temporary file, sync, rename). A
-// file that cannot be read to its end is merged as far as it goes and kept
-// beside the save as PellimoreSave.local.unreadable before the next write
-// replaces it. Main thread only.
+// write. The file is replaced crash-safely (temporary file, sync, rename).
+//
+// Nothing the player made is ever lost to a write:
+//  - a save that exists but cannot be read at all (no permission, too large,
+//    not a regular file) is never overwritten: the run plays on in memory and
+//    the player is told (SaveStatus) that progress will not be saved;
+//  - a save that can be read only in part is merged as far as it goes and a
+//    copy is kept beside it as PellimoreSave.local.damaged-YYYYMMDD-HHMMSS (a
+//    new name each time) before the next write replaces it; when no copy can be
+//    made, saving stays off;
+//  - one game at a time saves into a data directory: the first takes the lock
+//    file PellimoreSave.local.lock, a second one is told it cannot save;
+//  - a failed write is logged and told to the player once, until one succeeds.
+// Main thread only.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -17,7 +27,13 @@ class StandaloneDataHelper {
 public:
     static constexpr const char* LocalExtension = "local";
     static constexpr const char* SaveFileName = "PellimoreSave";
-    static constexpr const char* UnreadableSuffix = ".unreadable";
+    /// The copy of a damaged save: "<save>.damaged-YYYYMMDD-HHMMSS".
+    static constexpr const char* DamagedSuffix = ".damaged-";
+    static constexpr const char* LockSuffix = ".lock";
+    /// The largest save the game reads (and the save tool writes), in bytes: a
+    /// few hundred keys take a few KiB, 65,535 entries per section of long keys
+    /// stay far below it.
+    static constexpr std::uintmax_t MAX_SAVE_BYTES = 64u << 20;
 
     /// The persistent data directory, set by Initialize.
     static inline std::string directory;
@@ -31,10 +47,14 @@ public:
     /// Requests a write on the next Update.
     static void WriteData();
     static void LoadLocalData();
-    static void SaveLocalData();
+    /// false (logged, and told to the player the first time) when nothing was written.
+    static bool SaveLocalData();
     /// Creates the directory when missing; logs "Ensure directory failed!" and returns false on error.
     static bool EnsureDirectory(const std::string& dir);
-    /// The file's bytes, or nullopt when it does not exist. Throws on read errors.
+    /// Why this run cannot save ("" when it can): the reason told to the player.
+    static const std::string& SavingDisabledReason();
+    /// The file's bytes, or nullopt when it does not exist. Throws on read errors
+    /// and for a file that is not regular or larger than MAX_SAVE_BYTES.
     static std::optional<std::vector<std::uint8_t>> LoadFromFile(const std::string& saveFile);
     /// Builds the snapshot first, then replaces the file with it. Throws on errors
     /// (the old file is then untouched).
@@ -43,9 +63,10 @@ public:
     static std::string SaveFilePath();
     /// At quit: writes a save requested since the last write (loading the file
     /// first if that has not happened), so the last frame's progress is kept.
-    static void FlushPendingWrite();
+    /// false when that write failed.
+    static bool FlushPendingWrite();
 
-    /// Back to the state at program start (tests).
+    /// Back to the state at program start, lock released (tests).
     static void ResetForTests();
 };
 

@@ -1,10 +1,9 @@
 #include "progress/TextResources.h"
 
-#include <fstream>
 #include <map>
-#include <sstream>
 
 #include "platform/core/Assets.h"
+#include "platform/core/FileRead.h"
 #include "platform/core/Log.h"
 
 namespace {
@@ -30,12 +29,10 @@ void TextResources::ClearProvided() { provided().clear(); }
 std::optional<std::string> TextResources::Load(const std::string& name) {
     if (auto it = provided().find(name); it != provided().end()) return it->second;
     const std::string path = PathOf(name);
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        Log::errorf("Resource \"{}\" not found: cannot open {}", name, path);
+    FileRead::Result file = FileRead::read(path, FileRead::MAX_RESOURCE_BYTES);
+    if (!file.ok()) {
+        Log::errorf("Resource \"{}\" cannot be read: {}", name, FileRead::describe(path, file));
         return std::nullopt;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
+    return std::move(file.text);
 }

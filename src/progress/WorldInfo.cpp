@@ -1,10 +1,9 @@
 #include "progress/WorldInfo.h"
 
-#include <fstream>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/FileRead.h"
 #include "platform/core/Log.h"
 #include "progress/TextResources.h"
 
@@ -76,14 +75,12 @@ std::optional<WorldInfo> WorldInfo::Parse(const std::string& text, const std::st
 }
 
 std::optional<WorldInfo> WorldInfo::LoadFromFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        Log::errorf("WorldInfo: cannot open {}", path);
+    FileRead::Result file = FileRead::read(path, FileRead::MAX_SETTINGS_BYTES);
+    if (!file.ok()) {
+        Log::errorf("WorldInfo: {}", FileRead::describe(path, file));
         return std::nullopt;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return Parse(ss.str(), path);
+    return Parse(file.text, path);
 }
 
 std::string WorldInfo::ShippedPath(int worldNo) {

@@ -6,7 +6,6 @@
 #include "platform/core/Log.h"
 #include "platform/render/Screen.h"
 #include "progress/PlayerPrefsWrapper.h"
-#include "shell/EventListeners.h"
 
 namespace {
 /// Largest side a stored resolution may ask for (pixels); above is a damaged value.
@@ -135,11 +134,4 @@ void SettingsWindow::SetResolution(int width, int height) {
     Log::message("Resolution: " + std::to_string(width) + "x" + std::to_string(height));
     PlayerPrefsWrapper::SetString(SETTINGS_RESOLUTION, std::to_string(width) + "x" + std::to_string(height));
     PlayerPrefsWrapper::Save();
-}
-
-void SettingsWindow::ChangeLanguage(const std::string& language) {
-    Log::message("Changed To: " + language);
-    PlayerPrefsWrapper::SetString(SETTINGS_LANGUAGE, language);
-    PlayerPrefsWrapper::Save();
-    EventListeners::OnLanguageChanged(language);
 }

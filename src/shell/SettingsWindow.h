@@ -24,6 +24,7 @@ public:
     /// "WIDTHxHEIGHT", or "0" for automatic (the window's own size).
     static constexpr const char* SETTINGS_RESOLUTION = "s_resolution";
     static constexpr const char* SETTINGS_FULL_SCREEN = "s_full_screen";
+    /// The language's name as the term lookup names it ("German").
     static constexpr const char* SETTINGS_LANGUAGE = "s_language";
     /// On the keyboard and gamepads, Jump while hugging a wall wall-jumps off it (On by default).
     static constexpr const char* SETTINGS_JUMP_KEY_WALL_JUMPS = "s_jump_key_wall_jumps";
@@ -31,6 +32,13 @@ public:
     /// Mixer level of a sound group that is on, and of one that is off (dB).
     static constexpr float VOLUME_ON_DB = 0.0f;
     static constexpr float VOLUME_OFF_DB = -80.0f;
+
+    /// Sets the term lookup's language, stores it under "s_language", saves and
+    /// raises EventListeners::OnLanguageChanged, also when it is already current.
+    /// A name that is not a loaded language is refused with a warning.
+    static void ChangeLanguage(const std::string& language);
+    /// At start: the stored language, else the system's when the game has it, else English.
+    static void InitLanguage();
 
     static Value GetSFX();
     static Value GetMusic();
@@ -75,8 +83,6 @@ public:
     /// Applies and stores a resolution ("Resolution: WxH" in the log).
     static void SetResolution(int width, int height);
 
-    /// Stores the language, logs "Changed To: <name>" and fans the change out.
-    static void ChangeLanguage(const std::string& language);
 
     /// A level session exists and must restart for a changed hand (the level's side).
     static inline bool _LevelNeedsRestartForLeftHandedChange = false;

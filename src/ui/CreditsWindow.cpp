@@ -34,7 +34,12 @@ void CreditsWindow::onDestroy() {
 
 void CreditsWindow::updateInfo() {
     if (txtTitle) txtTitle->text = UiTerms::text("Credits");
-    if (txtCredits) txtCredits->text = UiTerms::text("Credits Text");
+    // Headings are translated; names stay as they are.
+    if (txtCredits)
+        txtCredits->text = UiTerms::text("Created By") + ": Pellimore developers\n" + UiTerms::text("Music Credit") +
+                           ": Pellimore developers (SoX)\n" + UiTerms::text("Special Thanks To") +
+                           ": SDL, Box2D, Noto fonts, pugixml, nlohmann-json, fmt\n\n" +
+                           UiTerms::text("Thank You For Playing");
     if (Text* t = UiKit::buttonLabel(btnClose.get())) t->text = UiTerms::text("Close");
 }
 

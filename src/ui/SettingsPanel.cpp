@@ -159,7 +159,7 @@ void SettingsPanel::updateInfo() {
     set(btnVibration, ToggleLabel("Vibration", SettingsWindow::GetVibration() == V::On));
     set(btnJoystick, ToggleLabel("Joystick", SettingsWindow::GetJoystick() == V::On));
     set(btnLeftHanded, ToggleLabel("Left Handed", SettingsWindow::IsLeftHanded()));
-    set(btnJumpKeyWallJumps, ToggleLabel("Jump Key Wall Jumps", SettingsWindow::GetJumpKeyWallJumps() == V::On));
+    set(btnJumpKeyWallJumps, ToggleLabel("Jump key wall-jumps", SettingsWindow::GetJumpKeyWallJumps() == V::On));
     set(btnFullScreen, ToggleLabel("Full Screen", Screen::fullScreen()));
     set(btnRecording, UiTerms::text("Recording") + ": " +
                           (SettingsWindow::GetRecording() == SettingsWindow::Recording::Native ? UiTerms::text("Native")

@@ -27,13 +27,10 @@ const std::map<std::string, std::string>& english() {
         {"Left Handed", "Left Handed"},
         {"Left Handed Support", "Left Handed"},
         {"Left Handed Support Text", "The jump area is now on the left and the joystick on the right."},
-        {"Jump Key Wall Jumps", "Jump key wall-jumps"},
         {"Full Screen", "Full Screen"},
         {"Native", "Native"},
         {"Update Available", "Update Available"},
         {"Update Available Text", "A newer version of the game is out."},
-        {"Level Not Built", "This level is not built yet."},
-        {"Credits Text", "Made by the Pellimore team.\nSounds and music made with SoX. Fonts: Noto (SIL Open Font License).\nBuilt with SDL2, Box2D, pugixml, nlohmann-json and fmt."},
     };
     return table;
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/LevelClassList.h"
 #include "app/LevelSizeCheck.h"
 #include "levelfiles/LevelFile.h"
 
@@ -29,6 +30,7 @@ std::string mapWith(const std::string& objects) {
 }
 
 std::vector<std::string> warningsFor(const std::string& objects) {
+    LevelClassList::install();
     LevelFileResult r = loadLevelFileFromString(mapWith(objects), "fixture.tmx");
     EXPECT_TRUE(r.level) << (r.error ? r.error->text() : "");
     if (!r.level) return {};

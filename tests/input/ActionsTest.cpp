@@ -145,6 +145,11 @@ TEST_F(InputTest, BadBindingsNameTheFileAndKeepTheDefaults) {
         {"unknown type", R"({"actions": {"Jump": {"type": "stick"}}})", "unknown type"},
         {"axis keys as a list", R"({"actions": {"Horizontal": {"type": "axis", "keys": ["A"]}}})", "negative"},
         {"bad dead zone", R"({"deadZone": 2, "actions": {}})", "deadZone"},
+        // Values of the wrong JSON type once aborted the game at every start.
+        {"type is a number", R"({"actions": {"Jump": {"type": 5}}})", "has type 5"},
+        {"dead zone as text", R"({"deadZone": "0.2", "actions": {}})", "deadZone"},
+        {"axis half as a number", R"({"actions": {"Horizontal": {"type": "axis", "keys": {"negative": 3}}}})", "list of names"},
+        {"pad axes as an object", R"({"actions": {"Horizontal": {"type": "axis", "padAxes": {"a": 1}}}})", "list of names"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -2,9 +2,14 @@
 // defaults, world geometry, and refusals that name the file, object and problem.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 
+#include "app/LevelClassList.h"
+#include "levelfiles/LevelClasses.h"
 #include "levelfiles/LevelFile.h"
+#include "levelfiles/TmxMap.h"
 
 namespace {
 
@@ -27,7 +32,10 @@ const std::string REQUIRED = R"(
   <object id="2" type="EndPoint" x="1500" y="768" width="32" height="32"/>
   <object id="3" type="BottomLimit" x="0" y="944"><point/></object>)";
 
-LevelFileResult load(const std::string& text) { return loadLevelFileFromString(text, "levels/test.tmx"); }
+LevelFileResult load(const std::string& text) {
+    LevelClassList::install();
+    return loadLevelFileFromString(text, "levels/test.tmx");
+}
 
 }  // namespace
 
@@ -172,7 +180,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"UnknownProperty",
                     map(REQUIRED + R"(<object id="9" type="Ground" x="0" y="0" width="16" height="16">
                       <properties><property name="bounce" type="float" value="2"/></properties></object>)"),
-                    "object 9 (Ground)", "unknown property 'bounce' for Ground (it takes none)"},
+                    "object 9 (Ground)", "unknown property 'bounce' for Ground; it takes: parent"},
         RefusalCase{"MissingStarTime", map(REQUIRED, R"(<property name="secondStarTime" type="float" value="1"/>)"),
                     "map properties", "required property 'thirdStarTime'"},
         RefusalCase{"MissingStart",
@@ -189,16 +197,162 @@ INSTANTIATE_TEST_SUITE_P(
                     map(REQUIRED + R"(<object id="9" type="CameraTrigger" x="0" y="0" width="16" height="16">
                       <properties><property name="followTarget" type="object" value="44"/></properties></object>)"),
                     "object 9 (CameraTrigger)", "object 44, which is not in the map"},
+        RefusalCase{"NotFinite",
+                    map(REQUIRED + R"(<object id="9" type="CameraTrigger" x="0" y="0" width="16" height="16">
+                      <properties><property name="leftLimit.value" type="float" value="nan"/></properties></object>)"),
+                    "object 9 (CameraTrigger)", "'leftLimit.value' is \"nan\"; it must be a finite number"},
+        RefusalCase{"Infinity", map(REQUIRED, R"(<property name="secondStarTime" type="float" value="inf"/>
+                      <property name="thirdStarTime" type="float" value="1"/>)"),
+                    "map properties", "'secondStarTime' is \"inf\"; it must be a finite number"},
+        RefusalCase{"NegativeTime", map(REQUIRED, R"(<property name="secondStarTime" type="float" value="-3"/>
+                      <property name="thirdStarTime" type="float" value="1"/>)"),
+                    "map properties", "'secondStarTime' is -3; it must be at least 0"},
+        RefusalCase{"ParentLoop",
+                    map(REQUIRED + R"(<object id="9" type="Ground" x="0" y="0" width="16" height="16">
+                      <properties><property name="parent" type="object" value="10"/></properties></object>
+                      <object id="10" type="Hazard" x="0" y="0" width="16" height="16">
+                      <properties><property name="parent" type="object" value="9"/></properties></object>)"),
+                    "object 10 (Hazard)", "closes a loop of references: 9 (parent) → 10 (parent) → 9"},
+        RefusalCase{"NegativePeriod",
+                    map(REQUIRED + R"(<object id="9" type="OnOffObject" x="0" y="0" width="16" height="16">
+                      <properties><property name="offDuration" type="float" value="-1"/></properties></object>)"),
+                    "object 9 (OnOffObject)", "'offDuration' is -1; it must be at least 0.016"},
+        RefusalCase{"OperationTheTargetLacks",
+                    map(REQUIRED + R"(<object id="9" type="ColliderTrigger" x="0" y="0" width="16" height="16">
+                      <properties><property name="triggerEvent.1" type="object" value="10"/>
+                      <property name="triggerEvent.1.operation" value="MovingObject.setAsDeactivated"/></properties></object>
+                      <object id="10" type="MovingObject" x="0" y="0" width="16" height="16"/>)"),
+                    "object 9 (ColliderTrigger)",
+                    "'triggerEvent.1.operation' asks for MovingObject.setAsDeactivated, but object 10 (MovingObject) "
+                    "offers MovingObject.triggered"},
+        RefusalCase{"EventToMissingObject",
+                    map(REQUIRED + R"(<object id="9" type="ColliderTrigger" x="0" y="0" width="16" height="16">
+                      <properties><property name="triggerEvent.1" type="object" value="77"/>
+                      <property name="triggerEvent.1.operation" value="MovingObject.triggered"/></properties></object>)"),
+                    "object 9 (ColliderTrigger)", "'triggerEvent.1' points at object 77, which is not in the map"},
+        RefusalCase{"AttachLoop",
+                    map(REQUIRED + R"(<object id="9" type="AttachedObject" x="0" y="0" width="16" height="16">
+                      <properties><property name="attachTo" type="object" value="10"/></properties></object>
+                      <object id="10" type="AttachedObject" x="0" y="0" width="16" height="16">
+                      <properties><property name="attachTo" type="object" value="9"/></properties></object>)"),
+                    "object 10 (AttachedObject)", "closes a loop of references: 9 (attachTo) → 10 (attachTo) → 9"},
+        RefusalCase{"SelfParent",
+                    map(REQUIRED + R"(<object id="9" type="Ground" x="0" y="0" width="16" height="16">
+                      <properties><property name="parent" type="object" value="9"/></properties></object>)"),
+                    "object 9 (Ground)", "'parent' points at the object itself"},
         RefusalCase{"DuplicateId", map(REQUIRED + R"(<object id="3" type="Ground" x="0" y="0" width="16" height="16"/>)"),
                     "object 3", "used by two objects"},
         RefusalCase{"Infinite", R"(<map orientation="orthogonal" infinite="1" width="1" height="1" tilewidth="16" tileheight="16"/>)",
                     "map", "infinite"},
         RefusalCase{"BadNumber", map(REQUIRED + R"(<object id="9" type="Ground" x="1e" y="0" width="16" height="16"/>)"),
-                    "object 9", "x=\"1e\" is not a number"}),
+                    "object 9", "x=\"1e\" is not a finite number"},
+        // Hostile maps: each refused with the object and the limit, never a crash or an assertion.
+        RefusalCase{"NaNPlace", map(REQUIRED + R"(<object id="9" type="Ground" x="nan" y="0" width="16" height="16"/>)"),
+                    "object 9 (Ground)", "x=\"nan\" is not a finite number"},
+        RefusalCase{"InfiniteSize", map(REQUIRED + R"(<object id="9" type="Ground" x="0" y="0" width="inf" height="16"/>)"),
+                    "object 9 (Ground)", "width=\"inf\" is not a finite number"},
+        RefusalCase{"HugeObject", map(REQUIRED + R"(<object id="9" type="Ground" x="0" y="0" width="1e25" height="16"/>)"),
+                    "object 9 (Ground)", "objects must stay within 100000 tiles"},
+        RefusalCase{"FarAway", map(REQUIRED + R"(<object id="9" type="Ground" x="-1700000" y="0" width="16" height="16"/>)"),
+                    "object 9 (Ground)", "objects must stay within 100000 tiles"},
+        RefusalCase{"TallMap",
+                    R"(<map orientation="orthogonal" width="10" height="100000000" tilewidth="16" tileheight="16"/>)",
+                    "map", "at most 100000 tiles wide and high"},
+        RefusalCase{"HugeTiles",
+                    R"(<map orientation="orthogonal" width="10" height="10" tilewidth="1000000" tileheight="16"/>)",
+                    "map", "at most 4096 pixels"}),
     [](const ::testing::TestParamInfo<RefusalCase>& info) { return std::string(info.param.label); });
 
 TEST(LevelFile, MissingFileIsNamed) {
     LevelFileResult r = loadLevelFile("/nonexistent/9-9.tmx");
     ASSERT_TRUE(r.error);
-    EXPECT_EQ(r.error->text(), "/nonexistent/9-9.tmx: cannot be opened (missing or unreadable)");
+    EXPECT_EQ(r.error->text(), "/nonexistent/9-9.tmx: does not exist");
+}
+
+TEST(LevelFile, OnlyRegularFilesOfBoundedSizeAreRead) {
+    // A directory and a device are refused at once, never read until memory runs out.
+    EXPECT_EQ(loadLevelFile("/").error->text(), "/: is a directory, not a regular file");
+    EXPECT_EQ(loadLevelFile("/dev/zero").error->text(), "/dev/zero: is a device, not a regular file");
+}
+
+/// A map whose object layer sits inside `depth` nested groups.
+static std::string nestedMap(int depth) {
+    std::string open, close;
+    for (int i = 0; i < depth; ++i) {
+        open += "<group name=\"g" + std::to_string(i) + "\">";
+        close += "</group>";
+    }
+    std::string text = map(REQUIRED);
+    const std::string layer = "<objectgroup id=\"1\" name=\"Level\">";
+    text.replace(text.find(layer), layer.size(), open + layer);
+    text.replace(text.find("</objectgroup>"), 14, "</objectgroup>" + close);
+    return text;
+}
+
+TEST(LevelFile, NestingDepthIsBounded) {
+    EXPECT_TRUE(load(nestedMap(TmxMap::MAX_LAYER_DEPTH)).level);
+    for (int depth : {TmxMap::MAX_LAYER_DEPTH + 1, 11000}) {
+        LevelFileResult r = load(nestedMap(depth));
+        ASSERT_TRUE(r.error) << depth;
+        EXPECT_NE(r.error->text().find("groups are nested more than 32 deep"), std::string::npos) << r.error->text();
+    }
+}
+
+/// REQUIRED and then n ground boxes with fresh ids.
+static std::string mapWithGrounds(int n) {
+    std::string objects = REQUIRED;
+    for (int i = 0; i < n; ++i)
+        objects += "<object id=\"" + std::to_string(100 + i) + "\" type=\"Ground\" x=\"0\" y=\"0\" width=\"16\" height=\"16\"/>";
+    return map(objects);
+}
+
+TEST(LevelFile, ObjectCountIsBounded) {
+    const int required = 3;
+    // A level may hold MAX_LEVEL_OBJECTS; the reader itself stops at the map's larger limit, so
+    // a hostile file is never read to its end.
+    LevelFileResult full = load(mapWithGrounds(MAX_LEVEL_OBJECTS - required));
+    ASSERT_TRUE(full.level) << full.error->text();
+    EXPECT_EQ(full.level->objects.size(), static_cast<std::size_t>(MAX_LEVEL_OBJECTS));
+    LevelFileResult over = load(mapWithGrounds(TmxMap::MAX_OBJECTS - required + 1));
+    ASSERT_TRUE(over.error);
+    EXPECT_NE(over.error->text().find("a map holds at most 20000"), std::string::npos) << over.error->text();
+}
+
+namespace {
+std::string readFile(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+}  // namespace
+
+TEST(LevelFile, TooManyObjectsAreRefusedNotLoaded) {
+    std::string objects = REQUIRED;
+    for (int id = 10; id < 10 + MAX_LEVEL_OBJECTS; ++id)
+        objects += "<object id=\"" + std::to_string(id) + "\" type=\"Ground\" x=\"0\" y=\"0\" width=\"16\" height=\"16\"/>";
+    LevelFileResult r = load(map(objects));
+    ASSERT_TRUE(r.error);
+    EXPECT_NE(r.error->problem.find("a level may hold at most 4000"), std::string::npos) << r.error->text();
+}
+
+// The designers' guide shows the registry's own tables, so it cannot drift from the loader.
+TEST(LevelClasses, GuideTablesMatchTheRegistry) {
+    LevelClassList::install();
+    const std::string guide = readFile(std::string(PELLIMORE_ASSETS_DIR) + "/levels/README.md");
+    const std::string begin = "<!-- classes:begin -->\n";
+    const size_t a = guide.find(begin);
+    const size_t b = guide.find("<!-- classes:end -->");
+    ASSERT_NE(a, std::string::npos);
+    ASSERT_NE(b, std::string::npos);
+    EXPECT_EQ(guide.substr(a + begin.size(), b - a - begin.size()), levelClassTables())
+        << "run scripts/update-level-guide.sh after changing a level class";
+}
+
+TEST(LevelClasses, EveryBuiltClassHasABuilderAndEveryDefaultLoads) {
+    LevelClassList::install();
+    for (const ClassSchema& c : levelClasses()) {
+        EXPECT_EQ(c.stage == BuildStage::Template, !c.build) << c.name;
+        for (const SettingSchema& s : c.settings) EXPECT_FALSE(s.meaning.empty()) << c.name << "." << s.name;
+    }
 }

@@ -56,7 +56,17 @@ INSTANTIATE_TEST_SUITE_P(
                       BadReplay{"JumpNotFlag", "# pellimore replay 1\n5 1 2\n", "line 2", "jump \"2\""},
                       BadReplay{"TooFewValues", "# pellimore replay 1\n# ok\n5 1\n", "line 3", "got 2 value(s)"},
                       BadReplay{"BadLevel", "# pellimore replay 1\nlevel one\n", "line 2", "level W-L"},
-                      BadReplay{"Junk", "# pellimore replay 1\n5 x 0\n", "line 2", "horizontal \"x\""}),
+                      BadReplay{"Junk", "# pellimore replay 1\n5 x 0\n", "line 2", "horizontal \"x\""},
+                      // Counts that once took gigabytes and hours, aborted, or wrapped the frame sum.
+                      BadReplay{"BillionFrames", "# pellimore replay 1\n1000000000 0 0\n", "line 2",
+                                "reaches 1000000000 frames here; a replay holds at most 216000"},
+                      BadReplay{"IntMaxFrames", "# pellimore replay 1\n2147483647 0 0\n", "line 2", "at most 216000"},
+                      BadReplay{"SumWraps", "# pellimore replay 1\n2000000000 0 0\n2000000000 0 0\n", "line 2",
+                                "at most 216000"},
+                      BadReplay{"OverHourInSmallSteps", "# pellimore replay 1\n216000 0 0\n1 1 0\n", "line 3",
+                                "reaches 216001 frames"},
+                      BadReplay{"CountBeyondInt", "# pellimore replay 1\n99999999999 0 0\n", "line 2",
+                                "whole number from 1 to 216000"}),
     [](const ::testing::TestParamInfo<BadReplay>& info) { return std::string(info.param.label); });
 
 TEST(ReplayFile, LevelNames) {
@@ -65,4 +75,26 @@ TEST(ReplayFile, LevelNames) {
     EXPECT_EQ(w, 3);
     EXPECT_EQ(l, 50);
     for (const char* bad : {"", "1", "1-", "-1", "0-3", "1-x", "1-2-3"}) EXPECT_FALSE(parseLevelName(bad, w, l)) << bad;
+}
+
+TEST(ReplayFile, AnHourOfFramesIsAcceptedAndWalkedWithoutExpanding) {
+    ReplayParseResult r = parseReplayString("# pellimore replay 1\n215999 1 0\n1 0 1\n", "long.replay");
+    ASSERT_TRUE(r.replay) << r.error->text();
+    EXPECT_EQ(r.replay->totalFrames(), ReplayFile::MAX_FRAMES);
+    ReplayCursor cursor(*r.replay);
+    long long frames = 0, jumps = 0;
+    for (const ReplayStep* s = cursor.next(); s; s = cursor.next()) {
+        ++frames;
+        jumps += s->jump ? 1 : 0;
+    }
+    EXPECT_EQ(frames, ReplayFile::MAX_FRAMES);
+    EXPECT_EQ(jumps, 1);
+    EXPECT_EQ(cursor.next(), nullptr) << "stays at the end";
+}
+
+TEST(ReplayFile, OnlyRegularFilesAreRead) {
+    // /dev/zero once read until the allocator failed; a directory or device is refused at once.
+    EXPECT_EQ(parseReplayFile("/dev/zero").error->text(), "/dev/zero: is a device, not a regular file");
+    EXPECT_EQ(parseReplayFile("/").error->text(), "/: is a directory, not a regular file");
+    EXPECT_EQ(parseReplayFile("/no/such.replay").error->text(), "/no/such.replay: does not exist");
 }

@@ -88,6 +88,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadSettings{"GravityText", R"({"gravity": ["a", 1]})", "\"gravity\""},
         BadSettings{"StepZero", R"({"fixedTimestep": 0})", "\"fixedTimestep\""},
         BadSettings{"StepTooLong", R"({"fixedTimestep": 0.5})", "\"fixedTimestep\""},
+        // A millionth of a second per step would run 16,667 steps a frame: the game hangs.
+        BadSettings{"StepTiny", R"({"fixedTimestep": 1e-6})", "within [1/240, 1/30] s"},
+        BadSettings{"StepJustLong", R"({"fixedTimestep": 0.04})", "within [1/240, 1/30] s"},
+        BadSettings{"GravityHuge", R"({"gravity": [0, 1e300]})", "must be finite"},
         BadSettings{"LayerNumber", R"({"layers": {"Player": 32}})", "\"layers\""},
         BadSettings{"LayerShared", R"({"layers": {"A": 8, "B": 8}})", "share number 8"},
         BadSettings{"UnknownLayer", R"({"layers": {"A": 8}, "collisions": {"A": ["B"]}})", "unknown layer \"B\""},

@@ -60,10 +60,16 @@ TEST_F(CatalogueTest, WorldWithoutLevelsKeepsItsNumber) {
 
 TEST_F(CatalogueTest, MalformedSceneInfoNamesFileAndPiece) {
     struct Case { const char* text; const char* piece; };
-    const std::vector<Case> cases = {
+    std::vector<Case> cases = {
         {"2,55,50,", "piece 4 \"\""}, {"2,5x,50", "piece 2 \"5x\""}, {"", "piece 1 \"\""},
         {"2,-5", "piece 2 \"-5\" is negative"}, {"2,99999999999", "piece 2 \"99999999999\""}, {"7", "at least one world"},
+        // Counts that would make the game build billions of entries at start.
+        {"2,2147483647", "above the limit of 1000 for a world's level count"},
+        {"2000000000,5", "above the limit of 1000 for the first build index"},
     };
+    std::string manyWorlds = "2";
+    for (int w = 0; w <= SceneInfo::MAX_WORLDS; ++w) manyWorlds += ",1";
+    cases.push_back({manyWorlds.c_str(), "lists more than 100 worlds"});
     for (const auto& c : cases) {
         LogCapture log;
         EXPECT_FALSE(SceneInfo::Parse(c.text, "assets/SceneInfo.txt")) << c.text;

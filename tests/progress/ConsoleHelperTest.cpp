@@ -21,7 +21,7 @@ TEST_F(ConsoleHelperTest, RegistersMergeTypesFromTheCatalogue) {
         {"s_music", P::IgnoreWhenImportingFromNetworkElseOverride},
         {"s_recording", P::IgnoreWhenImportingFromNetworkElseOverride},
         {ConsoleHelper::LANGUAGE_SERVICE_KEY, P::IgnoreWhenImportingFromNetworkElseOverride},
-        // Screen and language suit one device: another computer's choice is not taken.
+        // Kept per device: a network import leaves them, a local import replaces them.
         {"s_language", P::IgnoreWhenImportingFromNetworkElseOverride},
         {"s_resolution", P::IgnoreWhenImportingFromNetworkElseOverride},
         {"s_full_screen", P::IgnoreWhenImportingFromNetworkElseOverride},

@@ -1,12 +1,18 @@
 // The desktop save file: frame-by-frame load and write, damaged files, and a
 // write that fails half-way.
 #include <csignal>
+#include <functional>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <sys/resource.h>
 
 #include "ProgressFixture.h"
 #include "platform/core/GameObject.h"
+#include "platform/prefs/FileLock.h"
 #include "progress/SaveSnapshot.h"
+#include "progress/SaveStatus.h"
 #include "progress/StandaloneUpdater.h"
 
 namespace {
@@ -42,6 +48,20 @@ protected:
         s.ints = {{"ls_5", 3}, {"s_music", 1}};
         s.floats = {{"bt_5", Decimal::FromFloat(20.25f)}};
         return s;
+    }
+    /// How many files of the data directory start with prefix.
+    int filesStartingWith(const std::string& prefix) const {
+        int n = 0;
+        for (const auto& e : std::filesystem::directory_iterator(dir / "data"))
+            if (e.path().filename().string().rfind(prefix, 0) == 0) ++n;
+        return n;
+    }
+    std::filesystem::path onlyFileStartingWith(const std::string& prefix) const {
+        std::filesystem::path found;
+        for (const auto& e : std::filesystem::directory_iterator(dir / "data"))
+            if (e.path().filename().string().rfind(prefix, 0) == 0) found = e.path();
+        EXPECT_EQ(filesStartingWith(prefix), 1) << prefix;
+        return found;
     }
     int gameLoaded = 0;
 };
@@ -119,7 +139,8 @@ TEST_F(LocalSaveTest, TruncatedFileMergesWhatItCanAndTheNextSaveRewritesIt) {
     EXPECT_EQ(P::GetInt("ls_5"), 3);
     EXPECT_FALSE(P::HasKey("ls_7"));
     EXPECT_FALSE(P::HasKey("bt_5"));
-    EXPECT_EQ(readFile(std::filesystem::path(saveFile().string() + ".unreadable")), bytes) << "the damaged file is kept";
+    EXPECT_EQ(readFile(onlyFileStartingWith("PellimoreSave.local.damaged-")), bytes) << "the damaged file is kept";
+    EXPECT_NE(SaveStatus::Current().find("damaged"), std::string::npos) << "the player is told";
 
     P::SetInt("ls_8", 1);
     P::Save();
@@ -174,7 +195,7 @@ TEST_F(LocalSaveTest, WriteFailingHalfWayLeavesTheOldFile) {
     EXPECT_TRUE(log.contains("File too large")) << "the write stopped part-way";
     EXPECT_FALSE(log.contains("SaveLocalData: Succeeded"));
     EXPECT_EQ(readFile(saveFile()), old);
-    EXPECT_FALSE(std::filesystem::exists(saveFile().string() + ".tmp")) << "no half-written file left behind";
+    EXPECT_EQ(filesStartingWith("PellimoreSave.local.tmp."), 0) << "no half-written file left behind";
 
     P::Save();  // retried at the next request
     StandaloneHelper::Update();
@@ -193,15 +214,24 @@ TEST_F(LocalSaveTest, SnapshotThatCannotBeBuiltLeavesTheOldFile) {
     EXPECT_EQ(readFile(saveFile()), old);
 }
 
-TEST_F(LocalSaveTest, UnusableDirectorySkipsSilentlyAfterOneMessage) {
+TEST_F(LocalSaveTest, UnusableDirectoryTurnsSavingOffAndTellsThePlayerOnce) {
     writeFile(dir / "data", Bytes{1});  // a file where the directory should be
+    std::vector<std::string> told;
+    SaveStatus::OnNotice = [&](const std::string& m) { told.push_back(m); };
     LogCapture log;
     StandaloneHelper::Update();
     EXPECT_TRUE(log.contains(LogKind::Error, "Ensure directory failed!"));
     EXPECT_EQ(gameLoaded, 1);
-    P::Save();
-    StandaloneHelper::Update();
-    EXPECT_FALSE(log.contains("SaveLocalData: Exception!"));
+    for (int i = 0; i < 3; ++i) {
+        P::Save();
+        StandaloneHelper::Update();
+    }
+    EXPECT_FALSE(StandaloneDataHelper::SaveLocalData()) << "reported as a failure, never as success";
+    ASSERT_EQ(told.size(), 1u) << "told once, not at every save";
+    EXPECT_NE(told[0].find((dir / "data").string()), std::string::npos);
+    EXPECT_TRUE(SaveStatus::SavingDisabled());
+    EXPECT_EQ(readFile(dir / "data"), Bytes{1});
+    SaveStatus::OnNotice = nullptr;
 }
 
 TEST_F(LocalSaveTest, QuitWritesTheLastFramesSave) {
@@ -247,6 +277,148 @@ TEST_F(LocalSaveTest, FrameLoopDrivesLoadAndWrite) {
     P::Save();
     FrameLoop::instance().sendApplicationQuit();
     EXPECT_EQ(log.count("SaveLocalData: Succeeded"), 2u);
+}
+
+}  // namespace
+
+namespace {
+
+class SaveSafetyTest : public LocalSaveTest {
+protected:
+    std::vector<std::string> told;
+    void SetUp() override {
+        LocalSaveTest::SetUp();
+        SaveStatus::OnNotice = [this](const std::string& m) { told.push_back(m); };
+    }
+    void TearDown() override {
+        SaveStatus::OnNotice = nullptr;
+        LocalSaveTest::TearDown();
+    }
+    /// Plays one save after the load: a new key, a save request, the next frame.
+    void playAndSave() {
+        P::SetInt("ls_9", 1);
+        P::Save();
+        StandaloneHelper::Update();
+    }
+};
+
+TEST_F(SaveSafetyTest, SaveThatExistsButCannotBeReadIsNeverOverwritten) {
+    struct Case {
+        const char* what;
+        std::function<void(const std::filesystem::path&)> make;
+        const char* reason;
+    };
+    const std::vector<Case> cases = {
+        {"larger than a save can be",
+         [](const std::filesystem::path& p) {
+             std::ofstream(p).put('x');
+             std::filesystem::resize_file(p, StandaloneDataHelper::MAX_SAVE_BYTES + 1);  // sparse: costs no disk
+         },
+         "the limit is 67108864 bytes"},
+        {"a directory", [](const std::filesystem::path& p) { std::filesystem::create_directory(p); }, "is a directory"},
+        {"a pipe", [](const std::filesystem::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }, "is a pipe"},
+        {"not readable by the player",
+         [](const std::filesystem::path& p) {
+             std::ofstream(p).put('x');
+             std::filesystem::permissions(p, std::filesystem::perms::none);
+         },
+         "Permission denied"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (std::string(c.what) == "not readable by the player" && ::geteuid() == 0) continue;  // root reads anything
+        StandaloneDataHelper::ResetForTests();
+        told.clear();
+        std::filesystem::remove_all(dir / "data");
+        std::filesystem::create_directories(dir / "data");
+        c.make(saveFile());
+        const auto before = std::filesystem::status(saveFile()).type();
+        const auto sizeBefore = before == std::filesystem::file_type::regular ? std::filesystem::file_size(saveFile()) : 0;
+        StandaloneHelper::OnGameStart();
+        LogCapture log;
+        StandaloneHelper::Update();  // the load
+        EXPECT_EQ(gameLoaded > 0, true) << "the game still starts";
+        for (int i = 0; i < 3; ++i) playAndSave();
+        EXPECT_EQ(P::GetInt("ls_9"), 1) << "play goes on in memory";
+        EXPECT_FALSE(StandaloneDataHelper::SaveLocalData());
+        EXPECT_EQ(std::filesystem::status(saveFile()).type(), before) << "the save is kept as it is";
+        if (sizeBefore) EXPECT_EQ(std::filesystem::file_size(saveFile()), sizeBefore);
+        EXPECT_TRUE(log.contains(LogKind::Warning, saveFile().string())) << "the log names the file";
+        EXPECT_TRUE(log.contains(LogKind::Warning, c.reason)) << "and the reason";
+        ASSERT_EQ(told.size(), 1u) << "the player is told once";
+        EXPECT_NE(told[0].find(saveFile().string()), std::string::npos);
+        EXPECT_NE(told[0].find("will not be saved"), std::string::npos);
+        EXPECT_TRUE(SaveStatus::SavingDisabled());
+        std::filesystem::permissions(saveFile(), std::filesystem::perms::owner_all, std::filesystem::perm_options::add);
+    }
+}
+
+TEST_F(SaveSafetyTest, FailedSaveIsToldOnceUntilASaveSucceeds) {
+    StandaloneHelper::Update();
+    const std::filesystem::path data = dir / "data";
+    std::filesystem::rename(data, dir / "away");
+    writeFile(data, Bytes{1});  // a file where the directory should be, after the start
+    playAndSave();
+    playAndSave();
+    ASSERT_EQ(told.size(), 1u) << "two failed saves, one message";
+    EXPECT_NE(told[0].find("Progress could not be saved"), std::string::npos);
+    EXPECT_EQ(SaveStatus::Current(), told[0]) << "still showing";
+    EXPECT_FALSE(SaveStatus::SavingDisabled()) << "the next save tries again";
+
+    std::filesystem::remove(data);
+    std::filesystem::rename(dir / "away", data);
+    playAndSave();
+    EXPECT_EQ(SaveStatus::Current(), "") << "saved again: the message goes";
+    EXPECT_EQ(readFile(saveFile()), P::GetBinary());
+}
+
+TEST_F(SaveSafetyTest, SecondGameOnOneDataDirectoryIsToldItCannotSave) {
+    writeSave(someProgress());
+    FileLock otherGame;
+    std::string problem;
+    ASSERT_TRUE(otherGame.acquire(saveFile().string() + ".lock", problem)) << problem;
+    StandaloneHelper::Update();
+    EXPECT_EQ(P::GetInt("ls_5"), 3) << "this game still shows the progress";
+    playAndSave();
+    EXPECT_EQ(readFile(saveFile()), someProgress().encode()) << "only the first game writes";
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_NE(told[0].find("another Pellimore is using"), std::string::npos) << told[0];
+    EXPECT_TRUE(SaveStatus::SavingDisabled());
+}
+
+TEST_F(SaveSafetyTest, TemporaryFilesAreNeverPlantedOnesAndStaleOnesAreRemoved) {
+    std::filesystem::create_directories(dir / "data");
+    const std::filesystem::path victim = dir / "victim";
+    writeFile(victim, Bytes{7, 7, 7});
+    // Names a writer with one fixed temporary name would follow.
+    std::filesystem::create_symlink(victim, saveFile().string() + ".tmp");
+    std::filesystem::create_symlink(victim, saveFile().string() + ".tmp.XXXXXX");
+    writeFile(saveFile().string() + ".tmp.abc123", Bytes{1, 2});  // left by a killed writer
+    StandaloneHelper::Update();
+    EXPECT_FALSE(std::filesystem::exists(saveFile().string() + ".tmp.abc123")) << "stale file removed at load";
+    playAndSave();
+    EXPECT_EQ(readFile(victim), (Bytes{7, 7, 7})) << "no link was followed";
+    EXPECT_EQ(readFile(saveFile()), P::GetBinary());
+    EXPECT_TRUE(std::filesystem::is_symlink(saveFile().string() + ".tmp"));
+}
+
+TEST_F(SaveSafetyTest, EveryDamagedSaveKeepsACopyOfItsOwn) {
+    Bytes damaged = someProgress().encode();
+    damaged.resize(damaged.size() - 3);
+    for (int run = 0; run < 2; ++run) {
+        StandaloneDataHelper::ResetForTests();
+        StandaloneHelper::OnGameStart();
+        std::filesystem::create_directories(dir / "data");
+        damaged.back() = static_cast<std::uint8_t>(run);  // two different damaged saves, in one second
+        writeFile(saveFile(), damaged);
+        StandaloneHelper::Update();
+        playAndSave();
+    }
+    std::vector<Bytes> copies;
+    for (const auto& e : std::filesystem::directory_iterator(dir / "data"))
+        if (e.path().filename().string().rfind("PellimoreSave.local.damaged-", 0) == 0) copies.push_back(readFile(e.path()));
+    ASSERT_EQ(copies.size(), 2u) << "the second copy does not replace the first";
+    EXPECT_NE(copies[0], copies[1]);
 }
 
 }  // namespace

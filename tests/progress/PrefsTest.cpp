@@ -45,7 +45,8 @@ TEST_F(PrefsTest, AtomicWriteReplacesWholeFiles) {
     AtomicFile::Write(file, {1, 2, 3});
     AtomicFile::Write(file, {4});
     EXPECT_EQ(*AtomicFile::Read(file), (std::vector<std::uint8_t>{4}));
-    EXPECT_FALSE(std::filesystem::exists(AtomicFile::TemporaryPathFor(file)));
+    for (const auto& entry : std::filesystem::directory_iterator(dir))
+        EXPECT_NE(entry.path().filename().string().rfind("f.bin.tmp.", 0), 0u) << "left behind: " << entry.path();
     EXPECT_THROW(AtomicFile::Write((dir / "no" / "such" / "dir").string(), {1}), std::system_error);
     EXPECT_THROW(AtomicFile::Read(file, 0), std::length_error);
 }

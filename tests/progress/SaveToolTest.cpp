@@ -60,6 +60,20 @@ TEST_F(SaveToolTest, BuildWritesTheExactSnapshotAndRoundTrips) {
     EXPECT_EQ(readFile(dir / "again.local"), readFile(dir / "game.local")) << "dump then build gives the same bytes";
 }
 
+TEST_F(SaveToolTest, BuildNeverFollowsAPlantedLinkNorWritesAnUnreadableSave) {
+    writeText("in.json", R"({"times":{"first_time":1},"strings":{},"ints":{"first_time":1},"floats":{}})");
+    writeFile(dir / "victim", Bytes{7});
+    std::filesystem::create_symlink(dir / "victim", dir / "out.local.tmp");
+    ASSERT_EQ(run({"build", path("in.json"), path("out.local")}), 0) << err.str();
+    EXPECT_EQ(readFile(dir / "victim"), Bytes{7});
+    EXPECT_EQ(readFile(dir / "out.local"), FIRST_TIME_SNAPSHOT);
+
+    // 43 bytes against a 42-byte reader: refused, nothing written.
+    EXPECT_EQ(SaveTool::Build(path("in.json"), path("big.local"), out, err, FIRST_TIME_SNAPSHOT.size() - 1), 2);
+    EXPECT_NE(err.str().find("the game reads at most 42 bytes"), std::string::npos) << err.str();
+    EXPECT_FALSE(std::filesystem::exists(dir / "big.local"));
+}
+
 TEST_F(SaveToolTest, TruncatedFilePrintsWhatWasReadThenTheError) {
     Bytes cut(FIRST_TIME_SNAPSHOT.begin(), FIRST_TIME_SNAPSHOT.begin() + 30);
     writeFile(dir / "cut.local", cut);

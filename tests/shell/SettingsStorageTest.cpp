@@ -1,8 +1,7 @@
 // The settings as stored and applied: every setter writes its key and saves
 // at once (recording and quality too), sound and music reach the mixer, a
-// damaged resolution falls back to the window's size, the language is stored
-// and fanned out, and a network import leaves this device's screen and
-// language alone.
+// damaged resolution falls back to the window's size, and a network import
+// leaves this device's screen and language alone.
 #include <gtest/gtest.h>
 
 #include "ShellFixture.h"
@@ -121,16 +120,6 @@ TEST_F(SettingsStorage, ResolutionIsStoredAsWidthXHeightAndADamagedValueFallsBac
     const std::string before = PlayerPrefsWrapper::GetString("s_resolution", "");
     SettingsWindow::SetResolution(0, 720);  // refused, nothing stored
     EXPECT_EQ(PlayerPrefsWrapper::GetString("s_resolution", ""), before);
-}
-
-TEST_F(SettingsStorage, ChangingLanguageStoresItSavesAndFansOutEvenWhenUnchanged) {
-    std::vector<std::string> heard;
-    EventListeners::receivers().SettingsWindow_OnLanguageChanged = [&](const std::string& l) { heard.push_back(l); };
-    SettingsWindow::ChangeLanguage("Japanese");
-    SettingsWindow::ChangeLanguage("Japanese");
-    EXPECT_EQ(SettingsWindow::GetLanguage(), "Japanese");
-    EXPECT_EQ(heard, (std::vector<std::string>{"Japanese", "Japanese"}));
-    EXPECT_EQ(saves, 2);
 }
 
 TEST_F(SettingsStorage, ANetworkImportKeepsThisDevicesScreenAndLanguageButALocalImportTakesThem) {

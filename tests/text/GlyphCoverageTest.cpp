@@ -9,6 +9,11 @@
 #ifdef PELLIMORE_HAVE_HELPER
 #include "progress/Helper.h"
 #endif
+#ifdef PELLIMORE_HAVE_I18N
+#include <regex>
+
+#include "platform/i18n/LocalizationManager.h"
+#endif
 
 namespace {
 
@@ -73,6 +78,30 @@ TEST_F(Fonts, TheGamesLanguageTableIsFullyCovered) {
     ASSERT_EQ(Helper::Languages().size(), 21u);
     for (const auto& [code, name] : Helper::Languages()) ExpectCovered(*engine, code, name);
 }
+#endif
+
+#ifdef PELLIMORE_HAVE_I18N
+TEST_F(Fonts, EveryTranslatedTermRendersWithoutMissingGlyphs) {
+    LocalizationManager::Clear();
+    ASSERT_EQ(LocalizationManager::LoadLanguages(std::string(PELLIMORE_ASSETS_DIR) + "/i18n"), 21);
+    // Placeholders become what the screens put there (digits, "2-14"), so
+    // mixed runs such as Thai followed by digits are shaped as shown.
+    static const std::regex placeholder(R"(\{[A-Z0-9_]+\})");
+    int strings = 0;
+    for (const LocalizationManager::Language& lang : LocalizationManager::Languages()) {
+        for (const auto& [term, translation] : lang.terms) {
+            const std::string shown = std::regex_replace(translation, placeholder, "2-14");
+            ExpectCovered(*engine, lang.code, shown);
+            TextLayout layout = engine->layoutString(shown, 24.0f, Color::white(), lang.code, false);
+            EXPECT_EQ(layout.missingGlyphs, 0) << lang.code << " " << term << ": " << shown;
+            EXPECT_GT(layout.size.x, 0.0f) << lang.code << " " << term;
+            ++strings;
+        }
+    }
+    EXPECT_GE(strings, 21 * 66);
+    LocalizationManager::Clear();
+}
+
 #endif
 
 TEST_F(Fonts, EveryLanguageNameHasAllItsGlyphsInTheChosenFonts) {

@@ -152,7 +152,7 @@ TEST_F(LevelWindows, CompletedWindowStoresTheRunIgnoresEscAndGoesOnToTheNextLeve
     EXPECT_EQ(selected(), &w->btnNext->gameObject());
 
     w->btnNext->press();
-    frames(FRAMES_PER_SECOND / 2);
+    frames(FRAMES_PER_SECOND);  // the window closes, then the block transition covers for 0.55 s
     ASSERT_EQ(SceneManager::GetActiveScene()->name(), "1-2");
     EXPECT_EQ(LevelController::AttemptCount, 1);
     frames(FRAMES_PER_SECOND);

@@ -25,6 +25,7 @@
 #include "platform/widgets/EventSystem.h"
 #include "platform/widgets/StarShape.h"
 #include "platform/widgets/Text.h"
+#include "progress/Helper.h"
 #include "progress/PlayerPrefsWrapper.h"
 #include "progress/SceneController.h"
 #include "progress/TextResources.h"
@@ -198,6 +199,19 @@ TEST_P(Menu, PlaysALevelFromTheLevelSelectAndComesBackToItsStarsThenSwitchesLang
     EXPECT_EQ(UiKit::buttonLabel(settings->btnLanguage.get())->text.substr(UiKit::buttonLabel(settings->btnLanguage.get())->text.size() - 9),
               "日本語");
     EXPECT_EQ(selected(), &settings->btnLanguage->gameObject());  // back on the row that opened it
+    EXPECT_EQ(UiKit::buttonLabel(settings->btnClose.get())->text, "閉じる");  // re-labelled at once
+
+    // Out of the settings and into the level select: its labels speak Japanese too.
+    tap("back", FRAMES_PER_SECOND);
+    EXPECT_FALSE(settings->isOpen());
+    EXPECT_EQ(UiKit::buttonLabel(MenuController::Instance->btnPlay.get())->text, Helper::Translate("Play"));
+    EXPECT_NE(Helper::Translate("Play"), "Play");
+    tap("up");
+    tap("ok", FRAMES_PER_SECOND);
+    ASSERT_TRUE(levelSelect()->isOpen());
+    EXPECT_EQ(UiKit::buttonLabel(levelSelect()->btnPlay.get())->text, Helper::Translate("Play"));
+    EXPECT_EQ(levelSelect()->txtBottomText->text.find("Levels"), std::string::npos);
+    EXPECT_EQ(levelSelect()->txtTitle->text.find("World"), std::string::npos);
 }
 
 INSTANTIATE_TEST_SUITE_P(KeyboardAndPad, Menu, ::testing::Values(false, true),

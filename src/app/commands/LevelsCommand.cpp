@@ -4,6 +4,7 @@
 // replay does not complete its level. A catalogued level without a map is
 // listed as missing (a warning until every map exists).
 #include <cstdio>
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -12,10 +13,14 @@
 
 #include "app/CommandRegistry.h"
 #include "app/HeadlessLevels.h"
+#include "app/LevelClassList.h"
 #include "app/LevelSizeCheck.h"
 #include "level/LevelSetup.h"
+#include "levelfiles/LevelClasses.h"
+#include "levelfiles/LevelFile.h"
 #include "levelfiles/ReplayFile.h"
 #include "platform/core/Log.h"
+#include "platform/prefs/DataDirectory.h"
 
 namespace {
 
@@ -42,6 +47,79 @@ std::string missingRanges(const std::vector<LevelScenes::CatalogueEntry>& catalo
         i = j + 1;
     }
     return out;
+}
+
+/// What a replay must end in: its expect line, or a completion.
+std::string expectedEnding(const ReplayFile& r) {
+    if (r.expectOutcome.empty()) return "completed";
+    return r.expectCause.empty() ? r.expectOutcome : r.expectOutcome + " " + r.expectCause;
+}
+
+/// The object test levels (assets/levels/test/NAME.tmx, not catalogued): every
+/// NAME.*.replay beside a map is played on a fresh program and must end as its
+/// expect line says. Returns the failures; rows get one line per replay.
+int checkTestLevels(const HeadlessLevels::Storage& storage, const std::vector<LevelScenes::CatalogueEntry>& catalogue,
+                    std::vector<Row>& rows) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::path(LevelScenes::levelsDirectory()) / "test";
+    std::error_code ec;
+    if (!fs::is_directory(dir, ec)) return 0;
+    std::vector<fs::path> maps, replays;
+    for (const fs::directory_entry& e : fs::directory_iterator(dir, ec)) {
+        if (e.path().extension() == ".tmx") maps.push_back(e.path());
+        if (e.path().extension() == ".replay") replays.push_back(e.path());
+    }
+    std::sort(maps.begin(), maps.end());
+    std::sort(replays.begin(), replays.end());
+    int failures = 0;
+    for (const fs::path& map : maps) {
+        const std::string name = map.stem().string();
+        LevelFileResult file = loadLevelFile(map.string());
+        int played = 0;
+        for (const fs::path& rp : replays) {
+            const std::string stem = rp.stem().string();
+            if (stem.rfind(name + ".", 0) != 0) continue;
+            ++played;
+            Row row;
+            row.level = "test/" + stem;
+            std::string error;
+            ReplayParseResult replay = parseReplayFile(rp.string());
+            if (!file.level) {
+                row.outcome = "refused";
+                row.note = file.error->text();
+            } else if (!replay.replay) {
+                row.outcome = "bad replay";
+                row.note = replay.error->text();
+            } else if (!HeadlessLevels::prepare(storage, catalogue, error)) {
+                row.outcome = "error";
+                row.note = error;
+            } else {
+                const std::string scene = HeadlessLevels::addLevelFileScene(*file.level);
+                std::optional<LevelRunner::Result> r = HeadlessLevels::play(scene, *replay.replay, error);
+                if (!r) {
+                    row.outcome = "not loaded";
+                    row.note = error;
+                } else {
+                    row.outcome = r->outcome;
+                    row.time = HeadlessLevels::timeText(r->time);
+                    const std::string got = r->outcome == "died" ? "died " + r->cause : r->outcome;
+                    const std::string want = expectedEnding(*replay.replay);
+                    if (got == want) {
+                        rows.push_back(row);
+                        continue;
+                    }
+                    row.note = "expected " + want + ", got " + got;
+                }
+            }
+            ++failures;
+            rows.push_back(row);
+        }
+        if (played == 0) {
+            rows.push_back({"test/" + name, "no replay", "", "", "a test level needs " + name + ".NAME.replay files"});
+            ++failures;
+        }
+    }
+    return failures;
 }
 
 int check(const HeadlessLevels::Storage& storage) {
@@ -113,6 +191,9 @@ int check(const HeadlessLevels::Storage& storage) {
         rows.push_back(row);
     }
 
+    const int testFailures = checkTestLevels(storage, *catalogue, rows);
+    failures += testFailures;
+
     std::printf("%-7s %-11s %-10s %-5s %s\n", "level", "outcome", "time", "stars", "note");
     for (const Row& row : rows)
         std::printf("%-7s %-11s %-10s %-5s %s\n", row.level.c_str(), row.outcome.c_str(),
@@ -127,14 +208,25 @@ int check(const HeadlessLevels::Storage& storage) {
 }
 
 int runLevelsCommand(const std::vector<std::string>& args) {
+    if (!args.empty() && args[0] == "classes" && args.size() == 1) {
+        // The designers' tables, exactly as assets/levels/README.md must hold them.
+        LevelClassList::install();
+        std::fputs(levelClassTables().c_str(), stdout);
+        return 0;
+    }
     if (args.empty() || args[0] != "check") {
-        std::fprintf(stderr, "usage: pellimore levels check [--data-dir DIR]\n");
+        std::fprintf(stderr, "usage: pellimore levels check [--data-dir DIR]\n       pellimore levels classes\n");
         return EXIT_BAD_ARGUMENTS;
     }
     HeadlessLevels::Storage storage;
     for (size_t i = 1; i < args.size(); ++i) {
         if (args[i] == "--data-dir" && i + 1 < args.size()) {
             storage.dataDir = args[++i];
+            std::string problem;
+            if (!DataDirectory::CheckArgument(*storage.dataDir, problem)) {
+                std::fprintf(stderr, "pellimore levels check: %s\n", problem.c_str());
+                return EXIT_BAD_ARGUMENTS;
+            }
         } else {
             std::fprintf(stderr, "pellimore levels check: unknown argument \"%s\"\n", args[i].c_str());
             return EXIT_BAD_ARGUMENTS;
@@ -145,5 +237,5 @@ int runLevelsCommand(const std::vector<std::string>& args) {
 
 }  // namespace
 
-static CommandRegistrar reg("levels", "levels check: load every level and play its reference replay",
+static CommandRegistrar reg("levels", "levels check: load every level and play its reference replay; levels classes: the map classes",
                             &runLevelsCommand);

@@ -19,6 +19,7 @@
 #include "app/DesktopStartup.h"
 #include "app/LevelLaunch.h"
 #include "app/ReplayRecorder.h"
+#include "app/SplashScene.h"
 #include "app/PlayableTestLevel.h"
 #include "app/demo/DemoScene.h"
 #include "levelfiles/ReplayFile.h"
@@ -30,6 +31,7 @@
 #include "platform/sdl/SdlWindow.h"
 #include "progress/Helper.h"
 #include "ui/ConfirmWindow.h"
+#include "ui/MenuController.h"
 #include "ui/UiTerms.h"
 
 namespace {
@@ -51,6 +53,7 @@ struct PlayOptions {
     int width = 1280;
     int height = 720;
     std::string dataDir;
+    bool dataDirGiven = false;
     std::string level;   ///< --level W-L: open this level
     std::string record;  ///< --record FILE: write each attempt as a replay
     std::string replay;  ///< --replay FILE: play a recorded attempt (with --screenshot)
@@ -99,8 +102,10 @@ bool parse(const std::vector<std::string>& args, PlayOptions& o) {
             }
         } else if (a == "--data-dir") {
             if (!value(o.dataDir)) return false;
+            o.dataDirGiven = true;
         } else if (a.starts_with("--data-dir=")) {
             o.dataDir = a.substr(11);
+            o.dataDirGiven = true;
         } else if (a == "--level") {
             if (!value(o.level)) return false;
         } else if (a == "--record") {
@@ -135,6 +140,11 @@ bool parse(const std::vector<std::string>& args, PlayOptions& o) {
     }
     if (!o.replay.empty() && (o.level.empty() || o.screenshot.empty())) {
         std::fprintf(stderr, "pellimore: --replay FILE goes with --level W-L and --screenshot FILE --frames N\n");
+        return false;
+    }
+    std::string problem;
+    if (o.dataDirGiven && !DataDirectory::CheckArgument(o.dataDir, problem)) {
+        std::fprintf(stderr, "pellimore: %s\n", problem.c_str());
         return false;
     }
     if (o.cloudDir && !o.cloudDir->empty() && !o.screenshot.empty() && o.dataDir.empty()) {
@@ -211,11 +221,13 @@ int runPlayCommand(const std::vector<std::string>& args) {
         SceneManager::LoadScene(PlayableTestLevel::Register());
     } else {
         std::string error;
-        if (!LevelLaunch::openMainMenu(error)) {
+        if (!LevelLaunch::addMenuAndLevels(error)) {
             std::fprintf(stderr, "pellimore: %s\n", error.c_str());
             DesktopStartup::end();
             return EXIT_BAD_ARGUMENTS;
         }
+        // The title screen fades in and loads the main menu behind it.
+        SceneManager::LoadScene(SplashScene::Register(MenuController::SCENE_NAME));
     }
 
     if (!screenshot) {

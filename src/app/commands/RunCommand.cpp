@@ -7,15 +7,18 @@
 
 #include "app/CommandRegistry.h"
 #include "app/HeadlessLevels.h"
+#include "app/LevelClassList.h"
 #include "levelfiles/LevelFile.h"
 #include "levelfiles/ReplayFile.h"
 #include "platform/core/Log.h"
+#include "platform/prefs/DataDirectory.h"
 #include "progress/Helper.h"
 #include "progress/SceneController.h"
 
 namespace {
 
 constexpr int EXIT_BAD_ARGUMENTS = 2;
+constexpr int EXIT_NOT_SAVED = 1;
 
 int usage(const std::string& problem) {
     std::fprintf(stderr, "pellimore run: %s\n", problem.c_str());
@@ -54,6 +57,8 @@ int runRunCommand(const std::vector<std::string>& args) {
         else return usage("unknown argument \"" + a + "\"");
         if (!ok) return usage(a + " needs a value");
     }
+    std::string problem;
+    if (storage.dataDir && !DataDirectory::CheckArgument(*storage.dataDir, problem)) return usage(problem);
     if (levelName.has_value() == levelFile.has_value()) return usage("give exactly one of --level and --level-file");
     if (!replayFile) return usage("--replay FILE is required");
     if (storage.cloudDir && !storage.dataDir) return usage("--cloud-dir goes with --data-dir (a run without one keeps nothing)");
@@ -97,6 +102,7 @@ int runRunCommand(const std::vector<std::string>& args) {
         sceneName = LevelScenes::sceneName(world, level);
         catalogued = true;
     } else {
+        LevelClassList::install();
         LevelFileResult file = loadLevelFile(*levelFile);
         if (!file.level) {
             std::fprintf(stderr, "pellimore run: %s\n", file.error->text().c_str());
@@ -112,8 +118,13 @@ int runRunCommand(const std::vector<std::string>& args) {
         return 1;
     }
     if (catalogued) HeadlessLevels::record(*result);
-    HeadlessLevels::finish(storage);
+    const bool saved = HeadlessLevels::finish(storage, error);
     std::printf("%s\n", HeadlessLevels::toJson(*result, catalogued).c_str());
+    if (!saved) {
+        std::fflush(stdout);
+        std::fprintf(stderr, "pellimore run: progress was not saved: %s\n", error.c_str());
+        return EXIT_NOT_SAVED;
+    }
     return 0;
 }
 

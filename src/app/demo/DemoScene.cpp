@@ -20,6 +20,7 @@
 #include "platform/widgets/Image.h"
 #include "platform/widgets/RectTransform.h"
 #include "platform/widgets/Text.h"
+#include "platform/i18n/LocalizationManager.h"
 
 namespace {
 // Colours of the demo (linear 0..1).
@@ -130,6 +131,39 @@ Text* makeLabel(GameObject* parent, const std::string& s, Vector2 topLeft, Vecto
     return text;
 }
 
+/// The longest of the game's terms in the current language, wrapped in a
+/// window-sized box: a quick look at how translations fit and render.
+void buildTermsPanel(GameObject* canvasObj) {
+    if (LocalizationManager::Languages().empty()) return;
+    const std::string code = LocalizationManager::CurrentLanguageCode();
+    GameObject* panel = GameObject::Create("Terms");
+    panel->transform().setParent(&canvasObj->transform(), false);
+    auto* image = panel->addComponent<Image>();
+    image->color = PANEL;
+    image->raycastTarget = false;
+    panel->getComponent<RectTransform>()->placeFromTopLeft({24, 96}, {600, 380});
+    const std::pair<const char*, std::vector<std::pair<std::string, std::string>>> shown[] = {
+        {"World Completed", {{"{P0}", "2-14"}}},
+        {"Unlock Bottom Text 1", {{"{THIS_WORLD_NO}", "2"}, {"{PREVIOUS_LEVEL}", "40"}, {"{PREVIOUS_WORLD}", "1"}}},
+        {"Unlock Bottom Text 2", {{"{UNLOCKED_COUNT}", "12"}, {"{TOTAL}", "55"}}},
+        {"Tap To Restart", {}},
+        {"Press Any Key", {}},
+        {"Complete Previous to Unlock With Star", {}},
+        {"Left Handed Support Text", {}},
+        {"Jump key wall-jumps", {}},
+    };
+    std::string body = LocalizationManager::CurrentLanguage() + " (" + code + ")";
+    for (const auto& [term, params] : shown) {
+        std::string text = LocalizationManager::GetTranslation(term);
+        for (const auto& [from, to] : params)
+            for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+                text.replace(at, from.size(), to);
+        body += "\n" + text;
+    }
+    Text* t = makeLabel(panel, body, {12, 10}, {576, 360}, 20, Color::white(), code);
+    t->horizontalOverflow = HorizontalWrapMode::Wrap;
+}
+
 void buildInterface() {
     GameObject* es = GameObject::Create("EventSystem");
     es->addComponent<EventSystem>();
@@ -181,6 +215,7 @@ void buildInterface() {
 
     makeLabel(canvasObj, "Arrows / stick / drag: move   Space / A: jump", {250, 38}, {700, 30}, 20,
               {0.8f, 0.85f, 1.0f, 1.0f}, "en");
+    buildTermsPanel(canvasObj);
 }
 }  // namespace
 

@@ -63,21 +63,26 @@ void FrameLoop::runStarts() {
     if (st.needsStart.empty()) return;
     std::vector<ComponentEntry> waiting = std::move(st.needsStart);
     st.needsStart.clear();
-    std::stable_sort(waiting.begin(), waiting.end());
-    std::vector<ComponentEntry> stillWaiting;
-    for (const ComponentEntry& e : waiting) {
+    // Components on inactive objects (pooled projectiles) wait here pass after
+    // pass, already in order: sort only when new ones broke it.
+    if (!std::is_sorted(waiting.begin(), waiting.end())) std::stable_sort(waiting.begin(), waiting.end());
+    // Those still waiting stay in place (no new list per pass).
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < waiting.size(); ++i) {
+        const ComponentEntry e = waiting[i];
         Component* c = e.component;
         if (c->isDestroyed() || c->started_) continue;
         if (!runnable(c, c->gameObject_)) {
-            stillWaiting.push_back(e);
+            waiting[kept++] = e;
             continue;
         }
         c->started_ = true;
         c->start();
     }
+    waiting.resize(kept);
     // Components made during these starts were queued meanwhile; keep both.
-    stillWaiting.insert(stillWaiting.end(), st.needsStart.begin(), st.needsStart.end());
-    st.needsStart = std::move(stillWaiting);
+    waiting.insert(waiting.end(), st.needsStart.begin(), st.needsStart.end());
+    st.needsStart = std::move(waiting);
 }
 
 void FrameLoop::runPass(Pass pass) {

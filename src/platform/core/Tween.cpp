@@ -584,11 +584,13 @@ int Tweens::Kill(const void* target, bool complete) {
     return count;
 }
 
-int Tweens::KillAll(bool complete) {
+int Tweens::KillAll(bool complete) { return KillAllExcept(nullptr, complete); }
+
+int Tweens::KillAllExcept(const void* keptTarget, bool complete) {
     auto list = allTweens();
     int count = 0;
     for (auto& s : list) {
-        if (!s->active() || s->inSequence) continue;
+        if (!s->active() || s->inSequence || (keptTarget && s->target == keptTarget)) continue;
         if (complete) s->finish();
         s->killed = true;
         ++count;

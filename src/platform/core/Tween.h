@@ -33,6 +33,21 @@ enum class Ease {
     InBounce, OutBounce, InOutBounce,
 };
 
+/// Member names in value order, as level maps write them.
+inline constexpr const char* EASE_NAMES[] = {
+    "Linear",
+    "InSine", "OutSine", "InOutSine",
+    "InQuad", "OutQuad", "InOutQuad",
+    "InCubic", "OutCubic", "InOutCubic",
+    "InQuart", "OutQuart", "InOutQuart",
+    "InQuint", "OutQuint", "InOutQuint",
+    "InExpo", "OutExpo", "InOutExpo",
+    "InCirc", "OutCirc", "InOutCirc",
+    "InBack", "OutBack", "InOutBack",
+    "InElastic", "OutElastic", "InOutElastic",
+    "InBounce", "OutBounce", "InOutBounce",
+};
+
 /// Eased value of t in [0, 1] (Back/Elastic overshoot outside [0, 1]).
 float Evaluate(Ease ease, float t);
 
@@ -122,6 +137,8 @@ public:
     /// Kills every tween whose target is target. complete = true jumps to the end first.
     static int Kill(const void* target, bool complete = false);
     static int KillAll(bool complete = false);
+    /// Kills every tween but those whose target is keptTarget (nullptr keeps none).
+    static int KillAllExcept(const void* keptTarget, bool complete = false);
     static int ActiveCount();
     static bool IsTweening(const void* target);
 

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Input.h"
+#include "platform/core/FileRead.h"
 #include "platform/core/Log.h"
 
 namespace {
@@ -96,8 +97,23 @@ bool readNames(const nlohmann::json& j, Code (*parse)(const std::string&), Code 
     return true;
 }
 
+bool parseBindingsUnchecked(const std::string& text, const std::string& source, std::map<std::string, Binding>& out,
+                            float& deadZone);
+
+/// A value of the wrong JSON type anywhere (a number where a name belongs) is
+/// a bad file like any other, never an abort.
 bool parseBindings(const std::string& text, const std::string& source, std::map<std::string, Binding>& out,
                    float& deadZone) {
+    try {
+        return parseBindingsUnchecked(text, source, out, deadZone);
+    } catch (const nlohmann::json::exception& e) {
+        Log::errorf("{}: a value has the wrong type ({})", source, e.what());
+        return false;
+    }
+}
+
+bool parseBindingsUnchecked(const std::string& text, const std::string& source, std::map<std::string, Binding>& out,
+                            float& deadZone) {
     nlohmann::json root;
     try {
         root = nlohmann::json::parse(text);
@@ -124,6 +140,10 @@ bool parseBindings(const std::string& text, const std::string& source, std::map<
             return false;
         }
         Binding b;
+        if (a.contains("type") && !a["type"].is_string()) {
+            Log::errorf("{}: {} has type {}; it must be \"axis\" or \"button\"", source, where, a["type"].dump());
+            return false;
+        }
         const std::string type = a.value("type", "button");
         if (type != "axis" && type != "button") {
             Log::errorf("{}: {} has unknown type \"{}\" (axis or button)", source, where, type);
@@ -210,15 +230,13 @@ std::vector<std::string> InputActions::actionNames() {
 }
 
 bool InputActions::loadBindings(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        Log::errorf("Input bindings file not found or unreadable: {} (using the built-in bindings)", path);
+    FileRead::Result file = FileRead::read(path, FileRead::MAX_SETTINGS_BYTES);
+    if (!file.ok()) {
+        Log::errorf("Input bindings file cannot be read: {} (using the built-in bindings)", FileRead::describe(path, file));
         useDefaultBindings();
         return false;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return loadBindingsFromString(ss.str(), path);
+    return loadBindingsFromString(file.text, path);
 }
 
 bool InputActions::loadBindingsFromString(const std::string& json, const std::string& source) {

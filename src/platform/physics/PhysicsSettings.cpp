@@ -1,11 +1,10 @@
 #include "platform/physics/PhysicsSettings.h"
 
 #include <cmath>
-#include <fstream>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/FileRead.h"
 #include "platform/core/Log.h"
 
 using nlohmann::json;
@@ -74,7 +73,8 @@ PhysicsSettings parse(const json& root) {
             s.gravity = {readNumber(value[0], "gravity"), readNumber(value[1], "gravity")};
         } else if (key == "fixedTimestep") {
             float step = readNumber(value, "fixedTimestep");
-            if (!(step > 0.0f && step <= 0.1f)) fail(fmt::format("\"fixedTimestep\" must be within (0, 0.1] s (got {})", step));
+            if (!(step >= PhysicsSettings::MIN_FIXED_TIMESTEP && step <= PhysicsSettings::MAX_FIXED_TIMESTEP))
+                fail(fmt::format("\"fixedTimestep\" must be within [1/240, 1/30] s (got {})", step));
             s.fixedTimestep = step;
         } else if (key == "velocityIterations") {
             s.velocityIterations = readInt(value, "velocityIterations", 1, 100);
@@ -150,16 +150,11 @@ std::optional<PhysicsSettings> PhysicsSettings::Parse(const std::string& text, c
 }
 
 std::optional<PhysicsSettings> PhysicsSettings::LoadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        Log::errorf("Physics settings '{}': cannot open the file", path);
+    FileRead::Result file = FileRead::read(path, FileRead::MAX_SETTINGS_BYTES);
+    if (!file.ok()) {
+        Log::errorf("Physics settings '{}': {}", path,
+                    file.status == FileRead::Status::Missing ? "the file does not exist" : file.problem);
         return std::nullopt;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) {
-        Log::errorf("Physics settings '{}': cannot read the file", path);
-        return std::nullopt;
-    }
-    return Parse(text.str(), path);
+    return Parse(file.text, path);
 }

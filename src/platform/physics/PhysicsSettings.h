@@ -11,6 +11,11 @@
 
 struct PhysicsSettings {
     static constexpr int LAYER_COUNT = 32;
+    /// The fixed step's range, seconds: shorter steps cost more frames of
+    /// physics than a frame has time for (and a tiny one hangs the game);
+    /// longer ones let a body move more than Box2D's 2 units per step at play speeds.
+    static constexpr float MIN_FIXED_TIMESTEP = 1.0f / 240.0f;
+    static constexpr float MAX_FIXED_TIMESTEP = 1.0f / 30.0f;
 
     /// Name per layer number; "" = unnamed.
     std::array<std::string, LAYER_COUNT> layerNames{};
@@ -18,7 +23,7 @@ struct PhysicsSettings {
     std::array<std::uint32_t, LAYER_COUNT> collisionMatrix{};
     /// World gravity in units/s².
     Vector2 gravity{0.0f, -9.81f};
-    /// Seconds per physics step (0 < step <= 0.1).
+    /// Seconds per physics step, within [MIN_FIXED_TIMESTEP, MAX_FIXED_TIMESTEP].
     float fixedTimestep = 1.0f / 60.0f;
     /// Box2D solver iterations per step.
     int velocityIterations = 8;

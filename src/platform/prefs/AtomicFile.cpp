@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/core/FileRead.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -54,12 +56,16 @@ void syncDirectoryOf(const std::string& path) {
 
 void AtomicFile::Write(const std::string& path, const std::vector<std::uint8_t>& bytes) {
     TempFile tmp;
-    tmp.path = TemporaryPathFor(path);
-    tmp.fd = ::open(tmp.path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // mkostemp creates the name exclusively (O_CREAT | O_EXCL): never a file or
+    // symbolic link planted there, never another writer's temporary file.
+    std::string name = TemporaryPrefixFor(path) + "XXXXXX";
+    tmp.fd = ::mkostemp(name.data(), O_CLOEXEC);
     if (tmp.fd < 0) {
         tmp.keep = true;  // nothing of ours to remove
-        fail("create", tmp.path, errno);
+        fail("create", TemporaryPrefixFor(path) + "XXXXXX", errno);
     }
+    tmp.path = name;
+    if (::fchmod(tmp.fd, 0644) != 0) fail("chmod", tmp.path, errno);
     writeAll(tmp.fd, bytes.data(), bytes.size(), tmp.path);
     if (::fsync(tmp.fd) != 0) fail("fsync", tmp.path, errno);
     if (::close(tmp.fd) != 0) {
@@ -73,30 +79,27 @@ void AtomicFile::Write(const std::string& path, const std::vector<std::uint8_t>&
 }
 
 std::optional<std::vector<std::uint8_t>> AtomicFile::Read(const std::string& path, std::uintmax_t maxBytes) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno == ENOENT) return std::nullopt;
-        fail("open", path, errno);
+    FileRead::Result r = FileRead::read(path, maxBytes);
+    if (r.status == FileRead::Status::Missing) return std::nullopt;
+    if (!r.ok()) {
+        if (r.tooLarge) throw std::length_error(path + " " + r.problem);
+        throw std::runtime_error(path + " " + r.problem);
     }
-    struct Closer { int fd; ~Closer() { ::close(fd); } } closer{fd};
-    struct stat st {};
-    if (::fstat(fd, &st) != 0) fail("stat", path, errno);
-    if (S_ISDIR(st.st_mode)) fail("read", path, EISDIR);
-    if (static_cast<std::uintmax_t>(st.st_size) > maxBytes)
-        throw std::length_error(path + " is " + std::to_string(st.st_size) + " bytes, more than a save can hold");
-    std::vector<std::uint8_t> bytes;
-    bytes.reserve(static_cast<std::size_t>(st.st_size));
-    std::uint8_t chunk[8192];
-    for (;;) {
-        ssize_t n = ::read(fd, chunk, sizeof chunk);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            fail("read", path, errno);
+    return std::vector<std::uint8_t>(r.text.begin(), r.text.end());
+}
+
+int AtomicFile::RemoveStaleTemporaries(const std::string& path) {
+    namespace fs = std::filesystem;
+    const fs::path target(path);
+    const fs::path dir = target.parent_path().empty() ? fs::path(".") : target.parent_path();
+    const std::string prefix = TemporaryPrefixFor(target.filename().string());
+    int removed = 0;
+    std::error_code ec;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() == prefix.size() + 6 && name.rfind(prefix, 0) == 0 && it->is_regular_file(ec)) {
+            if (fs::remove(it->path(), ec)) ++removed;
         }
-        if (n == 0) break;
-        bytes.insert(bytes.end(), chunk, chunk + n);
-        if (bytes.size() > maxBytes)
-            throw std::length_error(path + " grew beyond " + std::to_string(maxBytes) + " bytes while reading");
     }
-    return bytes;
+    return removed;
 }

@@ -2,7 +2,9 @@
 // Crash-safe file replacement: the new content goes to a temporary file in the
 // same directory, is flushed and synced, then renamed over the target, and the
 // directory entry is synced. A crash or power loss at any moment leaves either
-// the old or the new complete file, never a mixture.
+// the old or the new complete file, never a mixture. The temporary file has a
+// name of its own for every write, created exclusively (a file or symbolic link
+// already there is never opened), so two writers never share one.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -15,11 +17,15 @@ public:
     static void Write(const std::string& path, const std::vector<std::uint8_t>& bytes);
 
     /// The whole file, or nullopt when it does not exist. Throws
-    /// std::system_error when it exists but cannot be read, or
-    /// std::length_error when it is larger than maxBytes.
+    /// std::runtime_error (message names the file and the reason) when it
+    /// exists but cannot be read or is not a regular file, or std::length_error
+    /// when it is larger than maxBytes.
     static std::optional<std::vector<std::uint8_t>> Read(const std::string& path,
                                                          std::uintmax_t maxBytes = 64u << 20);
 
-    /// Name of the temporary file used while replacing path.
-    static std::string TemporaryPathFor(const std::string& path) { return path + ".tmp"; }
+    /// Temporary files of path are named this prefix and six random characters.
+    static std::string TemporaryPrefixFor(const std::string& path) { return path + ".tmp."; }
+    /// Removes temporary files of path left by a writer that was killed (call
+    /// only while no other writer of path can be running). Returns how many.
+    static int RemoveStaleTemporaries(const std::string& path);
 };

@@ -48,3 +48,11 @@ std::optional<std::string> DataDirectory::FromArguments(const std::vector<std::s
     }
     return found;
 }
+
+bool DataDirectory::CheckArgument(const std::string& value, std::string& problem) {
+    if (value.find_first_not_of(" \t\r\n") == std::string::npos) {
+        problem = "--data-dir needs a directory, got \"" + value + "\"";
+        return false;
+    }
+    return true;
+}

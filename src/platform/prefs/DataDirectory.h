@@ -18,6 +18,11 @@ public:
     /// $HOME/.local/share/pellimore (HOME from the password database when unset).
     static std::string Default();
 
+    /// Whether a --data-dir value names a directory: false (problem set) for an
+    /// empty or blank value, which would otherwise fall back to the player's
+    /// real data directory.
+    static bool CheckArgument(const std::string& value, std::string& problem);
+
     /// The value of "--data-dir DIR" or "--data-dir=DIR" in args, if any.
     /// A "--data-dir" with nothing after it gives an empty string.
     static std::optional<std::string> FromArguments(const std::vector<std::string>& args);

@@ -1,0 +1,226 @@
+// `pellimore soak --minutes N --seed S [--data-dir DIR]`: plays the shipped
+// levels headless for N minutes of wall-clock time with random but plausible
+// input (runs left and right, pauses, jumps of every length), one attempt after
+// another from a fresh program that loads and saves a real save file, as a
+// player quitting and restarting would. Every frame the player's position and
+// velocity must be finite; after every attempt the save must decode whole and
+// its attempt count must have grown. Prints one JSON line with what was played
+// and the memory (resident set) growth after the first attempt; exits 1 at the
+// first broken check, naming it.
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "app/CommandRegistry.h"
+#include "app/HeadlessLevels.h"
+#include "level/LevelRunner.h"
+#include "level/PlayerController.h"
+#include "platform/core/Log.h"
+#include "platform/physics/Rigidbody2D.h"
+#include "platform/prefs/AtomicFile.h"
+#include "platform/prefs/DataDirectory.h"
+#include "progress/SaveSnapshot.h"
+#include "progress/StandaloneDataHelper.h"
+
+namespace {
+
+constexpr int EXIT_BROKEN = 1;
+constexpr int EXIT_BAD_ARGUMENTS = 2;
+/// The longest attempt before the soak moves on: 20 s of play at 60 frames per second.
+constexpr int MAX_ATTEMPT_FRAMES = 20 * 60;
+/// Input runs last 2 to 45 frames (1/30 s to 3/4 s), as a player's presses do.
+constexpr int MIN_RUN_FRAMES = 2;
+constexpr int MAX_RUN_FRAMES = 45;
+/// Share of input runs that hold jump, and of those that stand still.
+constexpr double JUMP_SHARE = 0.35;
+constexpr double STILL_SHARE = 0.1;
+/// Most runs go right, toward the end point, but not all.
+constexpr double RIGHT_SHARE = 0.7;
+constexpr long long SECONDS_PER_MINUTE = 60;
+
+long long residentKiB() {
+    std::ifstream status("/proc/self/status");
+    std::string word;
+    while (status >> word)
+        if (word == "VmRSS:") {
+            long long kib = 0;
+            status >> kib;
+            return kib;
+        }
+    return 0;
+}
+
+bool parseNumber(const std::string& text, long long& out) {
+    char* end = nullptr;
+    out = std::strtoll(text.c_str(), &end, 10);
+    return !text.empty() && *end == '\0';
+}
+
+struct Totals {
+    long long attempts = 0, frames = 0, completed = 0, died = 0;
+};
+
+/// The save's stored attempt count, or a message when it does not decode whole.
+bool readSave(const std::string& path, int& attempts, std::string& problem) {
+    try {
+        auto bytes = AtomicFile::Read(path, StandaloneDataHelper::MAX_SAVE_BYTES);
+        if (!bytes) {
+            problem = path + " does not exist after a save";
+            return false;
+        }
+        SaveSnapshot s;
+        SaveSnapshotReadResult r = SaveSnapshotReader::Read(*bytes, s);
+        if (!r.complete) {
+            problem = path + " does not decode: " + r.error + " (" + r.where + ")";
+            return false;
+        }
+        attempts = 0;
+        for (const auto& [key, value] : s.ints)
+            if (key == "TotalAttempts") attempts = value;
+        return true;
+    } catch (const std::exception& e) {
+        problem = e.what();
+        return false;
+    }
+}
+
+/// One attempt at a level with random input; false with the broken check in problem.
+bool playAttempt(const std::string& scene, std::mt19937& random, Totals& totals, std::string& problem) {
+    LevelRunner runner(scene);
+    if (!runner.load(problem)) return false;
+    std::uniform_int_distribution<int> runLength(MIN_RUN_FRAMES, MAX_RUN_FRAMES);
+    std::uniform_real_distribution<double> chance(0.0, 1.0);
+    int frame = 0;
+    while (frame < MAX_ATTEMPT_FRAMES && !LevelRunner::finished()) {
+        ScriptedFrame input;
+        const double direction = chance(random);
+        input.horizontal = direction < STILL_SHARE ? 0.0f : chance(random) < RIGHT_SHARE ? 1.0f : -1.0f;
+        input.jump = chance(random) < JUMP_SHARE;
+        for (int n = runLength(random); n > 0 && frame < MAX_ATTEMPT_FRAMES && !LevelRunner::finished(); --n, ++frame) {
+            runner.step(input);
+            ++totals.frames;
+            const PlayerController* p = PlayerController::Instance;
+            if (!p) continue;
+            const Vector3 at = p->transform().position();
+            const Vector2 v = p->rigid ? p->rigid->velocity() : Vector2{};
+            if (!std::isfinite(at.x) || !std::isfinite(at.y) || !std::isfinite(v.x) || !std::isfinite(v.y)) {
+                problem = fmt::format("{} frame {}: the player is at ({}, {}) moving ({}, {})", scene, frame, at.x, at.y,
+                                      v.x, v.y);
+                return false;
+            }
+        }
+    }
+    totals.completed += PlayerController::EndPointReached ? 1 : 0;
+    totals.died += PlayerController::IsDead ? 1 : 0;
+    return true;
+}
+
+int soak(long long minutes, unsigned seed, std::string dataDir) {
+    Log::setSink([](LogKind kind, const std::string& line) {
+        if (kind != LogKind::Message) std::fprintf(stderr, "%s\n", line.c_str());
+    });
+    namespace fs = std::filesystem;
+    bool ownDir = false;
+    if (dataDir.empty()) {
+        std::string name = (fs::temp_directory_path() / "pellimore-soak-XXXXXX").string();
+        if (!::mkdtemp(name.data())) {
+            std::fprintf(stderr, "pellimore soak: cannot make a data directory in %s\n", fs::temp_directory_path().c_str());
+            return EXIT_BAD_ARGUMENTS;
+        }
+        dataDir = name;
+        ownDir = true;
+    }
+    HeadlessLevels::Storage storage;
+    storage.dataDir = dataDir;
+    std::string problem;
+    auto catalogue = HeadlessLevels::prepare(storage, problem);
+    if (!catalogue) {
+        std::fprintf(stderr, "pellimore soak: %s\n", problem.c_str());
+        return EXIT_BAD_ARGUMENTS;
+    }
+    std::vector<std::string> levels;
+    for (const auto& e : *catalogue)
+        if (e.file) levels.push_back(LevelScenes::sceneName(e.world, e.level));
+    if (levels.empty()) {
+        std::fprintf(stderr, "pellimore soak: no playable level in the catalogue\n");
+        return EXIT_BAD_ARGUMENTS;
+    }
+
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<std::size_t> pick(0, levels.size() - 1);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(minutes * SECONDS_PER_MINUTE);
+    const std::string savePath = (fs::path(dataDir) / "PellimoreSave.local").string();
+    Totals totals;
+    int storedAttempts = 0;
+    long long rssAfterFirst = 0;
+    bool broken = false;
+    do {
+        if (!HeadlessLevels::prepare(storage, *catalogue, problem)) break;
+        if (!playAttempt(levels[pick(random)], random, totals, problem)) break;
+        ++totals.attempts;
+        if (!HeadlessLevels::finish(storage, problem)) break;
+        int attempts = 0;
+        if (!readSave(savePath, attempts, problem)) break;
+        if (attempts <= storedAttempts) {
+            problem = fmt::format("the save's attempt count went from {} to {} after an attempt", storedAttempts, attempts);
+            break;
+        }
+        storedAttempts = attempts;
+        if (totals.attempts == 1) rssAfterFirst = residentKiB();
+    } while (std::chrono::steady_clock::now() < deadline);
+    broken = !problem.empty();
+    const long long rssEnd = residentKiB();
+    std::printf("{\"minutes\":%lld,\"seed\":%u,\"attempts\":%lld,\"frames\":%lld,\"completed\":%lld,\"died\":%lld,"
+                "\"rssAfterFirstKiB\":%lld,\"rssEndKiB\":%lld,\"rssGrowthKiB\":%lld,\"ok\":%s}\n",
+                minutes, seed, totals.attempts, totals.frames, totals.completed, totals.died, rssAfterFirst, rssEnd,
+                rssEnd - rssAfterFirst, broken ? "false" : "true");
+    if (ownDir) {
+        std::error_code ec;
+        fs::remove_all(dataDir, ec);
+    }
+    if (broken) {
+        std::fprintf(stderr, "pellimore soak: %s\n", problem.c_str());
+        return EXIT_BROKEN;
+    }
+    return 0;
+}
+
+int runSoakCommand(const std::vector<std::string>& args) {
+    long long minutes = -1, seed = 1;
+    std::string dataDir;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const bool hasValue = i + 1 < args.size();
+        if (args[i] == "--minutes" && hasValue && parseNumber(args[i + 1], minutes) && minutes >= 0) {
+            ++i;
+        } else if (args[i] == "--seed" && hasValue && parseNumber(args[i + 1], seed) && seed >= 0) {
+            ++i;
+        } else if (args[i] == "--data-dir" && hasValue) {
+            dataDir = args[++i];
+            std::string problem;
+            if (!DataDirectory::CheckArgument(dataDir, problem)) {
+                std::fprintf(stderr, "pellimore soak: %s\n", problem.c_str());
+                return EXIT_BAD_ARGUMENTS;
+            }
+        } else {
+            std::fprintf(stderr, "usage: pellimore soak --minutes N [--seed S] [--data-dir DIR]\n");
+            return EXIT_BAD_ARGUMENTS;
+        }
+    }
+    if (minutes < 0) {
+        std::fprintf(stderr, "usage: pellimore soak --minutes N [--seed S] [--data-dir DIR]\n");
+        return EXIT_BAD_ARGUMENTS;
+    }
+    return soak(minutes, static_cast<unsigned>(seed), dataDir);
+}
+
+}  // namespace
+
+static CommandRegistrar reg("soak", "play random input over every level for N minutes, checking each frame and save",
+                            &runSoakCommand);

@@ -1,0 +1,42 @@
+#pragma once
+// What a class's build function gets besides its own map object: the whole
+// map, the objects built so far by map id, and a list of steps run once every
+// object of the map exists (references to objects built later, event bindings).
+#include <functional>
+#include <map>
+#include <vector>
+
+#include "platform/core/Math.h"
+
+class GameObject;
+struct LevelFile;
+
+class LevelBuild {
+public:
+    explicit LevelBuild(const LevelFile& level) : level(level) {}
+
+    const LevelFile& level;
+    /// The player's feet at the start (world units).
+    Vector2 playerFeet;
+
+    /// The built object of a map id, or nullptr (none, not built yet, or a template class).
+    GameObject* objectOf(int id) const {
+        auto it = built_.find(id);
+        return it == built_.end() ? nullptr : it->second;
+    }
+    void record(int id, GameObject* obj) { built_[id] = obj; }
+    /// Runs fn after the last object of the map has been built, in the order asked.
+    void later(std::function<void()> fn) { later_.push_back(std::move(fn)); }
+    void runLater() {
+        // A step may queue another one: run until none is left.
+        for (size_t i = 0; i < later_.size(); ++i) {
+            std::function<void()> fn = std::move(later_[i]);
+            fn();
+        }
+        later_.clear();
+    }
+
+private:
+    std::map<int, GameObject*> built_;
+    std::vector<std::function<void()>> later_;
+};
