@@ -9,6 +9,7 @@
 #include "platform/widgets/AnimatedPanel.h"
 #include "platform/widgets/Button.h"
 #include "platform/widgets/EventSystem.h"
+#include "platform/widgets/Image.h"
 #include "platform/widgets/Text.h"
 #include "progress/ConsoleHelper.h"
 #include "progress/Helper.h"
@@ -38,6 +39,8 @@ constexpr Vector2 HOME_BUTTON{380.0f, 60.0f};
 constexpr float HOME_BUTTON_STEP = 74.0f;
 constexpr float FIRST_BUTTON_Y = -60.0f;
 constexpr float LOGO_FONT = 110.0f;
+/// Room around the home buttons on their backing (units).
+constexpr float BACKING_MARGIN = 20.0f;
 /// The menu's sky: a night blue a step above the windows' backing, so a panel reads as lying on it.
 constexpr Color MENU_BACKGROUND{0.14f, 0.17f, 0.28f, 1.0f};
 constexpr float CAMERA_Z = -10.0f;
@@ -60,6 +63,14 @@ void MenuController::BuildScene(Scene&) {
     m->homeUI = home;
     m->txtLogo = UiKit::makeLabel(home, "Logo", {0, -210}, {900, 150}, LOGO_FONT);
     m->txtLogo->text = UiTerms::text("Game Title");
+    // The buttons sit on a dark backing, as in every window, so they stand off the sky.
+    const float column = HOME_BUTTON_STEP * 5.0f;
+    GameObject* backing = UiKit::makeRect(home, "Buttons Backing",
+                                          {0, FIRST_BUTTON_Y + HOME_BUTTON_STEP * 2.0f},
+                                          {HOME_BUTTON.x + 2.0f * BACKING_MARGIN, column + 2.0f * BACKING_MARGIN - (HOME_BUTTON_STEP - HOME_BUTTON.y)});
+    auto* backingImage = backing->addComponent<Image>();
+    backingImage->color = UiKit::BACKING;
+    backingImage->raycastTarget = false;
     const char* names[] = {"Play", "Settings", "Achievements", "Credits", "Quit"};
     Button* made[5] = {};
     for (int i = 0; i < 5; ++i)

@@ -50,6 +50,7 @@
 #include "platform/sdl/SdlFrontEnd.h"
 #include "platform/sdl/SdlRenderDevice.h"
 #include "platform/widgets/Button.h"
+#include "shell/SettingsWindow.h"
 #include "ui/CreditsWindow.h"
 #include "ui/LanguageWindow.h"
 #include "ui/LevelLandscapeWindow.h"
@@ -81,7 +82,7 @@ constexpr long long DEMO_FRAMES = 30;
 int usage(const std::string& problem) {
     std::fprintf(stderr, "pellimore gallery: %s\n", problem.c_str());
     std::fprintf(stderr,
-                 "usage: pellimore gallery DIR [--window WIDTHxHEIGHT] [--level W-L]...\n"
+                 "usage: pellimore gallery DIR [--window WIDTHxHEIGHT] [--level W-L]... [--language NAME]\n"
                  "       pellimore gallery --check [--size WIDTHxHEIGHT] FILE.png...\n");
     return EXIT_BAD_ARGUMENTS;
 }
@@ -154,6 +155,7 @@ struct Gallery {
     int written = 0;
     bool started = false;  ///< the progress layer has begun (DesktopStartup)
     bool broken = false;   ///< no fresh program can be made: nothing more can be shot
+    std::string language;  ///< --language NAME: every picture in this language ("" = the system's)
 
     /// Every pass starts from a fresh program in the same window, as a new
     /// `pellimore --level W-L --replay FILE --screenshot` run does: game time
@@ -172,6 +174,10 @@ struct Gallery {
             error = "the project settings " + LevelSetup::projectSettingsPath() + " cannot be read";
         else if (withMenu) LevelLaunch::addMenuAndLevels(error);
         else LevelLaunch::addLevels(*catalogue, error);
+        if (error.empty() && !language.empty()) {
+            SettingsWindow::ChangeLanguage(language);
+            if (SettingsWindow::GetLanguage() != language) error = "--language \"" + language + "\" is not one of the game's languages";
+        }
         if (!error.empty()) {
             fail(error);
             broken = true;
@@ -463,7 +469,8 @@ bool pickLevels(const std::vector<LevelScenes::CatalogueEntry>& catalogue, const
 
 // ---------------------------------------------------------------- the run
 
-int shootAll(const std::filesystem::path& dir, int width, int height, const std::vector<std::string>& named) {
+int shootAll(const std::filesystem::path& dir, int width, int height, const std::vector<std::string>& named,
+             const std::string& language) {
     // Warnings and errors only: a level's progress messages would bury them.
     Log::Sink shown = Log::setSink({});
     Log::setSink([shown](LogKind kind, const std::string& line) {
@@ -498,6 +505,7 @@ int shootAll(const std::filesystem::path& dir, int width, int height, const std:
     g.dir = dir;
     g.frontEnd = frontEnd.get();
     g.catalogue = &catalogue;
+    g.language = language;
     g.failures = std::move(missing);
 
     // Every level: a first run finds where the end point is reached, a second one
@@ -548,6 +556,7 @@ int shootAll(const std::filesystem::path& dir, int width, int height, const std:
 int runGalleryCommand(const std::vector<std::string>& args) {
     std::optional<std::string> dir;
     std::vector<std::string> named, files;
+    std::string language;
     bool checking = false;
     int width = 1280, height = 720;  // the window the game opens by default (pixels)
     bool sizeGiven = false;
@@ -563,6 +572,9 @@ int runGalleryCommand(const std::vector<std::string>& args) {
         } else if (a == "--level") {
             if (!hasValue) return usage("--level needs W-L");
             named.push_back(args[++i]);
+        } else if (a == "--language") {
+            if (!hasValue) return usage("--language needs a language name (for example Japanese)");
+            language = args[++i];
         } else if (a.starts_with("-")) {
             return usage("unknown option \"" + a + "\"");
         } else {
@@ -574,7 +586,7 @@ int runGalleryCommand(const std::vector<std::string>& args) {
         return check(files, sizeGiven ? width : 0, sizeGiven ? height : 0);
     }
     if (files.size() != 1) return usage("give one directory for the pictures");
-    return shootAll(files.front(), width, height, named);
+    return shootAll(files.front(), width, height, named, language);
 }
 
 }  // namespace
