@@ -1,10 +1,12 @@
 #include "shell/GameController.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "platform/audio/AudioService.h"
 #include "platform/core/Log.h"
+#include "platform/render/Screen.h"
 #include "progress/Helper.h"
 #include "progress/PlayerPrefsWrapper.h"
 #include "shell/RemoteSettings.h"
@@ -36,6 +38,39 @@ RemoteSettings& versionCheck() {
     return check;
 }
 }  // namespace
+
+namespace {
+struct MouseState {
+    Vector2 last;
+    bool known = false;
+    float idle = 0.0f;
+};
+MouseState& mouse() {
+    static MouseState m;
+    return m;
+}
+}  // namespace
+
+void GameController::hideMouse() { Screen::setCursorVisible(false); }
+
+void GameController::updateMouse(Vector2 mousePosition, bool mouseButton, bool keysOrPadUsed, float unscaledDelta) {
+    MouseState& m = mouse();
+    const bool moved = m.known && (mousePosition.x != m.last.x || mousePosition.y != m.last.y);
+    m.last = mousePosition;
+    m.known = true;
+    if (moved || mouseButton) {
+        m.idle = 0.0f;
+        Screen::setCursorVisible(true);
+        return;
+    }
+    if (keysOrPadUsed) {
+        m.idle = MOUSE_HIDE_DELAY;
+        hideMouse();
+        return;
+    }
+    if (std::isfinite(unscaledDelta) && unscaledDelta > 0.0f) m.idle += unscaledDelta;
+    if (m.idle >= MOUSE_HIDE_DELAY) hideMouse();
+}
 
 void GameController::CheckIfNewVersionIsAvailable() {
     const std::string url = PlayerPrefsWrapper::GetString(REMOTE_SETTINGS_URL, "");

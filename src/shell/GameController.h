@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Math.h"
 #include "platform/core/Object.h"
 
 class GameController {
@@ -51,6 +52,14 @@ public:
 
     /// World just unlocked for the main menu to open (0 = none).
     static inline int newWorldUnlockNumber = 0;
+
+    // ---- the mouse pointer (desktop) ----
+    /// Seconds without the mouse moving or clicking before its pointer is hidden.
+    static constexpr float MOUSE_HIDE_DELAY = 3.0f;
+    /// Every frame on the desktop: shows the pointer when the mouse moves or clicks,
+    /// hides it after MOUSE_HIDE_DELAY s without, and at once when keys or a pad are played.
+    static void updateMouse(Vector2 mousePosition, bool mouseButton, bool keysOrPadUsed, float unscaledDelta);
+    static void hideMouse();
 
     // ---- version check ----
     /// This build's version, compared with the published one.

@@ -1,6 +1,9 @@
 #include "shell/GameControllerServices.h"
 
 #include "platform/core/Log.h"
+#include "platform/core/Time.h"
+#include "platform/input/Input.h"
+#include "progress/Helper.h"
 #include "progress/CloudKeyValueStore.h"
 #include "progress/ConsoleHelper.h"
 #include "shell/AchievementManager.h"
@@ -32,6 +35,10 @@ void GameControllerServices::awake() {
 void GameControllerServices::update() {
     CloudKeyValueStore::Instance().Update();
     GameController::PollVersionCheck();
+    // The pointer goes away while the game is played with keys or a pad, and comes back with the mouse.
+    if (Helper::IsStandAlone())
+        GameController::updateMouse(Input::mousePosition(), Input::GetMouseButton(0) || Input::GetMouseButton(1),
+                                    Input::anyKeyDown(), Time::unscaledDeltaTime());
     EventListeners::OnGameUpdate();
 }
 

@@ -29,7 +29,10 @@
 #include "platform/sdl/SdlFrontEnd.h"
 #include "platform/sdl/SdlRenderDevice.h"
 #include "platform/sdl/SdlWindow.h"
+#include "platform/render/Screen.h"
 #include "progress/Helper.h"
+#include "progress/PlayerPrefsWrapper.h"
+#include "shell/SettingsWindow.h"
 #include "ui/ConfirmWindow.h"
 #include "ui/MenuController.h"
 #include "ui/UiTerms.h"
@@ -57,6 +60,7 @@ struct PlayOptions {
     std::string level;   ///< --level W-L: open this level
     std::string record;  ///< --record FILE: write each attempt as a replay
     std::string replay;  ///< --replay FILE: play a recorded attempt (with --screenshot)
+    bool windowGiven = false;  ///< --window WxH: this size, whatever the settings say
     bool demo = false;   ///< --demo: the front end's demo scene instead of the menu
     bool testLevel = false;  ///< --test-level: the level built in code instead of the menu
     std::optional<std::string> cloudDir;  ///< --cloud-dir DIR: the folder shared with other computers
@@ -96,6 +100,7 @@ bool parse(const std::vector<std::string>& args, PlayOptions& o) {
             framesGiven = true;
         } else if (a == "--window") {
             if (!value(v)) return false;
+            o.windowGiven = true;
             if (!parseWindowSize(v, o.width, o.height)) {
                 std::fprintf(stderr, "pellimore: --window needs WIDTHxHEIGHT (64 to 16384), got \"%s\"\n", v.c_str());
                 return false;
@@ -202,6 +207,16 @@ int runPlayCommand(const std::vector<std::string>& args) {
     startup.cloudDir = o.cloudDir;
     startup.profile = o.profile;
     DesktopStartup::begin(startup);
+    // The player's window size and full screen from the settings, when chosen there
+    // (a screenshot run and --window keep the size asked for).
+    if (!screenshot && !o.windowGiven) {
+        if (PlayerPrefsWrapper::GetString(SettingsWindow::SETTINGS_RESOLUTION, "0") != "0") {
+            const SettingsWindow::Resolution r = SettingsWindow::GetResolution();
+            Screen::setResolution(r.width, r.height);
+        }
+        if (PlayerPrefsWrapper::HasKey(SettingsWindow::SETTINGS_FULL_SCREEN))
+            Screen::setFullScreen(SettingsWindow::GetFullScreen() == SettingsWindow::Value::On);
+    }
 
     std::unique_ptr<ReplayRecorder> recorder;
     if (!o.level.empty()) {

@@ -11,6 +11,8 @@ float g_dpi = 96.0f;
 bool g_fullScreen = false;
 Screen::FullScreenHandler g_handler = nullptr;
 Screen::ResolutionHandler g_resolutionHandler = nullptr;
+Screen::CursorHandler g_cursorHandler = nullptr;
+bool g_cursorVisible = true;
 }  // namespace
 
 int Screen::width() { return g_width; }
@@ -42,6 +44,14 @@ void Screen::setDpi(float dpi) {
 
 void Screen::setFullScreenHandler(FullScreenHandler handler) { g_handler = handler; }
 void Screen::setResolutionHandler(ResolutionHandler handler) { g_resolutionHandler = handler; }
+void Screen::setCursorHandler(CursorHandler handler) { g_cursorHandler = handler; }
+bool Screen::cursorVisible() { return g_cursorVisible; }
+
+void Screen::setCursorVisible(bool visible) {
+    if (visible == g_cursorVisible) return;
+    g_cursorVisible = visible;
+    if (g_cursorHandler) g_cursorHandler(visible);
+}
 
 void Screen::setResolution(int widthPixels, int heightPixels) {
     if (widthPixels <= 0 || heightPixels <= 0) {
@@ -58,5 +68,6 @@ void Screen::reset() {
     g_height = 720;
     g_dpi = 96.0f;
     g_fullScreen = false;
+    g_cursorVisible = true;
     g_handler = nullptr;
 }

@@ -13,6 +13,10 @@ public:
     /// returns to when leaving it). Headless, the size is simply taken.
     static void setResolution(int widthPixels, int heightPixels);
 
+    /// The mouse pointer drawn over the window (no effect headless beyond the flag).
+    static bool cursorVisible();
+    static void setCursorVisible(bool visible);
+
     // Back ends.
     static void setSize(int widthPixels, int heightPixels);
     static void setDpi(float dpi);
@@ -21,6 +25,8 @@ public:
     static void setFullScreenHandler(FullScreenHandler handler);
     using ResolutionHandler = void (*)(int widthPixels, int heightPixels);
     static void setResolutionHandler(ResolutionHandler handler);
+    using CursorHandler = void (*)(bool visible);
+    static void setCursorHandler(CursorHandler handler);
     static void reportFullScreen(bool on);
     /// 1280 × 720 at 96 dpi, windowed (tests).
     static void reset();

@@ -71,6 +71,8 @@ void resolutionHandler(int width, int height) {
     if (g_active) g_active->setResolution(width, height);
 }
 
+void cursorHandler(bool visible) { SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE); }
+
 void releaseEverything() {
     // Keys held while focus goes away never get their "up": release them now.
     for (int k = 1; k < static_cast<int>(KeyCode::Count); ++k) InputFeed::key(static_cast<KeyCode>(k), false);
@@ -127,6 +129,7 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const Options& options, std::string& 
     Haptics::setPads(w.get());
     Screen::setFullScreenHandler(&fullScreenHandler);
     Screen::setResolutionHandler(&resolutionHandler);
+    Screen::setCursorHandler(&cursorHandler);
     Screen::reportFullScreen(false);
     // Opened as a window and then switched, so that leaving full screen gives the size asked for.
     if (options.fullScreen) w->setFullScreen(true);
@@ -140,6 +143,7 @@ SdlWindow::~SdlWindow() {
         g_active = nullptr;
         Screen::setFullScreenHandler(nullptr);
         Screen::setResolutionHandler(nullptr);
+        Screen::setCursorHandler(nullptr);
     }
     for (auto& [id, gc] : controllers_) SDL_GameControllerClose(gc);
     device_.reset();
