@@ -22,6 +22,7 @@
 #include "ui/AlertWindow.h"
 #include "ui/AllTimeCanvas.h"
 #include "ui/ConfirmWindow.h"
+#include "ui/ControlsWindow.h"
 #include "ui/CreditsWindow.h"
 #include "ui/LanguageWindow.h"
 #include "ui/LevelByBlock.h"
@@ -88,6 +89,7 @@ void MenuController::BuildScene(Scene&) {
     m->language = LanguageWindow::Build(canvas);
     m->resolution = ResolutionWindow::Build(canvas);
     m->credits = CreditsWindow::Build(canvas);
+    m->controls = ControlsWindow::Build(canvas);
 
     Ref<MenuController> ref(m);
     m->btnPlay->onClick.addListener([ref] {
@@ -240,4 +242,5 @@ void MenuController::OnLanguageChanged(const std::string&) {
     if (m->language) m->language->updateInfo();
     if (m->resolution) m->resolution->updateInfo();
     if (m->credits) m->credits->updateInfo();
+    if (m->controls) m->controls->updateInfo();
 }

@@ -13,6 +13,7 @@
 #include "platform/core/Object.h"
 
 class Button;
+class ControlsWindow;
 class CreditsWindow;
 class GameObject;
 class LanguageWindow;
@@ -45,6 +46,7 @@ public:
     Ref<LanguageWindow> language;
     Ref<ResolutionWindow> resolution;
     Ref<CreditsWindow> credits;
+    Ref<ControlsWindow> controls;
 
     /// The world shown (1..3); starts as the last played world.
     int currentWorld = 1;

@@ -13,6 +13,7 @@
 #include "shell/GameController.h"
 #include "shell/SettingsWindow.h"
 #include "ui/AlertWindow.h"
+#include "ui/ControlsWindow.h"
 #include "ui/CreditsWindow.h"
 #include "ui/LanguageWindow.h"
 #include "ui/MenuController.h"
@@ -63,11 +64,11 @@ SettingsPanel* SettingsPanel::Build(GameObject* canvas) {
     std::vector<Button*> right = {
         (w->btnFullScreen = row("Full Screen", 1, 0)).get(), (w->btnResolution = row("Resolution", 1, 1)).get(),
         (w->btnLanguage = row("Language", 1, 2)).get(),     (w->btnCredits = row("Credits", 1, 3)).get(),
-        (w->btnClose = row("Close", 1, 7)).get()};
+        (w->btnControls = row("Controls", 1, 4)).get(),     (w->btnClose = row("Close", 1, 7)).get()};
     UiKit::chain(left, false);
     UiKit::chain(right, false);
     // Across the columns by row; the close row sits level with the last left row.
-    const int rightRowOf[] = {0, 1, 2, 3, 7};
+    const int rightRowOf[] = {0, 1, 2, 3, 4, 7};
     for (std::size_t i = 0; i < left.size(); ++i) {
         std::size_t nearest = 0;
         for (std::size_t j = 0; j < right.size(); ++j)
@@ -122,6 +123,9 @@ SettingsPanel* SettingsPanel::Build(GameObject* canvas) {
     w->btnCredits->onClick.addListener([ref] {
         if (ref && MenuController::Instance) ref->openOver(MenuController::Instance->credits.get(), ref->btnCredits.get());
     });
+    w->btnControls->onClick.addListener([ref] {
+        if (ref && MenuController::Instance) ref->openOver(MenuController::Instance->controls.get(), ref->btnControls.get());
+    });
     w->btnClose->onClick.addListener([ref] {
         if (ref) ref->hide(false);
     });
@@ -170,6 +174,7 @@ void SettingsPanel::updateInfo() {
     set(btnResolution, UiTerms::text("Resolution") + ": " + std::to_string(r.width) + "x" + std::to_string(r.height));
     set(btnLanguage, UiTerms::text("Language") + ": " + languageName());
     set(btnCredits, UiTerms::text("Credits"));
+    set(btnControls, UiTerms::text("Controls"));
     set(btnClose, UiTerms::text("Close"));
     if (Transform* title = transform().find("Title"))
         if (Text* t = title->gameObject().getComponent<Text>()) t->text = UiTerms::text("Settings");

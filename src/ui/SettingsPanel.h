@@ -3,7 +3,8 @@
 // vibration, on-screen joystick, left hand, the jump key's wall jump,
 // recording, quality, full screen, resolution, language) reading
 // "Name: value"; pressing a row changes it, stores it and applies it at once.
-// Resolution, Language and Credits open their own windows over this one.
+// Resolution, Language, Credits and Controls (the keys) open their own
+// windows over this one.
 // The stored values and their effects are SettingsWindow's (shell/).
 #include <string>
 
@@ -18,7 +19,7 @@ public:
     static inline SettingsPanel* Instance = nullptr;
 
     Ref<Button> btnSFX, btnMusic, btnVibration, btnJoystick, btnLeftHanded, btnJumpKeyWallJumps, btnRecording,
-        btnQuality, btnFullScreen, btnResolution, btnLanguage, btnCredits, btnClose;
+        btnQuality, btnFullScreen, btnResolution, btnLanguage, btnCredits, btnControls, btnClose;
 
     /// Shown once per run, the first time left-handed play is turned on here.
     static inline bool ShowedLeftHandedMsg = false;

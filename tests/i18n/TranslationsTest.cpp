@@ -30,6 +30,7 @@ const std::vector<std::string>& GameTerms() {
         "SXF", "Music", "Left Handed", "Joystick", "Vibration", "Rumble Feature", "Language", "Recording", "Native",
         "Quality", "High", "Medium", "Resolution", "Full Screen", "On", "Off", "Left Handed Support",
         "Left Handed Support Text", "Left Handed Support Intro", "Settings", "Jump key wall-jumps",
+        "Controls", "Left", "Right", "Back", "Press a key",
         // credits
         "Created By", "Additional Artwork", "Very Special Thanks To", "Music Credit", "Special Thanks To",
         "Beta Testers", "Thank You For Playing",

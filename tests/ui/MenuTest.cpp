@@ -7,7 +7,10 @@
 
 #include "LevelFixture.h"
 
+#include <filesystem>
 #include <string>
+
+#include <unistd.h>
 
 #include "app/LevelLaunch.h"
 #include "app/LevelScenes.h"
@@ -19,6 +22,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
 #include "platform/input/Input.h"
+#include "platform/prefs/DataDirectory.h"
 #include "platform/widgets/AnimatedPanel.h"
 #include "platform/widgets/Button.h"
 #include "platform/widgets/RectTransform.h"
@@ -30,6 +34,7 @@
 #include "progress/SceneController.h"
 #include "progress/TextResources.h"
 #include "shell/SettingsWindow.h"
+#include "ui/ControlsWindow.h"
 #include "ui/LanguageWindow.h"
 #include "ui/LevelByBlock.h"
 #include "ui/LevelCompletedWindow.h"
@@ -300,6 +305,101 @@ TEST_F(MenuGrid, TheMenuHandsOverTheUnlockLevelsSoWorldTwoOpensWhenItsLevelIsRea
     MenuController::Instance->resetLevelList();
     frames(1);
     EXPECT_EQ(LevelByBlock::LookOf(1, SceneController::GetLevelUnlockedInWorld(2), 0), LevelByBlock::Look::Open);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- key remapping
+
+namespace {
+
+TEST(ControlsRebind, TheNewKeyLeadsItsActionAndEverythingElseIsKept) {
+    const std::string bindings = R"({"deadZone": 0.1, "actions": {
+        "Horizontal": {"type": "axis", "keys": {"negative": ["LeftArrow", "A"], "positive": ["RightArrow", "D"]}, "padAxes": ["LeftX"]},
+        "Jump": {"type": "button", "keys": ["Space", "W"], "padButtons": ["A"]}}})";
+    const auto& rows = ControlsWindow::Rows();
+    const ControlsWindow::Row* jump = nullptr;
+    const ControlsWindow::Row* left = nullptr;
+    for (const auto& r : rows) {
+        if (std::string(r.action) == "Jump") jump = &r;
+        if (std::string(r.action) == "Horizontal" && std::string(r.side) == "negative") left = &r;
+    }
+    ASSERT_TRUE(jump && left);
+    std::string error;
+    auto j = ControlsWindow::Rebind(bindings, *jump, "J", error);
+    ASSERT_TRUE(j) << error;
+    EXPECT_EQ(ControlsWindow::FirstKey(*j, *jump), "J");
+    EXPECT_NE(j->find("\"W\""), std::string::npos);       // the second key stays
+    EXPECT_NE(j->find("\"padButtons\""), std::string::npos);  // and the pad's buttons
+    // A key already in the action moves to the front instead of appearing twice.
+    auto w = ControlsWindow::Rebind(bindings, *jump, "W", error);
+    ASSERT_TRUE(w);
+    EXPECT_EQ(ControlsWindow::FirstKey(*w, *jump), "W");
+    EXPECT_EQ(w->find("\"W\""), w->rfind("\"W\""));
+    auto l = ControlsWindow::Rebind(bindings, *left, "Q", error);
+    ASSERT_TRUE(l);
+    EXPECT_EQ(ControlsWindow::FirstKey(*l, *left), "Q");
+    EXPECT_EQ(ControlsWindow::FirstKey(*l, rows[1]), "RightArrow");
+    // Refused: not a key, not bindings, an action the file lacks.
+    EXPECT_FALSE(ControlsWindow::Rebind(bindings, *jump, "NoSuchKey", error));
+    EXPECT_FALSE(ControlsWindow::Rebind("not json", *jump, "J", error));
+    EXPECT_FALSE(ControlsWindow::Rebind(R"({"actions": {}})", *jump, "J", error));
+    EXPECT_NE(error.find("Jump"), std::string::npos);
+}
+
+class Remap : public LevelFixture {
+protected:
+    std::filesystem::path dir;
+    Presses presses;
+    void SetUp() override {
+        dir = std::filesystem::path(::testing::TempDir()) / ("pellimore-remap-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        LevelFixture::SetUp();
+        DataDirectory::Set(dir.string());  // never the player's own directory
+        InputActions::loadBindings(Assets::path("input/bindings.json"));
+        InputSystem::instance().setSource(&presses);
+    }
+    void TearDown() override {
+        InputSystem::instance().setSource(nullptr);
+        LevelFixture::TearDown();
+        DataDirectory::Set("");
+        std::filesystem::remove_all(dir);
+    }
+    void key(KeyCode k) {
+        presses.next.push_back([k] { InputFeed::key(k, true); });
+        frames(1);
+        presses.next.push_back([k] { InputFeed::key(k, false); });
+        frames(2);
+    }
+};
+
+TEST_F(Remap, APressedKeyBecomesTheJumpKeyAtOnceAndIsWrittenInTheBindingsFormat) {
+    std::string error;
+    ASSERT_TRUE(LevelLaunch::openMainMenu(error)) << error;
+    frames(FRAMES_PER_SECOND);
+    ControlsWindow* c = MenuController::Instance->controls.get();
+    ASSERT_NE(c, nullptr);
+    c->show();
+    frames(FRAMES_PER_SECOND);
+    c->listen(2);  // Jump
+    EXPECT_EQ(c->waitingRow(), 2);
+    key(KeyCode::J);
+    EXPECT_EQ(c->waitingRow(), -1);
+    const std::filesystem::path written = dir / "bindings.json";
+    ASSERT_TRUE(std::filesystem::exists(written));
+    EXPECT_TRUE(InputActions::loadBindings(written.string()));
+    presses.next.push_back([] { InputFeed::key(KeyCode::J, true); });
+    frames(1);
+    EXPECT_TRUE(InputActions::getButton("Jump"));
+    presses.next.push_back([] { InputFeed::key(KeyCode::J, false); });
+    frames(1);
+    // Esc while waiting keeps the key; the window stays open.
+    c->listen(2);
+    key(KeyCode::Escape);
+    EXPECT_EQ(c->waitingRow(), -1);
+    EXPECT_TRUE(c->isOpen());
+    EXPECT_EQ(UiKit::buttonLabel(c->buttons[2].get())->text, Helper::Translate("Jump") + ": J");
 }
 
 }  // namespace
