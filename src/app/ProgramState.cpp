@@ -7,6 +7,7 @@
 #include "level/WindowHooks.h"
 #include "platform/core/FrameLoop.h"
 #include "platform/input/InputActions.h"
+#include "platform/input/TextInput.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "progress/CloudKeyValueStore.h"
 #include "progress/ConsoleHelper.h"
@@ -14,7 +15,9 @@
 #include "progress/PlayerPrefsWrapper.h"
 #include "progress/SceneController.h"
 #include "progress/StandaloneDataHelper.h"
+#include "shell/AchievementManager.h"
 #include "shell/AnalyticsLog.h"
+#include "shell/ConsoleWindow.h"
 #include "shell/GameController.h"
 #include "shell/PellimoreStatsManager.h"
 #include "progress/ProgressHooks.h"
@@ -33,6 +36,9 @@ void Reset() {
     CrossPlatformInputManager::ResetStatics();
     PellimoreStatsManager::ResetForTests();
     InputActions::reset();
+    TextInput::reset();
+    AchievementManager::ResetForTests();
+    ConsoleWindow::ShowFPS = ConsoleWindow::HideJoystick = ConsoleWindow::SlowDownGame = false;
     PlayerPrefsWrapper::ResetForTests();
     PlayerPrefs::ResetForTests();
     StandaloneDataHelper::ResetForTests();

@@ -9,6 +9,7 @@
 #include "shell/AchievementManager.h"
 #include "shell/EventListeners.h"
 #include "shell/GameController.h"
+#include "shell/SceneTransitioner.h"
 
 void GameControllerServices::RunCloudMerge() {
     ++CloudMergeCount;
@@ -26,6 +27,8 @@ void GameControllerServices::awake() {
         if (!keys.empty()) RunCloudMerge();
     };
     ConsoleHelper::OnGameLoaded = &RunCloudMerge;
+    // A new screen width rebuilds the transition's grid of blocks for it.
+    ConsoleHelper::OnResolutionChange = &SceneTransitioner::ReInit;
     AchievementManager::InstallHooks();
     cloud.Initialize();
     AchievementManager::AuthenticateUser();
@@ -53,4 +56,5 @@ void GameControllerServices::onDestroy() {
     CloudKeyValueStore& cloud = CloudKeyValueStore::Instance();
     cloud.Synchronized = nullptr;
     cloud.ChangedExternally = nullptr;
+    ConsoleHelper::OnResolutionChange = nullptr;
 }

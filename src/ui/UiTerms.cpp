@@ -31,6 +31,14 @@ const std::map<std::string, std::string>& english() {
         {"Native", "Native"},
         {"Update Available", "Update Available"},
         {"Update Available Text", "A newer version of the game is out."},
+        {"Achievement Tier", "World {P0}, Tier {P1}"},
+        {"Achievement Tier Text", "Complete levels {P0} to {P1} of world {P2}."},
+        {"Achievement Stars", "{P0} Stars"},
+        {"Achievement Stars Text", "Earn {P0} stars in all."},
+        {"Achievement All Stars", "Every Star of World {P0}"},
+        {"Achievement All Stars Text", "Earn three stars on every level of world {P0}."},
+        {"Achievements Earned", "{P0} of {P1} earned"},
+        {"Not Earned", "Not earned"},
     };
     return table;
 }
