@@ -38,6 +38,7 @@
 #include "app/LevelLaunch.h"
 #include "app/LevelScenes.h"
 #include "app/ProgramState.h"
+#include "app/WindowCommands.h"
 #include "app/PngColours.h"
 #include "app/demo/DemoScene.h"
 #include "level/HudElements.h"
@@ -697,5 +698,4 @@ int runGalleryCommand(const std::vector<std::string>& args) {
 
 }  // namespace
 
-static CommandRegistrar reg("gallery", "gallery DIR: pictures of every level, the panels and the demo (--check FILE...)",
-                            &runGalleryCommand);
+static CommandRegistrar reg(WindowCommands::GALLERY, WindowCommands::GALLERY_SUMMARY, &runGalleryCommand);
