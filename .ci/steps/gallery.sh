@@ -4,7 +4,7 @@
 # it is there. Every expected picture must exist, have the window's size and
 # not be blank (at least 64 colours). The pictures stay in $BUILD/gallery/ for
 # people to look at: W-L-start/mid/complete.png for every level map, then
-# pause.png, completed.png, achievements.png, console.png and demo.png.
+expected+=(pause.png completed.png achievements.png console.png menu.png level-select.png settings.png language.png resolution.png credits.png demo.png)
 set -uo pipefail
 cd "$(dirname "$0")/../.."
 BUILD=${BUILD:-build}
@@ -15,13 +15,13 @@ export SDL_AUDIODRIVER=dummy XDG_RUNTIME_DIR="$scratch"
 start=$SECONDS
 failed=0
 
-# What a gallery holds: three pictures of every shipped map, the two panels, the demo.
+# What a gallery holds: three pictures of every shipped map, the two panels, the menu's windows, the demo.
 expected=()
 for map in assets/levels/*.tmx; do
   level=$(basename "$map" .tmx)
   expected+=("$level-start.png" "$level-mid.png" "$level-complete.png")
 done
-expected+=(pause.png completed.png achievements.png console.png demo.png)
+expected+=(pause.png completed.png achievements.png console.png menu.png level-select.png settings.png language.png resolution.png credits.png demo.png)
 
 # shoot NAME SIZE RUNNER... -- [ARGS...]: RUNNER... pellimore gallery $BUILD/gallery/NAME --window SIZE ARGS...
 shoot() {
@@ -62,6 +62,10 @@ shoot 1280x720 1280x720 env SDL_VIDEODRIVER=dummy --
 check 1280x720 1280x720 "${expected[@]}"
 shoot 1920x1080 1920x1080 env SDL_VIDEODRIVER=dummy --
 check 1920x1080 1920x1080 "${expected[@]}"
+# The narrowest window the menus must fit: 4:3, small.
+menus=(menu.png level-select.png settings.png language.png resolution.png credits.png)
+shoot 800x600 800x600 env SDL_VIDEODRIVER=dummy -- --level 1-1
+check 800x600 800x600 "${menus[@]}"
 if command -v xvfb-run >/dev/null 2>&1; then
   # One level on a real X server (a GPU renderer when Mesa has one).
   shoot x11 1280x720 xvfb-run -a -s "-screen 0 1600x900x24" env -u SDL_VIDEODRIVER -- --level 1-1

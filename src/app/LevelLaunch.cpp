@@ -16,6 +16,9 @@
 #include "platform/core/SceneManager.h"
 #include "platform/input/InputActions.h"
 #include "progress/SceneController.h"
+#include "shell/GameController.h"
+#include "ui/LevelLandscapeWindow.h"
+#include "ui/MenuController.h"
 
 namespace LevelLaunch {
 
@@ -33,6 +36,27 @@ bool addLevels(const std::vector<LevelScenes::CatalogueEntry>& catalogue, std::s
         error = "the level scenes do not line up with the \"SceneInfo\" catalogue";
         return false;
     }
+    return true;
+}
+
+bool addMenuAndLevels(std::string& error) {
+    LevelSetup::loadProjectSettings();
+    if (SceneManager::BuildIndexOf(MenuController::SCENE_NAME) < 0) {
+        if (SceneManager::sceneCountInBuildSettings() != 0) {
+            error = "the main menu must be the second scene of the build list";
+            return false;
+        }
+        SceneManager::AddToBuildList("Start", [](Scene&) {});
+        SceneManager::AddToBuildList(MenuController::SCENE_NAME, &MenuController::BuildScene);
+    }
+    GameController::MainMenuInBuild = true;
+    LevelLandscapeWindow::LevelAvailable = [](int buildIndex) { return LevelScenes::loadsLevel(buildIndex); };
+    return addLevels(LevelScenes::readCatalogue(), error);
+}
+
+bool openMainMenu(std::string& error) {
+    if (!addMenuAndLevels(error)) return false;
+    SceneManager::LoadScene(MenuController::SCENE_NAME);
     return true;
 }
 

@@ -19,6 +19,14 @@ namespace LevelLaunch {
 /// build list does not line up with the catalogue.
 bool addLevels(const std::vector<LevelScenes::CatalogueEntry>& catalogue, std::string& error);
 
+/// The game as players start it: "Start", the main menu "Main" and then the
+/// catalogued levels (addLevels), each level playable from the level select
+/// and returning to the menu when quit. false with a message as addLevels.
+bool addMenuAndLevels(std::string& error);
+
+/// addMenuAndLevels, then loads "Main".
+bool openMainMenu(std::string& error);
+
 /// Reads the catalogue's maps, puts the levels in the build list (addLevels)
 /// and loads level W-L. false with a message naming the level or its map.
 bool openLevel(const std::string& levelName, std::string& error);

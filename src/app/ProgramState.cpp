@@ -9,6 +9,7 @@
 #include "platform/input/InputActions.h"
 #include "platform/input/TextInput.h"
 #include "platform/prefs/PlayerPrefs.h"
+#include "progress/CloudKeyValueStore.h"
 #include "progress/ConsoleHelper.h"
 #include "progress/Helper.h"
 #include "progress/PlayerPrefsWrapper.h"
@@ -19,7 +20,11 @@
 #include "shell/ConsoleWindow.h"
 #include "shell/GameController.h"
 #include "shell/PellimoreStatsManager.h"
+#include "progress/ProgressHooks.h"
 #include "ui/AlertWindow.h"
+#include "ui/LevelLandscapeWindow.h"
+#include "ui/MenuController.h"
+#include "ui/SettingsPanel.h"
 #include "ui/WindowHelper.h"
 
 namespace ProgramState {
@@ -38,10 +43,22 @@ void Reset() {
     PlayerPrefs::ResetForTests();
     StandaloneDataHelper::ResetForTests();
     SceneController::ResetForTests();
+    // A fresh in-memory cloud: the last program's stars must not come back through the cloud merge.
+    CloudKeyValueStore::SetInstance(nullptr);
     ConsoleHelper::ResetForTests();
     Helper::ResetForTests();
     GameController::ClearBackButtonCallback();
     GameController::newWorldUnlockNumber = 0;
+    GameController::MainMenuInBuild = false;
+    GameController::ReturnToLevelSelect = false;
+    GameController::OnNewVersionAvailable = nullptr;
+    GameController::LastPublishedVersion = 0;
+    ProgressHooks::MenuController_Exists = nullptr;
+    ProgressHooks::MenuController_resetLevelList = nullptr;
+    ProgressHooks::MenuController_worldInfos = nullptr;
+    LevelLandscapeWindow::LevelAvailable = nullptr;
+    MenuController::OpenAchievements = nullptr;
+    SettingsPanel::ShowedLeftHandedMsg = false;
     WindowHelper::ResetForTests();
     AlertWindow::NonDismissable = false;
     AnalyticsLog::Close();

@@ -7,8 +7,8 @@ namespace WindowCommands {
 inline constexpr const char* WINDOW_EXECUTABLE = "pellimore-window";
 inline constexpr const char* GALLERY = "gallery";
 inline constexpr const char* GAME_SUMMARY =
-    "play in a window (--level W-L, --demo, --screenshot FILE --frames N, --replay FILE, "
+    "play in a window (the main menu; --level W-L, --test-level, --demo, --screenshot FILE --frames N, --replay FILE, "
     "--frame-times FILE, --cloud-dir DIR, --profile desktop|phone|tv)";
 inline constexpr const char* GALLERY_SUMMARY =
-    "gallery DIR: pictures of every level, the panels and the demo (--check FILE...)";
+    "gallery DIR: pictures of every level, the panels, the menus and the demo (--language NAME, --check FILE...)";
 }  // namespace WindowCommands

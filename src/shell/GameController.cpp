@@ -1,9 +1,15 @@
 #include "shell/GameController.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "platform/audio/AudioService.h"
+#include "platform/core/Log.h"
+#include "platform/render/Screen.h"
+#include "progress/Helper.h"
+#include "progress/PlayerPrefsWrapper.h"
+#include "shell/RemoteSettings.h"
 
 namespace {
 /// Seconds the mixer takes to move between the muffled and the clear snapshot.
@@ -25,6 +31,67 @@ void GameController::setLowpassMusicFilter(bool on) {
 }
 
 std::vector<GameController::BackEntry> GameController::_BackButtonAction;
+
+namespace {
+RemoteSettings& versionCheck() {
+    static RemoteSettings check;
+    return check;
+}
+}  // namespace
+
+namespace {
+struct MouseState {
+    Vector2 last;
+    bool known = false;
+    float idle = 0.0f;
+};
+MouseState& mouse() {
+    static MouseState m;
+    return m;
+}
+}  // namespace
+
+void GameController::hideMouse() { Screen::setCursorVisible(false); }
+
+void GameController::updateMouse(Vector2 mousePosition, bool mouseButton, bool keysOrPadUsed, float unscaledDelta) {
+    MouseState& m = mouse();
+    const bool moved = m.known && (mousePosition.x != m.last.x || mousePosition.y != m.last.y);
+    m.last = mousePosition;
+    m.known = true;
+    if (moved || mouseButton) {
+        m.idle = 0.0f;
+        Screen::setCursorVisible(true);
+        return;
+    }
+    if (keysOrPadUsed) {
+        m.idle = MOUSE_HIDE_DELAY;
+        hideMouse();
+        return;
+    }
+    if (std::isfinite(unscaledDelta) && unscaledDelta > 0.0f) m.idle += unscaledDelta;
+    if (m.idle >= MOUSE_HIDE_DELAY) hideMouse();
+}
+
+void GameController::CheckIfNewVersionIsAvailable() {
+    const std::string url = PlayerPrefsWrapper::GetString(REMOTE_SETTINGS_URL, "");
+    if (url.empty()) return;
+    Helper::DelayedFunc([url] {
+        if (!versionCheck().running()) versionCheck().start(url, VERSION_CHECK_TIMEOUT);
+    }, VERSION_CHECK_DELAY);
+}
+
+bool GameController::PollVersionCheck() {
+    std::optional<RemoteSettings::Result> r = versionCheck().poll();
+    if (!r) return false;
+    if (!r->ok) {
+        Log::warning("Version check: " + r->error);
+        return true;
+    }
+    const char* key = Helper::IsAndroid() ? "VersionAndroid" : "Version";
+    LastPublishedVersion = r->getInt(key, 1);
+    if (GameVersion < LastPublishedVersion && OnNewVersionAvailable) OnNewVersionAvailable(LastPublishedVersion);
+    return true;
+}
 
 namespace {
 GameController::BackEntry entryOf(std::function<void()> val, const Object* owner) {

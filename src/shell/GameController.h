@@ -1,11 +1,15 @@
 #pragma once
-// The application controller, as the level reaches it: the world's music, the
-// music's low-pass filter and the back-button stack through which every open
-// window answers the platform's back or cancel button. The rest of the
-// controller (version check, cloud notifications) comes with the main menu.
+// The application controller: the world's music, the music's low-pass
+// filter, the back-button stack through which every open window answers the
+// platform's back or cancel button, and the check for a newer published
+// version. Its side that faces the platform services (cloud notifications,
+// game start, update and end) is GameControllerServices.
+#include <chrono>
 #include <functional>
+#include <string>
 #include <vector>
 
+#include "platform/core/Math.h"
 #include "platform/core/Object.h"
 
 class GameController {
@@ -40,8 +44,43 @@ public:
     /// Returns whether an entry ran.
     static bool HandleBackButton(bool pressed, const std::function<void()>& quitConfirmation = {});
 
+    /// The build list holds the main menu: quitting a level goes back to it instead of leaving the game.
+    static inline bool MainMenuInBuild = false;
+
+    /// A level was left through its Quit (or a new world opened): the main menu opens on the level select.
+    static inline bool ReturnToLevelSelect = false;
+
     /// World just unlocked for the main menu to open (0 = none).
     static inline int newWorldUnlockNumber = 0;
+
+    // ---- the mouse pointer (desktop) ----
+    /// Seconds without the mouse moving or clicking before its pointer is hidden.
+    static constexpr float MOUSE_HIDE_DELAY = 3.0f;
+    /// Every frame on the desktop: shows the pointer when the mouse moves or clicks,
+    /// hides it after MOUSE_HIDE_DELAY s without, and at once when keys or a pad are played.
+    static void updateMouse(Vector2 mousePosition, bool mouseButton, bool keysOrPadUsed, float unscaledDelta);
+    static void hideMouse();
+
+    // ---- version check ----
+    /// This build's version, compared with the published one.
+    static constexpr int GameVersion = 10;
+    /// The setting that names the published settings' address (http://host[:port]/path);
+    /// empty or unset: no check.
+    static constexpr const char* REMOTE_SETTINGS_URL = "remote_settings_url";
+    /// Seconds after the main menu opens before the check starts.
+    static constexpr float VERSION_CHECK_DELAY = 1.0f;
+    /// The whole request's time limit.
+    static constexpr std::chrono::milliseconds VERSION_CHECK_TIMEOUT{3000};
+    /// Starts the check (after VERSION_CHECK_DELAY) when an address is set; nothing otherwise.
+    static void CheckIfNewVersionIsAvailable();
+    /// Every frame: collects the check's answer. Calls OnNewVersionAvailable with the published
+    /// version when it is above GameVersion; an unreachable server is logged and shows nothing.
+    /// Returns whether an answer was collected this call.
+    static bool PollVersionCheck();
+    /// Shows the update notice (the menu sets it).
+    static inline std::function<void(long long publishedVersion)> OnNewVersionAvailable;
+    /// The published version the last check saw (0: none yet).
+    static inline long long LastPublishedVersion = 0;
 
 private:
     static std::vector<BackEntry> _BackButtonAction;

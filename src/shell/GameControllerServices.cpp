@@ -1,10 +1,14 @@
 #include "shell/GameControllerServices.h"
 
 #include "platform/core/Log.h"
+#include "platform/core/Time.h"
+#include "platform/input/Input.h"
+#include "progress/Helper.h"
 #include "progress/CloudKeyValueStore.h"
 #include "progress/ConsoleHelper.h"
 #include "shell/AchievementManager.h"
 #include "shell/EventListeners.h"
+#include "shell/GameController.h"
 #include "shell/SceneTransitioner.h"
 
 void GameControllerServices::RunCloudMerge() {
@@ -14,6 +18,7 @@ void GameControllerServices::RunCloudMerge() {
 
 void GameControllerServices::awake() {
     Instance = this;
+    Log::message("Game Version: " + std::to_string(GameController::GameVersion));
     CloudKeyValueStore& cloud = CloudKeyValueStore::Instance();
     cloud.Synchronized = [](bool success) {
         if (success) RunCloudMerge();
@@ -32,6 +37,11 @@ void GameControllerServices::awake() {
 
 void GameControllerServices::update() {
     CloudKeyValueStore::Instance().Update();
+    GameController::PollVersionCheck();
+    // The pointer goes away while the game is played with keys or a pad, and comes back with the mouse.
+    if (Helper::IsStandAlone())
+        GameController::updateMouse(Input::mousePosition(), Input::GetMouseButton(0) || Input::GetMouseButton(1),
+                                    Input::anyKeyDown(), Time::unscaledDeltaTime());
     EventListeners::OnGameUpdate();
 }
 

@@ -330,7 +330,16 @@ void LevelCompletedWindow::afterOut(std::function<void()> work) {
 void LevelCompletedWindow::quit() {
     if (!isVisible()) return;
     Ref<LevelCompletedWindow> ref(this);
-    // No main menu to go back to: quitting leaves the game, so ask first.
+    if (GameController::MainMenuInBuild) {
+        // Back to the level select, where the new stars show.
+        afterOut([] {
+            LevelController::UnPauseGame();
+            GameController::ReturnToLevelSelect = true;
+            SceneController::LoadScene("Main");
+        });
+        return;
+    }
+    // Without a main menu quitting leaves the game, so ask first.
     ConfirmWindow::ShowMsg(UiTerms::text("Quit Text"), "", UiTerms::text("Yes"), UiTerms::text("No"),
         [ref] {
             if (ref) ref->afterOut([] { Application::Quit(); });
@@ -359,11 +368,16 @@ void LevelCompletedWindow::next() {
                              UiTerms::withParams("World Number Unlocked", {std::to_string(world)}), "Okay", [ref, world] {
                                  if (!ref) return;
                                  GameController::newWorldUnlockNumber = world;
-                                 // Until the world map exists, the new world starts at its first level.
+                                 // The main menu opens the new world's grid; without it the world's first level comes next.
                                  const int first = SceneController::GetBuildIndex(world, 1);
                                  ref->afterOut([first] {
                                      LevelController::UnPauseGame();
-                                     SceneController::LoadSceneByIndex(first);
+                                     if (GameController::MainMenuInBuild) {
+                                         GameController::ReturnToLevelSelect = true;
+                                         SceneController::LoadScene("Main");
+                                     } else {
+                                         SceneController::LoadSceneByIndex(first);
+                                     }
                                  });
                              });
         return;

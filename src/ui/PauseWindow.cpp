@@ -46,6 +46,19 @@ constexpr Vector2 BUTTON_SIZE{196.0f, 64.0f};
 constexpr float BUTTON_GAP = 16.0f;
 constexpr float CUE_FONT = 140.0f;
 
+/// The main menu's scene (the level layer does not see the menu's class).
+constexpr const char* MenuController_SCENE = "Main";
+
+/// A player who gives up after dying reports how many attempts it took.
+void reportQuitAttempts(int world, int level) {
+    const int attempts = LevelController::AttemptCount;
+    if (attempts < 2 || world <= 0) return;
+    const std::string wl = std::to_string(world) + "-" + std::to_string(level);
+    AnalyticsLog::CustomEvent("Died " + wl, {{"attempts", attempts}});
+    AnalyticsLog::CustomEvent("Died", {{"attempts", attempts}});
+    AnalyticsLog::WebHit("Died", wl, "Attempt", attempts);
+}
+
 void setShown(const Ref<StarShape>& s, bool on) {
     if (s) s->gameObject().setActive(on);
 }
@@ -225,7 +238,20 @@ void PauseWindow::restart() {
 void PauseWindow::quit() {
     if (!isVisible_) return;
     Ref<PauseWindow> ref(this);
-    // There is no main menu to go back to: quitting leaves the game, so ask first.
+    if (GameController::MainMenuInBuild) {
+        // Back to the level select; nothing is lost, so nothing to ask.
+        if (LevelController::Instance) LevelController::Instance->cancelInvokeRestart();
+        uiElmPause->outAnimationsFinished.removeAllListeners();
+        reportQuitAttempts(currentWorld, currentLevel);
+        hide();
+        uiElmPause->outAnimationsFinished.addListener([] {
+            LevelController::UnPauseGame();
+            GameController::ReturnToLevelSelect = true;
+            SceneController::LoadScene(MenuController_SCENE);
+        });
+        return;
+    }
+    // Without a main menu quitting leaves the game, so ask first.
     ConfirmWindow::ShowMsg(UiTerms::text("Quit Text"), "", UiTerms::text("Yes"), UiTerms::text("No"),
         [ref] {
             if (!ref) return;
@@ -235,13 +261,7 @@ void PauseWindow::quit() {
             ref->hide();
             if (InputController::Instance) InputController::Instance->setJoystickVisibility(false);
             ref->uiElmPause->outAnimationsFinished.addListener([world, level] {
-                const int attempts = LevelController::AttemptCount;
-                if (attempts >= 2 && world > 0) {
-                    const std::string wl = std::to_string(world) + "-" + std::to_string(level);
-                    AnalyticsLog::CustomEvent("Died " + wl, {{"attempts", attempts}});
-                    AnalyticsLog::CustomEvent("Died", {{"attempts", attempts}});
-                    AnalyticsLog::WebHit("Died", wl, "Attempt", attempts);
-                }
+                reportQuitAttempts(world, level);
                 Application::Quit();
             });
         },

@@ -33,11 +33,15 @@ class ButtonLook : public Component {
 public:
     Image* frame = nullptr;
     Image* face = nullptr;
+    Color normal = BUTTON;
+    Color pressed = BUTTON_PRESSED;
+    Selectable::SelectionState last = Selectable::SelectionState::Normal;
     void show(Selectable::SelectionState s) {
         using S = Selectable::SelectionState;
+        last = s;
         if (frame) frame->color.a = (s == S::Selected || s == S::Highlighted || s == S::Pressed) ? 1.0f : 0.0f;
         if (face) {
-            face->color = s == S::Pressed ? BUTTON_PRESSED : BUTTON;
+            face->color = s == S::Pressed ? pressed : normal;
             if (s == S::Disabled) face->color.a = 0.5f;
         }
     }
@@ -117,6 +121,14 @@ Button* makeButton(GameObject* parent, const std::string& name, const std::strin
         if (ref) ref->show(s);
     });
     return button;
+}
+
+void setButtonColors(Button* button, Color face, Color pressed) {
+    auto* look = button ? button->gameObject().getComponent<ButtonLook>() : nullptr;
+    if (!look) return;
+    look->normal = face;
+    look->pressed = pressed;
+    look->show(look->last);
 }
 
 Text* buttonLabel(Button* button) {

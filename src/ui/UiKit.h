@@ -49,6 +49,8 @@ Text* makeLabel(GameObject* parent, const std::string& name, Vector2 centreOffse
 /// A button with a label; its frame lights up while it has focus or the pointer is over it.
 Button* makeButton(GameObject* parent, const std::string& name, const std::string& label, Vector2 centreOffset,
                    Vector2 size);
+/// The face colours of a button made by makeButton (at rest, and while pressed).
+void setButtonColors(Button* button, Color face, Color pressed);
 /// The text of a button made by makeButton.
 Text* buttonLabel(Button* button);
 /// A drawn star (filled, or an outline).

@@ -17,6 +17,20 @@ const std::map<std::string, std::string>& english() {
         {"Move Direction", "Drag on the left half of the screen, or hold left or right, to run."},
         {"Jump Direction", "Tap the right half of the screen, or press Space or A, to jump."},
         {"Wall Jump Direction", "Jump towards a wall, then jump again while touching it to spring off."},
+        {"Game Title", "Pellimore"},
+        {"Play Previous to Unlock", "Finish the level before this one to open it."},
+        {"Complete Previous to Unlock With Star", "Finish the levels before this one to open it."},
+        {"Unlock Bottom Text 1", "World {THIS_WORLD_NO} opens when you reach level {PREVIOUS_WORLD}-{PREVIOUS_LEVEL}."},
+        {"Unlock Bottom Text 2", "{UNLOCKED_COUNT} of {TOTAL} levels open"},
+        {"World Coming Soon", "World {P0} is coming soon."},
+        {"SXF", "Sound"},
+        {"Left Handed", "Left Handed"},
+        {"Left Handed Support", "Left Handed"},
+        {"Left Handed Support Text", "The jump area is now on the left and the joystick on the right."},
+        {"Full Screen", "Full Screen"},
+        {"Native", "Native"},
+        {"Update Available", "Update Available"},
+        {"Update Available Text", "A newer version of the game is out."},
         {"Achievement Tier", "World {P0}, Tier {P1}"},
         {"Achievement Tier Text", "Complete levels {P0} to {P1} of world {P2}."},
         {"Achievement Stars", "{P0} Stars"},
@@ -40,6 +54,12 @@ std::string text(const std::string& term) {
     if (translated != term) return translated;
     const auto it = english().find(term);
     return it == english().end() ? term : it->second;
+}
+
+std::string withNamed(const std::string& term, const std::vector<std::pair<std::string, std::string>>& params) {
+    std::string s = text(term);
+    for (const auto& [name, value] : params) replaceAll(s, name, value);
+    return s;
 }
 
 std::string withParams(const std::string& term, const std::vector<std::string>& params) {

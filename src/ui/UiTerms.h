@@ -3,6 +3,7 @@
 // ("World Completed" reads "World 1-3 Completed"). A language with its own
 // translation of a term wins; these fill in where the lookup has none.
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace UiTerms {
@@ -10,4 +11,6 @@ namespace UiTerms {
 std::string text(const std::string& term);
 /// As text, with "{P0}", "{P1}" … replaced by params.
 std::string withParams(const std::string& term, const std::vector<std::string>& params);
+/// As text, with each named placeholder ("{TOTAL}") replaced by its value.
+std::string withNamed(const std::string& term, const std::vector<std::pair<std::string, std::string>>& params);
 }  // namespace UiTerms

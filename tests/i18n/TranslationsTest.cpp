@@ -20,16 +20,17 @@ const std::vector<std::string>& GameTerms() {
         "World", "Attempt", "Tap To Restart", "Press Any Key", "Move", "Jump", "Wall Jump",
         // game controller, splash, dialogs, main menu
         "Quit Text", "Yes", "No", "Update Available Text", "Update Available", "Download", "Game Title", "Okay",
-        "Cancel", "World Coming Soon",
+        "Cancel", "World Coming Soon", "Achievements", "Credits", "Close",
         // level select
         "Tier", "Play", "Best", "Play Previous to Unlock", "Complete Previous to Unlock With Star",
-        "Unlock Bottom Text 1", "Unlock Bottom Text 2",
+        "Unlock Bottom Text 1", "Unlock Bottom Text 2", "Level Not Built",
         // level completed, pause
         "World Completed", "Current", "Next", "Next World Unlocked Full", "World Number Unlocked", "Go",
         // settings
         "SXF", "Music", "Left Handed", "Joystick", "Vibration", "Rumble Feature", "Language", "Recording", "Native",
         "Quality", "High", "Medium", "Resolution", "Full Screen", "On", "Off", "Left Handed Support",
         "Left Handed Support Text", "Left Handed Support Intro", "Settings", "Jump key wall-jumps",
+        "Controls", "Left", "Right", "Back", "Press a key",
         // credits
         "Created By", "Additional Artwork", "Very Special Thanks To", "Music Credit", "Special Thanks To",
         "Beta Testers", "Thank You For Playing",

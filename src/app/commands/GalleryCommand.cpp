@@ -1,4 +1,4 @@
-// `pellimore gallery DIR [--window WxH] [--level W-L]...`: pictures of the game
+// `pellimore gallery DIR [--window WxH] [--level W-L]... [--language NAME]`: pictures of the game
 // for people to look at, in one window: for every shipped level (or the ones
 // named) W-L-start.png (the level has come in and the player is there),
 // W-L-mid.png (half-way from there to the end point in the reference replay)
@@ -6,8 +6,10 @@
 // (the level-completed panel of the first level), pause.png (that level
 // paused with Esc, as a player would), achievements.png (the achievements
 // window opened from that pause window), console.png (the developer console
-// over it, two commands answered) and demo.png (the demo scene). Prints
-// each file as it is written. A level whose map or replay is missing or whose
+// over it, two commands answered), the main menu and its windows (menu.png,
+// level-select.png, settings.png, language.png, resolution.png, credits.png;
+// --language NAME takes every picture in that language) and demo.png (the
+// demo scene). Prints each file as it is written. A level whose map or replay is missing or whose
 // replay does not reach the end point is named on stderr after the rest is
 // written, and the command exits with 1. The store stays in memory: the
 // player's save is never read or written.
@@ -55,6 +57,14 @@
 #include "platform/input/TextInput.h"
 #include "platform/sdl/SdlFrontEnd.h"
 #include "platform/sdl/SdlRenderDevice.h"
+#include "platform/widgets/Button.h"
+#include "shell/SettingsWindow.h"
+#include "ui/CreditsWindow.h"
+#include "ui/LanguageWindow.h"
+#include "ui/LevelLandscapeWindow.h"
+#include "ui/MenuController.h"
+#include "ui/ResolutionWindow.h"
+#include "ui/SettingsPanel.h"
 
 namespace {
 
@@ -83,7 +93,7 @@ constexpr long long DEMO_FRAMES = 30;
 int usage(const std::string& problem) {
     std::fprintf(stderr, "pellimore gallery: %s\n", problem.c_str());
     std::fprintf(stderr,
-                 "usage: pellimore gallery DIR [--window WIDTHxHEIGHT] [--level W-L]...\n"
+                 "usage: pellimore gallery DIR [--window WIDTHxHEIGHT] [--level W-L]... [--language NAME]\n"
                  "       pellimore gallery --check [--size WIDTHxHEIGHT] FILE.png...\n");
     return EXIT_BAD_ARGUMENTS;
 }
@@ -161,11 +171,12 @@ struct Gallery {
     int written = 0;
     bool started = false;  ///< the progress layer has begun (DesktopStartup)
     bool broken = false;   ///< no fresh program can be made: nothing more can be shot
+    std::string language;  ///< --language NAME: every picture in this language ("" = the system's)
 
     /// Every pass starts from a fresh program in the same window, as a new
     /// `pellimore --level W-L --replay FILE --screenshot` run does: game time
     /// from 0, so a replay runs exactly as in `levels check`.
-    bool freshProgram() {
+    bool freshProgram(bool withMenu = false) {
         if (started) DesktopStartup::end();
         ProgramState::Reset();
         frontEnd->addSystems();
@@ -177,7 +188,12 @@ struct Gallery {
         std::string error;
         if (!LevelSetup::loadProjectSettings())
             error = "the project settings " + LevelSetup::projectSettingsPath() + " cannot be read";
+        else if (withMenu) LevelLaunch::addMenuAndLevels(error);
         else LevelLaunch::addLevels(*catalogue, error);
+        if (error.empty() && !language.empty()) {
+            SettingsWindow::ChangeLanguage(language);
+            if (SettingsWindow::GetLanguage() != language) error = "--language \"" + language + "\" is not one of the game's languages";
+        }
         if (!error.empty()) {
             fail(error);
             broken = true;
@@ -445,6 +461,53 @@ private:
     Gallery& g_;
 };
 
+/// The main menu and each of its windows, opened through their buttons as a
+/// player's press would: menu.png, level-select.png, settings.png,
+/// language.png, resolution.png and credits.png.
+class MenuPass : public Pass {
+public:
+    explicit MenuPass(Gallery& g) : g_(g) {}
+    bool before(long long k) override {
+        // Each step: the frame it runs before, and what it does; a window has come in 1 s later.
+        using Step = std::pair<long long, std::function<void()>>;
+        const long long S = MENU_STEP_FRAMES;
+        MenuController* m = MenuController::Instance;
+        const std::vector<Step> steps = {
+            {1, [this] {
+                 if (g_.freshProgram(true)) SceneManager::LoadScene(MenuController::SCENE_NAME);
+             }},
+            {S, [this] { g_.shoot("menu"); }},
+            {S + 1, [m] { if (m) m->btnPlay->press(); }},
+            {2 * S, [this] { g_.shoot("level-select"); }},
+            {2 * S + 1, [m] { if (m && m->levelSelect) m->levelSelect->btnClose->press(); }},
+            {3 * S, [m] { if (m) m->btnSettings->press(); }},
+            {4 * S, [this] { g_.shoot("settings"); }},
+            {4 * S + 1, [m] { if (m && m->settings) m->settings->btnLanguage->press(); }},
+            {5 * S, [this] { g_.shoot("language"); }},
+            {5 * S + 1, [m] { if (m && m->language) m->language->btnClose->press(); }},
+            {6 * S, [m] { if (m && m->settings) m->settings->btnResolution->press(); }},
+            {7 * S, [this] { g_.shoot("resolution"); }},
+            {7 * S + 1, [m] { if (m && m->resolution) m->resolution->btnClose->press(); }},
+            {8 * S, [m] { if (m && m->settings) m->settings->btnCredits->press(); }},
+            {9 * S, [this] { g_.shoot("credits"); }},
+        };
+        for (const Step& step : steps)
+            if (step.first == k) step.second();
+        if (k > 1 && !MenuController::Instance && !reported_) {
+            g_.fail("the main menu did not open");
+            reported_ = true;
+            return false;
+        }
+        return k <= 9 * S;
+    }
+
+private:
+    /// Frames between the menu's steps: every window's pop-in is over well within it.
+    static constexpr long long MENU_STEP_FRAMES = FRAMES_PER_SECOND;
+    Gallery& g_;
+    bool reported_ = false;
+};
+
 // ---------------------------------------------------------------- which levels
 
 /// The shipped levels (catalogued, with a map), or the ones named; what is
@@ -509,7 +572,8 @@ bool pickLevels(const std::vector<LevelScenes::CatalogueEntry>& catalogue, const
 
 // ---------------------------------------------------------------- the run
 
-int shootAll(const std::filesystem::path& dir, int width, int height, const std::vector<std::string>& named) {
+int shootAll(const std::filesystem::path& dir, int width, int height, const std::vector<std::string>& named,
+             const std::string& language) {
     // Warnings and errors only: a level's progress messages would bury them.
     Log::Sink shown = Log::setSink({});
     Log::setSink([shown](LogKind kind, const std::string& line) {
@@ -544,6 +608,7 @@ int shootAll(const std::filesystem::path& dir, int width, int height, const std:
     g.dir = dir;
     g.frontEnd = frontEnd.get();
     g.catalogue = &catalogue;
+    g.language = language;
     g.failures = std::move(missing);
 
     // Every level: a first run finds where the end point is reached, a second one
@@ -563,6 +628,7 @@ int shootAll(const std::filesystem::path& dir, int width, int height, const std:
         passes.push_back(std::make_unique<AchievementsPass>(g, levels[*first], runs[*first]));
         passes.push_back(std::make_unique<ConsolePass>(g, levels[*first], runs[*first]));
     }
+    passes.push_back(std::make_unique<MenuPass>(g));
     passes.push_back(std::make_unique<DemoPass>(g));
 
     KeyPresses keys(&frontEnd->window());
@@ -597,6 +663,7 @@ int shootAll(const std::filesystem::path& dir, int width, int height, const std:
 int runGalleryCommand(const std::vector<std::string>& args) {
     std::optional<std::string> dir;
     std::vector<std::string> named, files;
+    std::string language;
     bool checking = false;
     int width = 1280, height = 720;  // the window the game opens by default (pixels)
     bool sizeGiven = false;
@@ -612,6 +679,9 @@ int runGalleryCommand(const std::vector<std::string>& args) {
         } else if (a == "--level") {
             if (!hasValue) return usage("--level needs W-L");
             named.push_back(args[++i]);
+        } else if (a == "--language") {
+            if (!hasValue) return usage("--language needs a language name (for example Japanese)");
+            language = args[++i];
         } else if (a.starts_with("-")) {
             return usage("unknown option \"" + a + "\"");
         } else {
@@ -623,7 +693,7 @@ int runGalleryCommand(const std::vector<std::string>& args) {
         return check(files, sizeGiven ? width : 0, sizeGiven ? height : 0);
     }
     if (files.size() != 1) return usage("give one directory for the pictures");
-    return shootAll(files.front(), width, height, named);
+    return shootAll(files.front(), width, height, named, language);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The windowed game: `pellimore [--screenshot FILE --frames N] [--window WxH] [--data-dir DIR]
 // [--cloud-dir DIR] [--profile desktop|phone|tv]`.
-// Without --level it opens the playable test level (--demo: the front end's demo scene).
+// Without --level it opens the main menu (--test-level: the playable test level built in
+// code, for developers; --demo: the front end's demo scene).
 // With --screenshot it renders N frames of 1/60 s, writes frame N as a PNG and exits;
 // --replay FILE (with --level) drives those frames with a recorded attempt. Without
 // --screenshot a replay plays at its own speed (1/60 s frames on the wall clock),
@@ -34,8 +35,12 @@
 #include "platform/sdl/SdlFrontEnd.h"
 #include "platform/sdl/SdlRenderDevice.h"
 #include "platform/sdl/SdlWindow.h"
+#include "platform/render/Screen.h"
 #include "progress/Helper.h"
+#include "progress/PlayerPrefsWrapper.h"
+#include "shell/SettingsWindow.h"
 #include "ui/ConfirmWindow.h"
+#include "ui/MenuController.h"
 #include "ui/UiTerms.h"
 
 namespace {
@@ -64,7 +69,9 @@ struct PlayOptions {
     std::string record;  ///< --record FILE: write each attempt as a replay
     std::string replay;  ///< --replay FILE: play a recorded attempt
     std::string frameTimes;  ///< --frame-times FILE: one line per frame
-    bool demo = false;   ///< --demo: the front end's demo scene instead of the test level
+    bool windowGiven = false;  ///< --window WxH: this size, whatever the settings say
+    bool demo = false;   ///< --demo: the front end's demo scene instead of the menu
+    bool testLevel = false;  ///< --test-level: the level built in code instead of the menu
     std::optional<std::string> cloudDir;  ///< --cloud-dir DIR: the folder shared with other computers
     Helper::BuildProfile profile = Helper::BuildProfile::Desktop();  ///< --profile desktop|phone|tv
 };
@@ -102,6 +109,7 @@ bool parse(const std::vector<std::string>& args, PlayOptions& o) {
             framesGiven = true;
         } else if (a == "--window") {
             if (!value(v)) return false;
+            o.windowGiven = true;
             if (!parseWindowSize(v, o.width, o.height)) {
                 std::fprintf(stderr, "pellimore: --window needs WIDTHxHEIGHT (64 to 16384), got \"%s\"\n", v.c_str());
                 return false;
@@ -135,6 +143,8 @@ bool parse(const std::vector<std::string>& args, PlayOptions& o) {
             o.profile = *profile;
         } else if (a == "--demo") {
             o.demo = true;
+        } else if (a == "--test-level") {
+            o.testLevel = true;
         } else {
             std::fprintf(stderr, "pellimore: unknown option \"%s\"\n", a.c_str());
             return false;
@@ -210,11 +220,22 @@ int runPlayCommand(const std::vector<std::string>& args) {
     startup.cloudDir = o.cloudDir;
     startup.profile = o.profile;
     DesktopStartup::begin(startup);
+    // The player's window size and full screen from the settings, when chosen there
+    // (a screenshot run and --window keep the size asked for).
+    if (!screenshot && !o.windowGiven) {
+        if (PlayerPrefsWrapper::GetString(SettingsWindow::SETTINGS_RESOLUTION, "0") != "0") {
+            const SettingsWindow::Resolution r = SettingsWindow::GetResolution();
+            Screen::setResolution(r.width, r.height);
+        }
+        if (PlayerPrefsWrapper::HasKey(SettingsWindow::SETTINGS_FULL_SCREEN))
+            Screen::setFullScreen(SettingsWindow::GetFullScreen() == SettingsWindow::Value::On);
+    }
 
     std::unique_ptr<ReplayRecorder> recorder;
     if (!o.level.empty()) {
         std::string error;
-        if (!LevelLaunch::openLevel(o.level, error)) {
+        // The menu first, so that quitting the level goes back to it.
+        if (!LevelLaunch::addMenuAndLevels(error) || !LevelLaunch::openLevel(o.level, error)) {
             std::fprintf(stderr, "pellimore: %s\n", error.c_str());
             DesktopStartup::end();
             return EXIT_BAD_ARGUMENTS;
@@ -224,11 +245,17 @@ int runPlayCommand(const std::vector<std::string>& args) {
         if (SceneManager::BuildIndexOf(Demo::SCENE_NAME) < 0)
             SceneManager::AddToBuildList(Demo::SCENE_NAME, &Demo::BuildScene);
         SceneManager::LoadScene(Demo::SCENE_NAME);
+    } else if (o.testLevel) {
+        SceneManager::LoadScene(PlayableTestLevel::Register());
     } else {
-        // The title screen loads the main menu, or the test level while there is no menu.
-        const int testLevel = PlayableTestLevel::Register();
-        const std::string next = SceneManager::BuildIndexOf("Main") >= 0 ? "Main" : SceneManager::NameOfBuildIndex(testLevel);
-        SceneManager::LoadScene(SplashScene::Register(next));
+        std::string error;
+        if (!LevelLaunch::addMenuAndLevels(error)) {
+            std::fprintf(stderr, "pellimore: %s\n", error.c_str());
+            DesktopStartup::end();
+            return EXIT_BAD_ARGUMENTS;
+        }
+        // The title screen fades in and loads the main menu behind it.
+        SceneManager::LoadScene(SplashScene::Register(MenuController::SCENE_NAME));
     }
 
     const bool timesOk = [&] {

@@ -10,6 +10,9 @@ int g_height = 720;
 float g_dpi = 96.0f;
 bool g_fullScreen = false;
 Screen::FullScreenHandler g_handler = nullptr;
+Screen::ResolutionHandler g_resolutionHandler = nullptr;
+Screen::CursorHandler g_cursorHandler = nullptr;
+bool g_cursorVisible = true;
 }  // namespace
 
 int Screen::width() { return g_width; }
@@ -40,6 +43,24 @@ void Screen::setDpi(float dpi) {
 }
 
 void Screen::setFullScreenHandler(FullScreenHandler handler) { g_handler = handler; }
+void Screen::setResolutionHandler(ResolutionHandler handler) { g_resolutionHandler = handler; }
+void Screen::setCursorHandler(CursorHandler handler) { g_cursorHandler = handler; }
+bool Screen::cursorVisible() { return g_cursorVisible; }
+
+void Screen::setCursorVisible(bool visible) {
+    if (visible == g_cursorVisible) return;
+    g_cursorVisible = visible;
+    if (g_cursorHandler) g_cursorHandler(visible);
+}
+
+void Screen::setResolution(int widthPixels, int heightPixels) {
+    if (widthPixels <= 0 || heightPixels <= 0) {
+        Log::warningf("Screen: ignoring resolution {}x{}", widthPixels, heightPixels);
+        return;
+    }
+    if (g_resolutionHandler) g_resolutionHandler(widthPixels, heightPixels);
+    else setSize(widthPixels, heightPixels);
+}
 void Screen::reportFullScreen(bool on) { g_fullScreen = on; }
 
 void Screen::reset() {
@@ -47,5 +68,6 @@ void Screen::reset() {
     g_height = 720;
     g_dpi = 96.0f;
     g_fullScreen = false;
+    g_cursorVisible = true;
     g_handler = nullptr;
 }

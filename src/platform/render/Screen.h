@@ -9,6 +9,13 @@ public:
     static bool fullScreen();
     /// Asks the window to enter or leave full screen (no effect headless).
     static void setFullScreen(bool on);
+    /// Asks for a window of width × height pixels (in full screen: the size it
+    /// returns to when leaving it). Headless, the size is simply taken.
+    static void setResolution(int widthPixels, int heightPixels);
+
+    /// The mouse pointer drawn over the window (no effect headless beyond the flag).
+    static bool cursorVisible();
+    static void setCursorVisible(bool visible);
 
     // Back ends.
     static void setSize(int widthPixels, int heightPixels);
@@ -16,6 +23,10 @@ public:
     /// The back end's full-screen switch; called by setFullScreen.
     using FullScreenHandler = void (*)(bool on);
     static void setFullScreenHandler(FullScreenHandler handler);
+    using ResolutionHandler = void (*)(int widthPixels, int heightPixels);
+    static void setResolutionHandler(ResolutionHandler handler);
+    using CursorHandler = void (*)(bool visible);
+    static void setCursorHandler(CursorHandler handler);
     static void reportFullScreen(bool on);
     /// 1280 × 720 at 96 dpi, windowed (tests).
     static void reset();

@@ -68,6 +68,12 @@ void fullScreenHandler(bool on) {
     if (g_active) g_active->setFullScreen(on);
 }
 
+void resolutionHandler(int width, int height) {
+    if (g_active) g_active->setResolution(width, height);
+}
+
+void cursorHandler(bool visible) { SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE); }
+
 void releaseEverything() {
     // Keys held while focus goes away never get their "up": release them now.
     for (int k = 1; k < static_cast<int>(KeyCode::Count); ++k) InputFeed::key(static_cast<KeyCode>(k), false);
@@ -123,6 +129,8 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const Options& options, std::string& 
     g_active = w.get();
     Haptics::setPads(w.get());
     Screen::setFullScreenHandler(&fullScreenHandler);
+    Screen::setResolutionHandler(&resolutionHandler);
+    Screen::setCursorHandler(&cursorHandler);
     Screen::reportFullScreen(false);
     // Opened as a window and then switched, so that leaving full screen gives the size asked for.
     if (options.fullScreen) w->setFullScreen(true);
@@ -135,6 +143,8 @@ SdlWindow::~SdlWindow() {
     if (g_active == this) {
         g_active = nullptr;
         Screen::setFullScreenHandler(nullptr);
+        Screen::setResolutionHandler(nullptr);
+        Screen::setCursorHandler(nullptr);
     }
     for (auto& [id, gc] : controllers_) SDL_GameControllerClose(gc);
     device_.reset();
@@ -172,6 +182,16 @@ bool SdlWindow::screenSizeStale() const {
     int pw = 0, ph = 0;
     SDL_GetRendererOutputSize(renderer_, &pw, &ph);
     return pw > 0 && ph > 0 && (pw != Screen::width() || ph != Screen::height());
+}
+
+void SdlWindow::setResolution(int width, int height) {
+    if (isFullScreen()) {
+        windowedWidth_ = width;
+        windowedHeight_ = height;
+        return;
+    }
+    SDL_SetWindowSize(window_, width, height);
+    updateScreenMetrics();
 }
 
 void SdlWindow::setFullScreen(bool on) {

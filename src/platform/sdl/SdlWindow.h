@@ -49,6 +49,8 @@ public:
     bool poll() override;
     void setFullScreen(bool on);
     bool isFullScreen() const;
+    /// A window of width × height points; in full screen, the size to come back to.
+    void setResolution(int width, int height);
     /// Number of game controllers open now.
     int controllerCount() const { return static_cast<int>(controllers_.size()); }
 

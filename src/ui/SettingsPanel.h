@@ -1,0 +1,44 @@
+#pragma once
+// The settings window of the main menu: one row per setting (sound, music,
+// vibration, on-screen joystick, left hand, the jump key's wall jump,
+// recording, quality, full screen, resolution, language) reading
+// "Name: value"; pressing a row changes it, stores it and applies it at once.
+// Resolution, Language, Credits and Controls (the keys) open their own
+// windows over this one.
+// The stored values and their effects are SettingsWindow's (shell/).
+#include <string>
+
+#include "platform/core/Object.h"
+#include "ui/MenuWindow.h"
+
+class Button;
+class GameObject;
+
+class SettingsPanel : public MenuWindow {
+public:
+    static inline SettingsPanel* Instance = nullptr;
+
+    Ref<Button> btnSFX, btnMusic, btnVibration, btnJoystick, btnLeftHanded, btnJumpKeyWallJumps, btnRecording,
+        btnQuality, btnFullScreen, btnResolution, btnLanguage, btnCredits, btnControls, btnClose;
+
+    /// Shown once per run, the first time left-handed play is turned on here.
+    static inline bool ShowedLeftHandedMsg = false;
+
+    static SettingsPanel* Build(GameObject* canvas);
+    void updateInfo() override;
+    void onEnable() override;
+    void onDestroy() override;
+    /// Fan-out receiver: re-labels the rows.
+    static void OnLanguageChanged(const std::string& language);
+
+    /// "Term: On" / "Term: Off", translated.
+    static std::string ToggleLabel(const std::string& term, bool on);
+
+protected:
+    Selectable* focusTarget() override;
+
+private:
+    /// Opens a window over this one and remembers the row that opened it.
+    void openOver(MenuWindow* window, Button* from);
+    Ref<Button> btnLastSelected;
+};
