@@ -7,13 +7,16 @@
 #include "level/WindowHooks.h"
 #include "platform/core/FrameLoop.h"
 #include "platform/input/InputActions.h"
+#include "platform/input/TextInput.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "progress/ConsoleHelper.h"
 #include "progress/Helper.h"
 #include "progress/PlayerPrefsWrapper.h"
 #include "progress/SceneController.h"
 #include "progress/StandaloneDataHelper.h"
+#include "shell/AchievementManager.h"
 #include "shell/AnalyticsLog.h"
+#include "shell/ConsoleWindow.h"
 #include "shell/GameController.h"
 #include "shell/PellimoreStatsManager.h"
 #include "ui/AlertWindow.h"
@@ -28,6 +31,9 @@ void Reset() {
     CrossPlatformInputManager::ResetStatics();
     PellimoreStatsManager::ResetForTests();
     InputActions::reset();
+    TextInput::reset();
+    AchievementManager::ResetForTests();
+    ConsoleWindow::ShowFPS = ConsoleWindow::HideJoystick = ConsoleWindow::SlowDownGame = false;
     PlayerPrefsWrapper::ResetForTests();
     PlayerPrefs::ResetForTests();
     StandaloneDataHelper::ResetForTests();
