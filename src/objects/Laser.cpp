@@ -77,8 +77,7 @@ void Laser::applyColliderLength() {
     boxColl->setEnabled(drawnLength > 0.0f);
     if (drawnLength <= 0.0f) return;
     const float width = innerLR ? innerLR->startWidth() : boxColl->size().x;
-    boxColl->setSize({width, drawnLength});
-    boxColl->setOffset({0.0f, drawnLength * 0.5f});
+    boxColl->setSizeAndOffset({width, drawnLength}, {0.0f, drawnLength * 0.5f});
 }
 
 void Laser::onEnable() { applyColliderLength(); }

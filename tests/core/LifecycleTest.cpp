@@ -47,6 +47,31 @@ TEST_F(LifecycleTest, ComponentOfInactiveObjectWaitsForActivation) {
     EXPECT_EQ(j[3], "r.fixedUpdate");
 }
 
+TEST_F(LifecycleTest, ComponentActivatedMidPassStartsAtItsPlaceEvenWithoutPerFrameCallbacks) {
+    // Only start: the passes have nothing of it to call, yet a pooled object
+    // switched on during update must start in that pass, between its neighbours.
+    class StartsOnly : public Component {
+    public:
+        explicit StartsOnly(Journal& journal) : journal_(&journal) {}
+        void start() override { journal_->push_back("pooled.start"); }
+
+    private:
+        Journal* journal_;
+    };
+    auto* first = GameObject::Create("first")->addComponent<Recorder>(j, "first");
+    GameObject* pooled = GameObject::Create("pooled");
+    pooled->setActive(false);
+    pooled->addComponent<StartsOnly>(j);
+    GameObject::Create("last")->addComponent<Recorder>(j, "last");
+    driver.step();
+    j.clear();
+
+    first->onUpdate = [pooled](Recorder&) { pooled->setActive(true); };
+    driver.step();
+    EXPECT_EQ(j, (Journal{"first.fixedUpdate", "last.fixedUpdate", "first.update", "pooled.start", "last.update",
+                          "first.lateUpdate", "last.lateUpdate"}));
+}
+
 TEST_F(LifecycleTest, DisabledComponentIsAwokenButNotEnabledOrUpdated) {
     class DisablesItself : public Recorder {
     public:

@@ -251,6 +251,28 @@ TEST_F(PhysicsTest, BadSizesAreRefused) {
     EXPECT_EQ(made->size(), (Vector2{1.0f, 1.0f}));
 }
 
+TEST_F(PhysicsTest, SizeAndOffsetSetTogetherReachTheWorldAtOnce) {
+    // A beam from the origin up: 1 wide, grown from 2 to 6 high around its middle.
+    GameObject* beam = box("beam", {0.0f, 0.0f}, {1.0f, 2.0f});
+    auto* col = beam->getComponent<BoxCollider2D>();
+    col->setOffset({0.0f, 1.0f});
+    frames(1);
+    EXPECT_FALSE(Physics2D::Raycast({-5.0f, 5.0f}, Vector2::right(), 10.0f));
+
+    col->setSizeAndOffset({1.0f, 6.0f}, {0.0f, 3.0f});  // no frame in between
+    RaycastHit2D hit = Physics2D::Raycast({-5.0f, 5.0f}, Vector2::right(), 10.0f);
+    ASSERT_TRUE(hit);
+    EXPECT_NEAR(hit.point.x, -0.5f, 1e-4f);
+
+    // Each value is checked on its own: a bad size is refused, the offset still taken.
+    LogCapture log;
+    col->setSizeAndOffset({0.0f, 6.0f}, {0.0f, 4.0f});
+    EXPECT_TRUE(log.contains(LogKind::Warning, "BoxCollider2D on 'beam'"));
+    EXPECT_EQ(col->size(), (Vector2{1.0f, 6.0f}));
+    EXPECT_EQ(col->offset(), (Vector2{0.0f, 4.0f}));
+    EXPECT_NEAR(col->bounds().max().y, 7.0f, 1e-4f);
+}
+
 TEST_F(PhysicsTest, NotANumberNeverReachesTheWorld) {
     box("ground", {0.0f, 0.0f}, {10.0f, 1.0f});
     GameObject* crate = box("crate", {0.0f, 3.0f}, {1.0f, 1.0f});

@@ -16,6 +16,7 @@
 //    of both objects (including disabled ones, as in the engine the game was written for).
 #include <functional>
 #include <string>
+#include <type_traits>
 
 #include "Collision2D.h"
 #include "Object.h"
@@ -84,11 +85,37 @@ private:
     friend class GameObject;
     friend class Scene;
     friend class FrameLoop;
+    static constexpr unsigned char FIXED_PASS = 1, UPDATE_PASS = 2, LATE_PASS = 4, ALL_PASSES = 7;
+    /// The passes class T overrides, known when the type is (a callback T cannot
+    /// name from outside counts as overridden).
+    template <class T>
+    static constexpr unsigned char passesOf() {
+        unsigned char m = 0;
+        if constexpr (requires { &T::fixedUpdate; }) {
+            if (!std::is_same_v<decltype(&T::fixedUpdate), void (Component::*)()>) m |= FIXED_PASS;
+        } else {
+            m |= FIXED_PASS;
+        }
+        if constexpr (requires { &T::update; }) {
+            if (!std::is_same_v<decltype(&T::update), void (Component::*)()>) m |= UPDATE_PASS;
+        } else {
+            m |= UPDATE_PASS;
+        }
+        if constexpr (requires { &T::lateUpdate; }) {
+            if (!std::is_same_v<decltype(&T::lateUpdate), void (Component::*)()>) m |= LATE_PASS;
+        } else {
+            m |= LATE_PASS;
+        }
+        return m;
+    }
     GameObject* gameObject_ = nullptr;
     bool enabled_ = true;
     // Life-cycle bookkeeping owned by the frame loop.
     bool awoken_ = false;
     bool started_ = false;
+    /// The per-frame callbacks (FIXED_PASS, UPDATE_PASS, LATE_PASS bits) the
+    /// class overrides: the loop walks only those. All by default.
+    unsigned char passes_ = ALL_PASSES;
     bool enabledCalled_ = false;  ///< onEnable delivered and onDisable not yet
     std::uint64_t creationIndex_ = 0;
 };

@@ -41,16 +41,33 @@ FrameLoop& FrameLoop::instance() {
 
 // Components ---------------------------------------------------------------------
 
+namespace {
+
+/// Merges sorted entries (those of them whose class overrides a pass in
+/// passMask; all with 0) into the sorted list.
+void mergeSorted(std::vector<ComponentEntry>& list, const std::vector<ComponentEntry>& added, unsigned passMask,
+                 unsigned char (*passesOf)(const Component*)) {
+    std::size_t oldSize = list.size();
+    for (const ComponentEntry& e : added)
+        if (passMask == 0 || (passesOf(e.component) & passMask)) list.push_back(e);
+    if (list.size() == oldSize) return;
+    if (oldSize > 0 && list[oldSize] < list[oldSize - 1])
+        std::inplace_merge(list.begin(), list.begin() + static_cast<std::ptrdiff_t>(oldSize), list.end());
+}
+
+}  // namespace
+
+unsigned char FrameLoop::passesOf(const Component* c) { return c->passes_; }
+
 void FrameLoop::mergeAddedComponents() {
     auto& st = state();
     if (st.addedComponents.empty()) return;
     auto& added = st.addedComponents;
     std::stable_sort(added.begin(), added.end());
-    auto& list = st.components;
-    std::size_t oldSize = list.size();
-    bool appendOnly = oldSize == 0 || !(added.front() < list.back());
-    list.insert(list.end(), added.begin(), added.end());
-    if (!appendOnly) std::inplace_merge(list.begin(), list.begin() + static_cast<std::ptrdiff_t>(oldSize), list.end());
+    mergeSorted(st.components, added, 0, passesOf);
+    mergeSorted(st.passComponents[static_cast<int>(Pass::Fixed)], added, Component::FIXED_PASS, passesOf);
+    mergeSorted(st.passComponents[static_cast<int>(Pass::Update)], added, Component::UPDATE_PASS, passesOf);
+    mergeSorted(st.passComponents[static_cast<int>(Pass::Late)], added, Component::LATE_PASS, passesOf);
     added.clear();
 }
 
@@ -60,6 +77,7 @@ bool FrameLoop::runnable(const Component* c, const GameObject* go) {
 
 void FrameLoop::runStarts() {
     auto& st = state();
+    st.waitingInList = 0;
     if (st.needsStart.empty()) return;
     std::vector<ComponentEntry> waiting = std::move(st.needsStart);
     st.needsStart.clear();
@@ -80,6 +98,7 @@ void FrameLoop::runStarts() {
         c->start();
     }
     waiting.resize(kept);
+    st.waitingInList = kept;
     // Components made during these starts were queued meanwhile; keep both.
     waiting.insert(waiting.end(), st.needsStart.begin(), st.needsStart.end());
     st.needsStart = std::move(waiting);
@@ -88,12 +107,28 @@ void FrameLoop::runStarts() {
 void FrameLoop::runPass(Pass pass) {
     mergeAddedComponents();
     runStarts();
-    auto& list = state().components;
+    auto& st = state();
+    auto& list = st.passComponents[static_cast<int>(pass)];
     // New components wait in addedComponents, and memory is freed only at the
     // end of the frame, so the list and its pointers stay put during the pass.
     const std::size_t count = list.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        Component* c = list[i].component;
+    // Components still waiting for start (objects inactive when the pass began)
+    // are walked beside the list, in the same order, so one that becomes active
+    // during the pass starts at its place even when it has no callback here.
+    // Entries appended to needsStart during the pass are never reached.
+    const std::size_t waitingCount = st.waitingInList;
+    std::size_t w = 0;
+    for (std::size_t i = 0; i < count || w < waitingCount;) {
+        if (i == count || (w < waitingCount && st.needsStart[w] < list[i])) {
+            Component* c = st.needsStart[w++].component;
+            if (!c->started_ && runnable(c, c->gameObject_)) {
+                c->started_ = true;
+                c->start();
+            }
+            continue;
+        }
+        if (w < waitingCount && !(list[i] < st.needsStart[w])) ++w;  // the same component in both
+        Component* c = list[i++].component;
         GameObject* go = c->gameObject_;
         if (!runnable(c, go)) continue;
         if (!c->started_) {  // became active during this pass
@@ -210,8 +245,10 @@ void FrameLoop::freeDestroyed() {
     if (st.destroyedObjects.empty() && st.destroyedComponents.empty()) return;
     auto gone = [](const ComponentEntry& e) { return e.component->isDestroyed(); };
     std::erase_if(st.components, gone);
+    for (auto& passList : st.passComponents) std::erase_if(passList, gone);
     std::erase_if(st.addedComponents, gone);
     std::erase_if(st.needsStart, gone);
+    st.waitingInList = 0;
 
     // Components destroyed on their own (their object lives on).
     std::vector<Component*> components = std::move(st.destroyedComponents);
@@ -290,6 +327,8 @@ void FrameLoop::resetForTests() {
     st.components.clear();
     st.addedComponents.clear();
     st.needsStart.clear();
+    st.waitingInList = 0;
+    for (auto& passList : st.passComponents) passList.clear();
     st.destroyedObjects.clear();
     st.destroyedComponents.clear();
     st.systems.clear();

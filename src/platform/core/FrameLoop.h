@@ -52,6 +52,7 @@ private:
     enum class Pass { Fixed, Update, Late };
     void runPass(Pass pass);
     static void mergeAddedComponents();
+    static unsigned char passesOf(const Component* c);
     static void runStarts();
     static bool runnable(const Component* c, const GameObject* go);
     static void sortSystems();

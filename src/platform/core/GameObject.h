@@ -53,6 +53,7 @@ public:
     T* addComponent(Args&&... args) {
         auto c = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = c.get();
+        raw->passes_ = Component::passesOf<T>();
         attach(std::move(c));
         return raw;
     }

@@ -55,7 +55,11 @@ bool sameAngle(float a, float b) { return nearZero(a - b); }
 // game was written for does): R = Ry * Rx * Rz.
 Mat3 rotationOf(Vector3 euler) {
     float x = euler.x * Mathf::Deg2Rad, y = euler.y * Mathf::Deg2Rad, z = euler.z * Mathf::Deg2Rad;
-    float cx = std::cos(x), sx = std::sin(x), cy = std::cos(y), sy = std::sin(y), cz = std::cos(z), sz = std::sin(z);
+    // Most angles are 0 (a 2D game turns about z, and most objects not at all):
+    // skip their cosine and sine, exactly 1 and +-0 as the library gives them.
+    float cx = x == 0.0f ? 1.0f : std::cos(x), sx = x == 0.0f ? x : std::sin(x);
+    float cy = y == 0.0f ? 1.0f : std::cos(y), sy = y == 0.0f ? y : std::sin(y);
+    float cz = z == 0.0f ? 1.0f : std::cos(z), sz = z == 0.0f ? z : std::sin(z);
     Mat3 r;
     r.m[0][0] = cy * cz + sy * sx * sz;
     r.m[0][1] = -cy * sz + sy * sx * cz;
@@ -295,8 +299,6 @@ int Transform::siblingIndex() const {
     }
     return 0;
 }
-
-unsigned Transform::version() const { return version_; }
 
 void Transform::markChanged() {
     ++version_;

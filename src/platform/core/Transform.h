@@ -74,7 +74,7 @@ public:
 
     /// Bumped on every change of this transform or an ancestor; lets caches
     /// (colliders, renderers) see that the pose changed.
-    unsigned version() const;
+    unsigned version() const { return version_; }
 
 private:
     friend class GameObject;

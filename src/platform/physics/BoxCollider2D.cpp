@@ -28,3 +28,15 @@ void BoxCollider2D::setSize(Vector2 size) {
     size_ = size;
     shapeChanged();
 }
+
+void BoxCollider2D::setSizeAndOffset(Vector2 size, Vector2 offset) {
+    bool changed = false;
+    if (usableSize(size)) {
+        size_ = size;
+        changed = true;
+    } else {
+        physicsWarning(*this, "BoxCollider2D", sizeProblem(size));
+    }
+    if (acceptOffset(offset)) changed = true;
+    if (changed) shapeChanged();
+}

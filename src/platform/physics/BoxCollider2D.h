@@ -13,6 +13,9 @@ public:
     /// Both components must be positive and finite: anything else is refused
     /// with a warning naming the object, and the size stays as it was.
     void setSize(Vector2 size);
+    /// setSize and setOffset with one rebuild of the shape (a beam that changes
+    /// length every frame); each value is checked as those two check it.
+    void setSizeAndOffset(Vector2 size, Vector2 offset);
 
 protected:
     Vector2 shapeSize() const override { return size_; }

@@ -29,12 +29,16 @@ void Collider2D::setIsTrigger(bool trigger) {
 }
 
 void Collider2D::setOffset(Vector2 offset) {
+    if (acceptOffset(offset)) shapeChanged();
+}
+
+bool Collider2D::acceptOffset(Vector2 offset) {
     if (!std::isfinite(offset.x) || !std::isfinite(offset.y)) {
         physicsWarning(*this, "Collider2D", fmt::format("offset ({}, {}) refused (not finite)", offset.x, offset.y));
-        return;
+        return false;
     }
     offset_ = offset;
-    shapeChanged();
+    return true;
 }
 
 void Collider2D::setSharedMaterial(std::shared_ptr<PhysicsMaterial2D> material) {

@@ -77,6 +77,8 @@ protected:
     virtual Vector2 shapeSize() const = 0;
     /// Subclasses call this when their shape changes.
     void shapeChanged();
+    /// Takes offset without rebuilding the shape (false, with the warning, when not finite).
+    bool acceptOffset(Vector2 offset);
 
 private:
     friend struct ColliderState;
