@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/audio/AudioService.h"
+#include "platform/core/StaticState.h"
 
 namespace {
 /// Seconds the mixer takes to move between the muffled and the clear snapshot.
@@ -66,3 +67,11 @@ bool GameController::HandleBackButton(bool pressed, const std::function<void()>&
     if (top) top();
     return true;
 }
+
+namespace {
+// Back to a new process's state (StaticState::ResetAll).
+const StaticState::Registration staticState("GameController", [] {
+    GameController::ClearBackButtonCallback();
+    GameController::newWorldUnlockNumber = 0;
+});
+}  // namespace

@@ -11,6 +11,7 @@
 #include "Input.h"
 #include "platform/core/FileRead.h"
 #include "platform/core/Log.h"
+#include "platform/core/StaticState.h"
 
 namespace {
 struct Binding {
@@ -319,3 +320,8 @@ void InputActions::reset() {
     clearInjected();
     acts().warned.clear();
 }
+
+namespace {
+// Back to a new process's state (StaticState::ResetAll).
+const StaticState::Registration staticState("InputActions", &InputActions::reset);
+}  // namespace
