@@ -6,7 +6,12 @@
 //  - BM_RenderFrameSoftware: SDL's software renderer on a memory surface;
 //  - BM_RenderFrameNoRaster: the same frame into a device that only counts the
 //    triangles it is given: the game's own share of the work (sorting, culling,
-//    geometry, text layout), without any rasterising.
+//    geometry, text layout), without any rasterising;
+//  - BM_RenderFrame_BareSDL: the triangles and texts of BM_RenderFrame's frame,
+//    taken once, drawn the way a bare SDL program would: the vertex buffers filled
+//    again every frame and one SDL_RenderGeometry per batch, in the same window
+//    with the same wait. BM_RenderFrame's time over this one is what the engine
+//    costs on top of SDL.
 #include <benchmark/benchmark.h>
 
 #include <fmt/format.h>
@@ -16,6 +21,8 @@
 #include <functional>
 #include <memory>
 #include <type_traits>
+
+#include <SDL.h>
 
 #include "platform/core/FrameLoop.h"
 #include "platform/core/GameObject.h"
@@ -122,30 +129,54 @@ public:
     std::vector<Vector2> sizes;
 };
 
+/// The bench scene on device, for as long as it lives.
+class BenchScene {
+public:
+    explicit BenchScene(RenderDevice* device) {
+        FrameLoop::instance().resetForTests();
+        Screen::setSize(1280, 720);
+        SortingLayers::reset();
+        text_ = installSdlTextEngine();
+        if (!device || !text_) return;
+        RenderSystem& rs = RenderSystem::instance();
+        rs.reset();
+        rs.setDevice(device);
+        WidgetSystem::Install();
+        buildWorld();
+        timer_ = buildLabels();
+        FrameLoop::instance().runFrame(1.0f / 60.0f);  // start every component
+        rs.drawFrame();                                 // warm the text cache
+        ready_ = true;
+    }
+    ~BenchScene() {
+        WidgetSystem::Uninstall();
+        RenderSystem::instance().reset();
+        FrameLoop::instance().resetForTests();
+        if (TextEngine::current() == text_.get()) TextEngine::setCurrent(nullptr);
+    }
+    bool ready() const { return ready_; }
+    /// The timer label's text for frame n, as the heads-up display counts.
+    void setTimer(long long n) { timer_->text = fmt::format("00:{:02}:{:03}", (n / 60) % 60, (n * 16) % 1000); }
+
+private:
+    std::unique_ptr<TextEngine> text_;
+    Text* timer_ = nullptr;
+    bool ready_ = false;
+};
+
 /// Draws frames onto device; sync (if set) runs at the end of each frame, before it is shown.
 template <class Device>
 void renderFrames(benchmark::State& state, Device* device, const std::function<void(Device&)>& sync) {
-    FrameLoop::instance().resetForTests();
-    Screen::setSize(1280, 720);
-    SortingLayers::reset();
-    auto text = installSdlTextEngine();
-    if (!device || !text) {
+    BenchScene scene(device);
+    if (!scene.ready()) {
         state.SkipWithError("no offscreen device or text engine");
         return;
     }
     if constexpr (std::is_same_v<Device, SdlRenderDevice>) state.SetLabel(device->rendererName());
     RenderSystem& rs = RenderSystem::instance();
-    rs.reset();
-    rs.setDevice(device);
-    WidgetSystem::Install();
-    buildWorld();
-    Text* timer = buildLabels();
-    FrameLoop::instance().runFrame(1.0f / 60.0f);  // start every component
-    rs.drawFrame();                                 // warm the text cache
-
     long long frame = 0;
     for (auto _ : state) {
-        timer->text = fmt::format("00:{:02}:{:03}", (frame / 60) % 60, (frame * 16) % 1000);
+        scene.setTimer(frame);
         ++frame;
         sync(*device);
         rs.drawFrame();
@@ -153,25 +184,77 @@ void renderFrames(benchmark::State& state, Device* device, const std::function<v
     state.counters["renderers"] = rs.lastDrawnRenderers();
     if constexpr (std::is_same_v<Device, SdlRenderDevice>) state.counters["batches"] = device->lastFrameBatches();
     else state.counters["triangles"] = static_cast<double>(device->triangles);
-    WidgetSystem::Uninstall();
-    rs.reset();
-    FrameLoop::instance().resetForTests();
-    if (TextEngine::current() == text.get()) TextEngine::setCurrent(nullptr);
 }
 
-void BM_RenderFrame(benchmark::State& state) {
+std::unique_ptr<SdlWindow> openBenchWindow(benchmark::State& state) {
     if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
     SdlWindow::Options o;
     o.hidden = true;
     o.allowWindowless = true;
     std::string whyNot;
     auto window = SdlWindow::open(o, whyNot);
-    if (!window) {
-        state.SkipWithError(whyNot.c_str());
-        return;
-    }
+    if (!window) state.SkipWithError(whyNot.c_str());
+    return window;
+}
+
+void BM_RenderFrame(benchmark::State& state) {
+    auto window = openBenchWindow(state);
+    if (!window) return;
     renderFrames<SdlRenderDevice>(state, &window->device(),
                                   [](SdlRenderDevice& d) { d.onNextFrameEnd([](SdlRenderDevice& x) { x.waitUntilDrawn(); }); });
+}
+
+void BM_RenderFrame_BareSDL(benchmark::State& state) {
+    auto window = openBenchWindow(state);
+    if (!window) return;
+    SdlRenderDevice& device = window->device();
+    BenchScene scene(&device);
+    if (!scene.ready()) {
+        state.SkipWithError("no offscreen device or text engine");
+        return;
+    }
+    struct Batch {
+        SDL_Texture* texture;
+        SDL_BlendMode blend;
+        std::vector<SDL_Vertex> vertices;
+        std::vector<int> indices;
+    };
+    std::vector<Batch> frame;
+    device.setBatchObserver([&](SDL_Texture* t, int blend, const SDL_Vertex* v, int vc, const int* i, int ic) {
+        frame.push_back({t, static_cast<SDL_BlendMode>(blend), std::vector<SDL_Vertex>(v, v + vc), std::vector<int>(i, i + ic)});
+    });
+    scene.setTimer(1);
+    RenderSystem::instance().drawFrame();
+    device.setBatchObserver({});
+
+    SDL_Renderer* renderer = device.renderer();
+    state.SetLabel(device.rendererName());
+    std::vector<SDL_Vertex> buffer;
+    long long n = 0;
+    for (auto _ : state) {
+        // A bare program places its vertices anew each frame (here: the camera's shift, 0).
+        const float shift = static_cast<float>(n++ % 2) * 0.0f;
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
+        for (const Batch& b : frame) {
+            buffer.resize(b.vertices.size());
+            for (std::size_t k = 0; k < buffer.size(); ++k) {
+                buffer[k] = b.vertices[k];
+                buffer[k].position.x += shift;
+            }
+            if (b.texture) SDL_SetTextureBlendMode(b.texture, b.blend);
+            else SDL_SetRenderDrawBlendMode(renderer, b.blend);
+            SDL_RenderGeometry(renderer, b.texture, buffer.data(), static_cast<int>(buffer.size()), b.indices.data(),
+                               static_cast<int>(b.indices.size()));
+        }
+        const SDL_Rect one{0, 0, 1, 1};
+        std::uint8_t px[4];
+        SDL_RenderReadPixels(renderer, &one, SDL_PIXELFORMAT_RGBA32, px, 4);
+        SDL_RenderPresent(renderer);
+        benchmark::DoNotOptimize(px);
+    }
+    state.counters["batches"] = static_cast<double>(frame.size());
 }
 
 void BM_RenderFrameSoftware(benchmark::State& state) {
@@ -186,5 +269,6 @@ void BM_RenderFrameNoRaster(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_RenderFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderFrame_BareSDL)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RenderFrameSoftware)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RenderFrameNoRaster)->Unit(benchmark::kMillisecond);

@@ -4,7 +4,7 @@
 # it is there. Every expected picture must exist, have the window's size and
 # not be blank (at least 64 colours). The pictures stay in $BUILD/gallery/ for
 # people to look at: W-L-start/mid/complete.png for every level map, then
-# pause.png, completed.png and demo.png.
+# pause.png, completed.png, achievements.png, console.png and demo.png.
 set -uo pipefail
 cd "$(dirname "$0")/../.."
 BUILD=${BUILD:-build}
@@ -21,7 +21,7 @@ for map in assets/levels/*.tmx; do
   level=$(basename "$map" .tmx)
   expected+=("$level-start.png" "$level-mid.png" "$level-complete.png")
 done
-expected+=(pause.png completed.png demo.png)
+expected+=(pause.png completed.png achievements.png console.png demo.png)
 
 # shoot NAME SIZE RUNNER... -- [ARGS...]: RUNNER... pellimore gallery $BUILD/gallery/NAME --window SIZE ARGS...
 shoot() {
@@ -65,7 +65,7 @@ check 1920x1080 1920x1080 "${expected[@]}"
 if command -v xvfb-run >/dev/null 2>&1; then
   # One level on a real X server (a GPU renderer when Mesa has one).
   shoot x11 1280x720 xvfb-run -a -s "-screen 0 1600x900x24" env -u SDL_VIDEODRIVER -- --level 1-1
-  check x11 1280x720 1-1-start.png 1-1-mid.png 1-1-complete.png pause.png completed.png demo.png
+  check x11 1280x720 1-1-start.png 1-1-mid.png 1-1-complete.png pause.png completed.png achievements.png console.png demo.png
 fi
 
 [ "$failed" = 0 ] && echo "gallery: ${#expected[@]} pictures at 1280x720 and 1920x1080 in $BUILD/gallery ($((SECONDS - start)) s)"

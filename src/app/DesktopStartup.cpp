@@ -1,6 +1,9 @@
 #include "app/DesktopStartup.h"
 
 #include "ads/AdsController.h"
+#include "devconsole/ConsolePanel.h"
+#include "ui/AchievementsWindow.h"
+#include "ui/BlockingMSGWindow.h"
 
 #include <filesystem>
 #include <memory>
@@ -47,8 +50,23 @@ void begin(const Options& options) {
     // Earned achievements live beside the save (in memory when the save does).
     const std::string achievements =
         options.useSaveFile ? (std::filesystem::path(DataDirectory::Get()) / LocalGameServices::FILE_NAME).string() : "";
-    GameServices::SetInstance(std::make_shared<LocalGameServices>(AllAchievementNames(), achievements));
+    auto services = std::make_shared<LocalGameServices>(AllAchievementNames(), achievements);
+    // The services' achievements screen is the game's own window, showing what they keep as earned.
+    services->setScreen([weak = std::weak_ptr<LocalGameServices>(services)](std::function<void()> closed) {
+        AchievementsWindow::ShowScreen(
+            [weak](const std::string& id) {
+                const auto s = weak.lock();
+                return s && s->IsEarned(id);
+            },
+            std::move(closed));
+    });
+    GameServices::SetInstance(services);
     GameObject* persistent = ProgressStartup::CreatePersistentObject();
+    // Both live for the whole run, over whichever scene is showing.
+    AchievementsWindow::Build();
+    ConsolePanel::Build();
+    // A failed ad load closes the blocking message the ad service opened, no other.
+    AdsController::HideBlockingMessage = [](int id) { BlockingMSGWindow::HideMsg(id); };
     // After the first-run check, which would wipe a setting stored before it.
     // A run kept in memory shares nothing: it would leave a file for progress that is thrown away.
     if (options.useSaveFile)

@@ -101,6 +101,21 @@ bool prepare(const Storage& storage, const std::vector<LevelScenes::CatalogueEnt
     return resetProgram(storage, error) && fillBuildList(catalogue, error);
 }
 
+const LevelScenes::CatalogueEntry* playableEntry(const std::vector<LevelScenes::CatalogueEntry>& catalogue, int world,
+                                                 int level, std::string& error) {
+    const std::string name = LevelScenes::sceneName(world, level);
+    const int buildIndex = SceneController::GetBuildIndex(world, level);
+    for (const LevelScenes::CatalogueEntry& e : catalogue) {
+        if (e.buildIndex != buildIndex) continue;
+        if (!e.mapPresent) error = "level " + name + " has no map: " + e.mapPath + " is missing";
+        else if (!e.file) error = e.error;
+        else return &e;
+        return nullptr;
+    }
+    error = "level " + name + " is not in the catalogue";
+    return nullptr;
+}
+
 std::string addLevelFileScene(const LevelFile& file) {
     auto shared = std::make_shared<const LevelFile>(file);
     const std::string name = file.file;

@@ -36,6 +36,12 @@ std::optional<std::vector<LevelScenes::CatalogueEntry>> prepare(const Storage& s
 /// are not read again); false after writing the reason to error.
 bool prepare(const Storage& storage, const std::vector<LevelScenes::CatalogueEntry>& catalogue, std::string& error);
 
+/// The catalogued level W-L whose map was read, or nullptr after writing why
+/// to error: "level 9-9 is not in the catalogue", "level 1-12 has no map:
+/// PATH is missing" or the map's refusal.
+const LevelScenes::CatalogueEntry* playableEntry(const std::vector<LevelScenes::CatalogueEntry>& catalogue, int world,
+                                                 int level, std::string& error);
+
 /// Appends a level read from a map file outside the catalogue; returns its scene name.
 std::string addLevelFileScene(const LevelFile& file);
 

@@ -118,7 +118,8 @@ std::optional<std::string> ConsoleCommands::Run(const std::string& typed) {
 }
 
 std::string ConsoleCommands::HelpLine() {
-    return "<color=yellow>Clear(All|Local|Cloud), UnlockAll, Unlock W-L, ToggleFace, ToggleJoystick, ToggleSlowDown, "
+    // Yellow (#FFE14D): 13:1 on the console's dark panel.
+    return "<color=#FFE14D>Clear(All|Local|Cloud), UnlockAll, Unlock W-L, ToggleFace, ToggleJoystick, ToggleSlowDown, "
            "ToggleTestAds, ToggleAds, ShowFPS, TestNotification, Vibration N, UnlockAchievement KEY</color>";
 }
 

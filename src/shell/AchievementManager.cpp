@@ -165,7 +165,8 @@ void AchievementManager::LoadAchievements() {
 }
 
 void AchievementManager::ShowAchievementWindow() {
-    const float now = Time::time();
+    // Real time: a press from the pause window, where game time stands still, must not block every later one.
+    const float now = Time::unscaledTime();
     if (AchievementLastClickedAt && now - *AchievementLastClickedAt < ACHIEVEMENT_BUTTON_GUARD) return;
     AchievementLastClickedAt = now;
     if (!IsLoggedIn()) {

@@ -12,12 +12,12 @@
 
 class AchievementManager {
 public:
-    /// Game time (s) of the last accepted press of the achievements button; none before the first.
+    /// Real time (s) of the last accepted press of the achievements button; none before the first.
     static inline std::optional<float> AchievementLastClickedAt;
     static inline bool AchievementLoaded = false;
     static inline bool OpenedAchievementWindowBefore = false;
 
-    /// Seconds of game time a second press of the achievements button is ignored for.
+    /// Seconds of real time a second press of the achievements button is ignored for.
     static constexpr float ACHIEVEMENT_BUTTON_GUARD = 2.0f;
 
     /// Star milestones reached by total (each with every lower one, highest first).

@@ -5,6 +5,7 @@
 #include "progress/ConsoleHelper.h"
 #include "shell/AchievementManager.h"
 #include "shell/EventListeners.h"
+#include "shell/SceneTransitioner.h"
 
 void GameControllerServices::RunCloudMerge() {
     ++CloudMergeCount;
@@ -21,6 +22,8 @@ void GameControllerServices::awake() {
         if (!keys.empty()) RunCloudMerge();
     };
     ConsoleHelper::OnGameLoaded = &RunCloudMerge;
+    // A new screen width rebuilds the transition's grid of blocks for it.
+    ConsoleHelper::OnResolutionChange = &SceneTransitioner::ReInit;
     AchievementManager::InstallHooks();
     cloud.Initialize();
     AchievementManager::AuthenticateUser();
@@ -43,4 +46,5 @@ void GameControllerServices::onDestroy() {
     CloudKeyValueStore& cloud = CloudKeyValueStore::Instance();
     cloud.Synchronized = nullptr;
     cloud.ChangedExternally = nullptr;
+    ConsoleHelper::OnResolutionChange = nullptr;
 }

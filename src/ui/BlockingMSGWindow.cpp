@@ -15,28 +15,34 @@ BlockingMSGWindow* BlockingMSGWindow::Build(GameObject* parent) {
     return blocking;
 }
 
-void BlockingMSGWindow::ShowMsg(const std::string& msg) {
+int BlockingMSGWindow::ShowMsg(const std::string& msg) {
     if (!Instance) {
         Log::warning("BlockingMSGWindow: no blocking message in this scene; the message is not shown");
-        return;
+        return 0;
     }
-    Instance->show(msg);
+    return Instance->show(msg);
 }
 
 void BlockingMSGWindow::HideMsg() {
     if (Instance) Instance->hide();
 }
 
+void BlockingMSGWindow::HideMsg(int id) {
+    if (Instance && id != 0 && Instance->shownId() == id) Instance->hide();
+}
+
 bool BlockingMSGWindow::isOpen() const { return dialog && dialog->panel && dialog->panel->isVisible(); }
 
-void BlockingMSGWindow::show(const std::string& msg) {
+int BlockingMSGWindow::show(const std::string& msg) {
     DialogPanel* d = dialog.get();
-    if (!d) return;
+    if (!d) return 0;
     d->txtMsg->text = msg;
-    if (isOpen()) return;  // one catcher per open message
+    shownId_ = ++NextId;  // a new message replaces the text: the previous one's owner no longer owns it
+    if (isOpen()) return shownId_;  // one catcher per open message
     if (AllTimeCanvas::Instance) AllTimeCanvas::Instance->showModalButton({});
     gameObject().transform().setAsLastSibling();
     d->panel->show();
+    return shownId_;
 }
 
 void BlockingMSGWindow::hide() {

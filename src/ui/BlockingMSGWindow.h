@@ -16,14 +16,23 @@ public:
 
     Ref<DialogPanel> dialog;
 
-    static void ShowMsg(const std::string& msg);
+    /// Shows msg; returns its id (a new one for every message, 0 when none can be shown).
+    static int ShowMsg(const std::string& msg);
     /// Hides it at once when it is showing.
     static void HideMsg();
+    /// Hides it only while it shows the message of that id: whoever opened a message closes only their own.
+    static void HideMsg(int id);
 
     static BlockingMSGWindow* Build(GameObject* parent);
 
-    void show(const std::string& msg);
+    int show(const std::string& msg);
     void hide();
     bool isOpen() const;
+    /// The id of the message showing (0 when closed).
+    int shownId() const { return isOpen() ? shownId_ : 0; }
+
+private:
+    static inline int NextId = 0;
+    int shownId_ = 0;
 
 };

@@ -15,6 +15,7 @@
 #include "platform/core/Time.h"
 #include "platform/core/Tween.h"
 #include "platform/input/InputActions.h"
+#include "platform/input/TextInput.h"
 #include "platform/widgets/AnimatedPanel.h"
 #include "platform/widgets/Button.h"
 #include "platform/widgets/CanvasGroup.h"
@@ -27,6 +28,7 @@
 #include "shell/AnalyticsLog.h"
 #include "shell/GameController.h"
 #include "shell/SettingsWindow.h"
+#include "ui/AchievementsWindow.h"
 #include "ui/ConfirmWindow.h"
 #include "ui/UiKit.h"
 #include "ui/UiTerms.h"
@@ -39,8 +41,9 @@ constexpr float BIG_STAR = 84.0f;
 constexpr float SMALL_STAR = 26.0f;
 /// Left edge of the star-time lines; their star icons sit just left of it.
 constexpr float STAR_INFO_X = 110.0f;
-constexpr Vector2 BUTTON_SIZE{250.0f, 64.0f};
-constexpr float BUTTON_GAP = 20.0f;
+/// Four buttons in a row fit the panel: 4 × 196 + 3 × 16 = 832 of 880 units.
+constexpr Vector2 BUTTON_SIZE{196.0f, 64.0f};
+constexpr float BUTTON_GAP = 16.0f;
 constexpr float CUE_FONT = 140.0f;
 
 void setShown(const Ref<StarShape>& s, bool on) {
@@ -83,10 +86,12 @@ PauseWindow* PauseWindow::Build(GameObject* canvas) {
                             SMALL_STAR, false);
     }
     const float step = BUTTON_SIZE.x + BUTTON_GAP;
-    w->btnResume = UiKit::makeButton(p, "Resume", UiTerms::text("Resume"), {-step, 210}, BUTTON_SIZE);
-    w->btnRestart = UiKit::makeButton(p, "Restart", UiTerms::text("Restart"), {0, 210}, BUTTON_SIZE);
-    w->btnQuit = UiKit::makeButton(p, "Quit", UiTerms::text("Quit"), {step, 210}, BUTTON_SIZE);
-    UiKit::chain({w->btnResume.get(), w->btnRestart.get(), w->btnQuit.get()}, true);
+    w->btnResume = UiKit::makeButton(p, "Resume", UiTerms::text("Resume"), {-1.5f * step, 210}, BUTTON_SIZE);
+    w->btnRestart = UiKit::makeButton(p, "Restart", UiTerms::text("Restart"), {-0.5f * step, 210}, BUTTON_SIZE);
+    w->btnAchievements =
+        UiKit::makeButton(p, "Achievements", UiTerms::text("Achievements"), {0.5f * step, 210}, BUTTON_SIZE);
+    w->btnQuit = UiKit::makeButton(p, "Quit", UiTerms::text("Quit"), {1.5f * step, 210}, BUTTON_SIZE);
+    UiKit::chain({w->btnResume.get(), w->btnRestart.get(), w->btnAchievements.get(), w->btnQuit.get()}, true);
     p->setActive(false);
 
     Text* cue = UiKit::makeLabel(canvas, "Unpause Timer", {0, 0}, {600, 200}, CUE_FONT);
@@ -103,6 +108,10 @@ PauseWindow* PauseWindow::Build(GameObject* canvas) {
     });
     w->btnQuit->onClick.addListener([ref] {
         if (ref) ref->quit();
+    });
+    // Until the main menu has its own button, the achievements open from here.
+    w->btnAchievements->onClick.addListener([ref] {
+        if (ref && ref->isVisible_) AchievementsWindow::Open();
     });
     panel->inAnimationsFinished.addListener([ref] {
         if (!ref) return;
@@ -247,7 +256,7 @@ void PauseWindow::bulb() {
     LevelController::IncreaseBulbButtonClickCount();
     if (LevelController* level = LevelController::Instance)
         if (level->bulbButtonHolder) level->bulbButtonHolder->setActive(false);
-    for (const Ref<Button>* b : {&btnQuit, &btnResume, &btnRestart})
+    for (const Ref<Button>* b : {&btnQuit, &btnResume, &btnRestart, &btnAchievements})
         if (*b) (*b)->setInteractable(true);
     if (LevelController::GetBulbButtonClickCount() >= 2 && currentWorld > 0) {
         const std::string wl = std::to_string(currentWorld) + "-" + std::to_string(currentLevel);
@@ -264,6 +273,7 @@ void PauseWindow::OnLanguageChanged(const std::string&) {
         if (Text* t = UiKit::buttonLabel(w->btnResume.get())) t->text = UiTerms::text("Resume");
         if (Text* t = UiKit::buttonLabel(w->btnRestart.get())) t->text = UiTerms::text("Restart");
         if (Text* t = UiKit::buttonLabel(w->btnQuit.get())) t->text = UiTerms::text("Quit");
+        if (Text* t = UiKit::buttonLabel(w->btnAchievements.get())) t->text = UiTerms::text("Achievements");
     }
 }
 
@@ -315,8 +325,9 @@ void PauseWindow::finishCue() {
 
 void PauseWindow::update() {
     // P or Start closes the window as they opened it (Esc and B go through back).
+    // Not while a window over it (achievements, the console) has the keys.
     if (isVisible_ && Time::frameCount() != shownAtFrame_ && InputActions::getButtonDown("Options") &&
-        !InputActions::getButtonDown("Back"))
+        !InputActions::getButtonDown("Back") && !AchievementsWindow::IsOpen() && !TextInput::active())
         hide();
     if (cuePhase_ == CuePhase::None) return;
     const float dt = Time::unscaledDeltaTime();

@@ -1,8 +1,8 @@
 #pragma once
 // The pause window: freezes the level and shows where the player stands (the
 // level, the attempt, the current and best time, the times for the second and
-// third star, the stars earned, the level's picture) with Resume, Restart and
-// Quit. Resuming plays a "Go" cue once the window has gone; game time runs
+// third star, the stars earned, the level's picture) with Resume, Restart,
+// Achievements and Quit. Resuming plays a "Go" cue once the window has gone; game time runs
 // again 1.2 s after the cue starts, while the controls can already be held.
 #include <string>
 
@@ -32,7 +32,7 @@ public:
     static constexpr int FOCUS_FRAMES = 3;
 
     Ref<AnimatedPanel> uiElmPause;
-    Ref<Button> btnResume, btnRestart, btnQuit;
+    Ref<Button> btnResume, btnRestart, btnQuit, btnAchievements;
     Ref<Text> txtLevel, txtAttempt, txtStarInfo, txtScore;
     Ref<Image> imgLevel;
     Ref<StarShape> img1stStar, img2ndStar, img3rdStar;

@@ -17,6 +17,14 @@ const std::map<std::string, std::string>& english() {
         {"Move Direction", "Drag on the left half of the screen, or hold left or right, to run."},
         {"Jump Direction", "Tap the right half of the screen, or press Space or A, to jump."},
         {"Wall Jump Direction", "Jump towards a wall, then jump again while touching it to spring off."},
+        {"Achievement Tier", "World {P0}, Tier {P1}"},
+        {"Achievement Tier Text", "Complete levels {P0} to {P1} of world {P2}."},
+        {"Achievement Stars", "{P0} Stars"},
+        {"Achievement Stars Text", "Earn {P0} stars in all."},
+        {"Achievement All Stars", "Every Star of World {P0}"},
+        {"Achievement All Stars Text", "Earn three stars on every level of world {P0}."},
+        {"Achievements Earned", "{P0} of {P1} earned"},
+        {"Not Earned", "Not earned"},
     };
     return table;
 }

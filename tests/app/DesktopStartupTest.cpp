@@ -4,6 +4,7 @@
 // the last frame and from the quit and destroy callbacks, and the next start
 // reads it back before the first scene. Pass-through mode writes the engine's
 // preference file at quit; a memory-only start writes nothing.
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -60,7 +61,8 @@ class DesktopStartupTest : public ::testing::Test {
 protected:
     void SetUp() override {
         dir = fs::temp_directory_path() /
-              ("pellimore-desktop-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+              ("pellimore-desktop-" + std::to_string(::getpid()) + "-" +
+               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(dir);
         freshProgram();
     }

@@ -1,5 +1,6 @@
 // The gallery's read-back check of a screenshot: colours counted through every
 // PNG row filter, a one-colour (blank) picture refused, damaged files named.
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -86,7 +87,7 @@ std::vector<std::uint8_t> picture(int width, int height, int channels, int colou
 class PngColoursTest : public ::testing::Test {
 protected:
     std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                ("png-colours-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                                ("png-colours-" + std::to_string(::getpid()) +
                                  "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
     void SetUp() override { std::filesystem::create_directories(dir); }
     void TearDown() override { std::filesystem::remove_all(dir); }

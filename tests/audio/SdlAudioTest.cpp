@@ -1,5 +1,6 @@
 // SDL_mixer through SDL's "disk" audio driver, which writes the mix to a file:
 // the sound really happens (and stays silent when the mixer says so).
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -16,7 +17,7 @@
 namespace {
 /// Plays the "Jump" sound at sfxVol db and returns the largest sample written.
 int loudestSampleOfJump(float db) {
-    const std::string file = testing::TempDir() + "pellimore-mix-" + std::to_string(static_cast<int>(db)) + ".raw";
+    const std::string file = testing::TempDir() + "pellimore-mix-" + std::to_string(::getpid()) + "-" + std::to_string(static_cast<int>(db)) + ".raw";
     std::remove(file.c_str());
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
@@ -52,7 +53,7 @@ TEST(SdlAudioBackend, SoundReachesTheMixAndMutingSilencesIt) {
 }
 
 TEST(SdlAudioBackend, MusicPlaysThroughTheLowPassAndStops) {
-    const std::string file = testing::TempDir() + "pellimore-music.raw";
+    const std::string file = testing::TempDir() + "pellimore-music-" + std::to_string(::getpid()) + ".raw";
     std::remove(file.c_str());
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
@@ -83,7 +84,7 @@ TEST(SdlAudioBackend, MissingFileIsRefused) {
     LogCapture log;
     EXPECT_FALSE(backend.playSound("/no/such/sound.wav", 1.0f));
     EXPECT_TRUE(log.contains(LogKind::Error, "/no/such/sound.wav"));
-    const std::string broken = testing::TempDir() + "pellimore-broken.wav";
+    const std::string broken = testing::TempDir() + "pellimore-broken-" + std::to_string(::getpid()) + ".wav";
     std::ofstream(broken, std::ios::binary) << "RIFF but not really a wave file";
     log.clear();
     EXPECT_FALSE(backend.playSound(broken, 1.0f));

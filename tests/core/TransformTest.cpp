@@ -137,6 +137,33 @@ TEST_F(TransformTest, VersionChangesWithTheParent) {
     EXPECT_NE(child.version(), v);
 }
 
+TEST_F(TransformTest, PlaneFrameFollowsEveryChangeUpTheChain) {
+    Transform& parent = GameObject::Create("p")->transform();
+    Transform& child = GameObject::Create("c")->transform();
+    child.setParent(&parent, false);
+    child.setLocalPosition({1, 0, 0});
+    child.setLocalScale({3, 1, 1});
+    auto expectFrame = [&](Vector2 origin, Vector2 axisX, Vector2 axisY) {
+        const Transform::PlaneFrame& f = child.planeFrame();
+        expectNear(f.origin, origin);
+        expectNear(f.axisX, axisX);
+        expectNear(f.axisY, axisY);
+        // The frame places points where transformPoint does.
+        expectNear(Vector2(f.origin + f.axisX * 0.5f + f.axisY * 2.0f), Vector2(child.transformPoint({0.5f, 2.0f, 0})));
+    };
+    expectFrame({1, 0}, {3, 0}, {0, 1});
+    parent.setPosition({10, 5, 0});  // read once, then the parent moves: the kept frame must not be used
+    expectFrame({11, 5}, {3, 0}, {0, 1});
+    parent.setRotationZ(90.0f);
+    expectFrame({10, 6}, {0, 3}, {-1, 0});
+    parent.setLocalScale({2, 2, 1});
+    expectFrame({10, 7}, {0, 6}, {-2, 0});
+    child.setLocalEulerAngles({0, 180, 0});  // the mirror about y flips the local x axis
+    expectFrame({10, 7}, {0, -6}, {-2, 0});
+    child.setParent(nullptr, false);
+    expectFrame({1, 0}, {-3, 0}, {0, 1});
+}
+
 TEST(MathTest, SmoothDampApproachesWithoutOvershoot) {
     float x = 0.0f, v = 0.0f;
     float last = x;

@@ -1,5 +1,6 @@
 // The developer console's commands on good and bad input, its admission and
 // the frame-rate display's counting.
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -151,7 +152,7 @@ TEST_F(ConsoleTest, OnlyTheAdmissionSecretEnablesTheConsoleAndItIsNeverLogged) {
                                       setting.substr(0, setting.size() - 2)})
         EXPECT_FALSE(ConsoleAdmission::Admits(broken, "correct horse")) << broken;
 
-    const auto dir = std::filesystem::path(::testing::TempDir()) / "pellimore-console-admission";
+    const auto dir = std::filesystem::path(::testing::TempDir()) / ("pellimore-console-admission-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     std::string error;
     ASSERT_TRUE(ConsoleAdmission::WriteSetting(dir.string(), setting, error)) << error;

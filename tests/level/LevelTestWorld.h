@@ -87,7 +87,7 @@ protected:
         ASSERT_TRUE(LevelSetup::loadProjectSettings(std::string(PELLIMORE_ASSETS_DIR) + "/project/physics.json"));
 
         soundsDir = std::filesystem::temp_directory_path() /
-                    ("pellimore-level-sounds-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+                    ("pellimore-level-sounds-" + std::to_string(::getpid()));
         std::filesystem::create_directories(soundsDir);
         for (const char* name : {"Jump", "Land", "Wall Touch", "Max Speed Reached", "Fall Death", "Death Spike",
                                  "Death Blade", "Death Laser", "Missile Hit", "End Reached"})

@@ -2,6 +2,7 @@
 // replay gives the same result, deaths report their cause (the fall death comes
 // from the camera), and a catalogued level without a usable map cannot be
 // loaded and keeps the current scene.
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -112,7 +113,7 @@ TEST_F(LevelScenesTest, CameraStartsAboveThePlayerAndStaysInsideTheLevel) {
 TEST_F(LevelScenesTest, LevelWithoutUsableMapIsRefusedAndTheSceneStays) {
     // A copy of the assets with a catalogue of three levels: 1-1 as shipped,
     // 1-2 refused (an unknown class), 1-3 without a map.
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "pellimore-levelscenes-test";
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("pellimore-levelscenes-test-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir / "levels");
     std::filesystem::copy_file(LevelScenes::mapPath(1, 1), dir / "levels" / "1-1.tmx");
@@ -147,7 +148,7 @@ TEST_F(LevelScenesTest, LevelWithoutUsableMapIsRefusedAndTheSceneStays) {
 }
 
 TEST_F(LevelScenesTest, RecordedAttemptReplaysTheSame) {
-    const std::filesystem::path file = std::filesystem::temp_directory_path() / "pellimore-recorded.replay";
+    const std::filesystem::path file = std::filesystem::temp_directory_path() / ("pellimore-recorded-" + std::to_string(::getpid()) + ".replay");
     std::filesystem::remove(file);
     ReplayParseResult ref = parseReplayFile(LevelScenes::replayPath(1, 4));
     ASSERT_TRUE(ref.replay);
@@ -155,7 +156,7 @@ TEST_F(LevelScenesTest, RecordedAttemptReplaysTheSame) {
     {
         ReplayRecorder recorder(file.string());
         played = play("1-4", *ref.replay);
-        EXPECT_EQ(recorder.pathOf(3), (std::filesystem::temp_directory_path() / "pellimore-recorded-3.replay").string());
+        EXPECT_EQ(recorder.pathOf(3), (std::filesystem::temp_directory_path() / ("pellimore-recorded-" + std::to_string(::getpid()) + "-3.replay")).string());
     }
     ASSERT_EQ(played.outcome, "completed");
     ReplayParseResult recorded = parseReplayFile(file.string());

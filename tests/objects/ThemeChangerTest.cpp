@@ -1,5 +1,6 @@
 // World colour themes: the shipped colours keep interface text readable in
 // every world, and every theme changer follows the world-theme event.
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -39,7 +40,7 @@ TEST(ThemeSettingFile, TheShippedColoursKeepTextReadableAndTheHighlightVisibleIn
 }
 
 TEST(ThemeSettingFile, ABrokenFileNamesTheFieldAtFault) {
-    const auto path = std::filesystem::temp_directory_path() / "pellimore-theme-test.json";
+    const auto path = std::filesystem::temp_directory_path() / ("pellimore-theme-test-" + std::to_string(::getpid()) + ".json");
     struct Case { const char* json; const char* fault; };
     const Case cases[] = {
         {"[1]", "not a JSON object"},

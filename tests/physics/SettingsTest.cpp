@@ -1,6 +1,7 @@
 // The project physics settings file and layer lookups.
 #include "PhysicsFixture.h"
 
+#include <unistd.h>
 #include <cstdio>
 #include <fstream>
 
@@ -115,7 +116,7 @@ TEST_F(PhysicsTest, MissingOrBrokenFileKeepsTheCurrentSettings) {
     EXPECT_FALSE(Physics2D::LoadSettings("/nonexistent/physics.json"));
     EXPECT_TRUE(log.contains(LogKind::Error, "'/nonexistent/physics.json'"));
 
-    std::string path = ::testing::TempDir() + "physics_broken.json";
+    std::string path = ::testing::TempDir() + "physics_broken-" + std::to_string(::getpid()) + ".json";
     std::ofstream(path) << R"({"gravity": [0, -1], "fixedTimestep": -1})";
     EXPECT_FALSE(Physics2D::LoadSettings(path));
     EXPECT_TRUE(log.contains(LogKind::Error, path));

@@ -1,6 +1,7 @@
 #pragma once
 // A fresh program for each test: empty store, no merge types, no hooks, a
 // pinned clock, a private data directory.
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -46,7 +47,8 @@ protected:
         ResetProgressState();
         DateTicks::SetFixedForTests(NOW, 0);
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir = std::filesystem::path(::testing::TempDir()) / "pellimore-progress" /
+        // Per process: test runs of other checkouts on this machine use the same names.
+        dir = std::filesystem::path(::testing::TempDir()) / ("pellimore-progress-" + std::to_string(::getpid())) /
               (std::string(info->test_suite_name()) + "." + info->name());
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
@@ -57,6 +59,7 @@ protected:
         DateTicks::SetFixedForTests(std::nullopt);
         std::error_code ec;
         std::filesystem::remove_all(dir, ec);
+        std::filesystem::remove(dir.parent_path(), ec);  // only once the process's last test is gone
     }
 
     /// One frame of 1/60 s.

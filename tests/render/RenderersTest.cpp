@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 
 #include "platform/core/Log.h"
 #include "platform/render/Light2D.h"
@@ -34,6 +35,29 @@ TEST_F(RenderTest, RenderersDrawByLayerThenOrderThenCreation) {
     ASSERT_EQ(device.calls().size(), 5u);
     for (std::size_t i = 0; i < 5; ++i) EXPECT_NEAR(device.calls()[i].vertices[0].color.r, 0.1f * i, 1e-6f) << i;
     EXPECT_EQ(device.framesEnded(), 1);
+}
+
+TEST_F(RenderTest, DrawOrderFollowsChangesBetweenFrames) {
+    makeCamera(0, 0, 5);
+    SpriteRenderer* a = sprite("a", {0.1f, 0, 0, 1}, "Default", 0);
+    SpriteRenderer* b = sprite("b", {0.2f, 0, 0, 1}, "Default", 1);
+    auto drawnReds = [&] {
+        RenderSystem::instance().drawFrame();
+        std::vector<float> reds;
+        for (const auto& c : device.calls()) reds.push_back(std::round(c.vertices[0].color.r * 10.0f) / 10.0f);
+        return reds;
+    };
+    EXPECT_EQ(drawnReds(), (std::vector<float>{0.1f, 0.2f}));
+    a->setSortingOrder(2);  // the kept order of the last frame is stale now
+    EXPECT_EQ(drawnReds(), (std::vector<float>{0.2f, 0.1f}));
+    sprite("c", {0.3f, 0, 0, 1}, "Default", -1);
+    EXPECT_EQ(drawnReds(), (std::vector<float>{0.3f, 0.2f, 0.1f}));
+    SortingLayers::add("Top");
+    b->setSortingLayerName("Top");
+    EXPECT_EQ(drawnReds(), (std::vector<float>{0.3f, 0.1f, 0.2f}));
+    GameObject::Destroy(&a->gameObject());
+    FrameLoop::instance().runFrame(1.0f / 60.0f);
+    EXPECT_EQ(drawnReds(), (std::vector<float>{0.3f, 0.2f}));
 }
 
 TEST_F(RenderTest, UnknownSortingLayerWarnsOnceAndDrawsAsDefault) {

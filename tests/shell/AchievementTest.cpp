@@ -1,5 +1,6 @@
 // Achievements follow from the stored stars: tiers per world, star
 // milestones, all stars of a world, and the failsafe after sign-in.
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 
@@ -143,7 +144,7 @@ TEST_F(AchievementTest, AchievementsButtonIgnoresASecondPressWithinTwoSeconds) {
 }
 
 TEST(LocalGameServicesTest, EarnedAchievementsAreKeptInTheDataDirectory) {
-    const auto dir = std::filesystem::path(::testing::TempDir()) / "pellimore-local-achievements";
+    const auto dir = std::filesystem::path(::testing::TempDir()) / ("pellimore-local-achievements-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     const std::string file = (dir / LocalGameServices::FILE_NAME).string();
     {

@@ -29,7 +29,6 @@ protected:
         CloudKeyValueStore::SetInstance(cloud);
         EventListeners::receivers().SceneController_InitialCloudSync = [this] { ++merges; };
         Helper::SetScreenSource([this] { return Helper::ScreenMetrics{width, height, 0.0f}; });
-        ConsoleHelper::OnResolutionChange = [this] { ++resolutionChanges; };
         GameControllerServices::CloudMergeCount = 0;
     }
     GameControllerServices* start() {
@@ -66,6 +65,9 @@ TEST_F(GameControllerServicesTest, FailedFirstSynchronisationMergesNothing) {
 TEST_F(GameControllerServicesTest, HooksHearTheStartEveryFrameAndTheEnd) {
     LogCapture log;
     start();
+    // The services hand a new width to the transition's grid; here the test counts instead.
+    EXPECT_TRUE(ConsoleHelper::OnResolutionChange);
+    ConsoleHelper::OnResolutionChange = [this] { ++resolutionChanges; };
     EXPECT_TRUE(log.contains("Starting. Language="));
     EXPECT_TRUE(log.contains("Sign-In Successfully")) << "signed in at start";
     EXPECT_TRUE(AchievementManager::AchievementLoaded);

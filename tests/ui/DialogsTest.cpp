@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "ads/AdsController.h"
 #include "app/DesktopStartup.h"
 #include "app/ProgramState.h"
 #include "level/CrossPlatformInputManager.h"
@@ -200,4 +201,22 @@ TEST_F(Dialogs, ASecondCanvasRemovesItself) {
     frames(1);
     EXPECT_EQ(AllTimeCanvas::Instance, first);
     EXPECT_EQ(GameObject::Find("Another"), nullptr);
+}
+
+TEST_F(Dialogs, BlockingMessageIsHiddenOnlyByTheOwnerOfTheMessageShowing) {
+    const int loading = BlockingMSGWindow::ShowMsg("Loading");
+    ASSERT_NE(loading, 0);
+    const int saving = BlockingMSGWindow::ShowMsg("Saving");  // replaces the text: the first owner owns nothing now
+    EXPECT_NE(saving, loading);
+    BlockingMSGWindow::HideMsg(loading);
+    EXPECT_TRUE(BlockingMSGWindow::Instance->isOpen());
+    // The ad service's failed load closes its own message through the hook the start-up sets, no other.
+    ASSERT_TRUE(AdsController::HideBlockingMessage);
+    AdsController::HideBlockingMessage(loading);
+    EXPECT_TRUE(BlockingMSGWindow::Instance->isOpen());
+    AdsController::HideBlockingMessage(saving);
+    EXPECT_FALSE(BlockingMSGWindow::Instance->isOpen());
+    EXPECT_FALSE(modalShown());
+    BlockingMSGWindow::HideMsg(saving);  // already hidden: nothing changes
+    EXPECT_EQ(AllTimeCanvas::Instance->modalCount(), 0);
 }

@@ -2,10 +2,13 @@
 // answered through the player's own input (Options, Back) and their buttons:
 // the "Go" cue's timing, back during and after the pause's in-animation,
 // Esc on the completed window, Next, Restart and the quit question.
+#include <filesystem>
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include "LevelFixture.h"
 
+#include <filesystem>
 #include <string>
 
 #include "app/DesktopStartup.h"
@@ -170,19 +173,24 @@ TEST_F(LevelWindows, CompletedRestartStartsTheAttemptsAgain) {
 }
 
 TEST_F(LevelWindows, LastShippedMapOffersNoNextAndFocusesRestart) {
-    complete(10);  // 1-11 is catalogued but has no map yet
+    // The last map of world 1 so far: the level after it is catalogued but has no map yet.
+    int last = 1;
+    while (std::filesystem::exists(LevelScenes::mapPath(1, last + 1))) ++last;
+    complete(last);
     frames(4 * FRAMES_PER_SECOND);
     LevelCompletedWindow* w = completed();
     EXPECT_FALSE(w->nextButtonActive());
     EXPECT_EQ(selected(), &w->btnRestart->gameObject());
     w->btnNext->press();
     frames(FRAMES_PER_SECOND / 2);
-    EXPECT_EQ(SceneManager::GetActiveScene()->name(), "1-10");
+    EXPECT_EQ(SceneManager::GetActiveScene()->name(), "1-" + std::to_string(last));
     EXPECT_TRUE(w->isVisible());
 }
 
 TEST_F(LevelWindows, EachBulbPressCountsOnceAndHintsFromTheSecond) {
-    AnalyticsLog::Open(::testing::TempDir());
+    const auto logDir = std::filesystem::path(::testing::TempDir()) / ("pellimore-analytics-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(logDir);
+    AnalyticsLog::Open(logDir.string());
     open("1-3");
     frames(FRAMES_PER_SECOND);
     press("Options");
@@ -195,4 +203,5 @@ TEST_F(LevelWindows, EachBulbPressCountsOnceAndHintsFromTheSecond) {
     EXPECT_EQ(LevelController::GetBulbButtonClickCount(), 2);
     EXPECT_EQ(AnalyticsLog::LinesWritten(), 2);  // the "Hint" event and its web hit
     AnalyticsLog::Close();
+    std::filesystem::remove_all(logDir);
 }

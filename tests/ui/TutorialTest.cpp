@@ -18,6 +18,7 @@
 #include "platform/input/InputSystem.h"
 #include "platform/widgets/AnimatedPanel.h"
 #include "platform/widgets/Button.h"
+#include "progress/Helper.h"
 #include "progress/PlayerPrefsWrapper.h"
 #include "ui/PauseWindow.h"
 
@@ -99,4 +100,16 @@ TEST_F(Tutorial, ResumingFromPauseKeepsTheControlsOffUnderTheOpenWindow) {
     EXPECT_FALSE(pause->isResuming());
     EXPECT_TRUE(windowUp());
     EXPECT_TRUE(InputController::InputDisabled);
+}
+
+TEST_F(Tutorial, TelevisionProfileSkipsTheWindowAndKeepsTheControls) {
+    // A television has no touch screen to demonstrate: the level plays at once.
+    Helper::SetBuildProfile(Helper::BuildProfile::Tv());
+    ASSERT_TRUE(Helper::IsAndroidTV());
+    open("1-1");
+    EXPECT_FALSE(InputController::InputDisabled);
+    frames(2 * FRAMES_PER_SECOND);
+    EXPECT_FALSE(windowUp());
+    EXPECT_FALSE(InputController::InputDisabled);
+    EXPECT_EQ(PlayerPrefsWrapper::GetInt("thsb_Move", 0), 0);
 }

@@ -2,9 +2,11 @@
 // for people to look at, in one window: for every shipped level (or the ones
 // named) W-L-start.png (the level has come in and the player is there),
 // W-L-mid.png (half-way from there to the end point in the reference replay)
-// and W-L-complete.png (the frame after the end point); then completed.png
+// and W-L-complete.png (the end burst, just after the end point); then completed.png
 // (the level-completed panel of the first level), pause.png (that level
-// paused with Esc, as a player would) and demo.png (the demo scene). Prints
+// paused with Esc, as a player would), achievements.png (the achievements
+// window opened from that pause window), console.png (the developer console
+// over it, two commands answered) and demo.png (the demo scene). Prints
 // each file as it is written. A level whose map or replay is missing or whose
 // replay does not reach the end point is named on stderr after the rest is
 // written, and the command exits with 1. The store stays in memory: the
@@ -25,11 +27,16 @@
 #include <fmt/format.h>
 
 #include "app/CommandLine.h"
+#include "devconsole/ConsoleCommands.h"
+#include "devconsole/ConsolePanel.h"
+#include "shell/AchievementManager.h"
+#include "ui/AchievementsWindow.h"
 #include "app/CommandRegistry.h"
 #include "app/DesktopStartup.h"
 #include "app/LevelLaunch.h"
 #include "app/LevelScenes.h"
 #include "app/ProgramState.h"
+#include "app/WindowCommands.h"
 #include "app/PngColours.h"
 #include "app/demo/DemoScene.h"
 #include "level/HudElements.h"
@@ -45,6 +52,7 @@
 #include "platform/input/Input.h"
 #include "platform/input/InputActions.h"
 #include "platform/input/InputSystem.h"
+#include "platform/input/TextInput.h"
 #include "platform/sdl/SdlFrontEnd.h"
 #include "platform/sdl/SdlRenderDevice.h"
 
@@ -65,6 +73,9 @@ constexpr long long PLAYER_TIMEOUT_FRAMES = 5 * FRAMES_PER_SECOND;
 constexpr long long COMPLETED_PANEL_FRAMES = 5 * FRAMES_PER_SECOND;
 /// The pause window's entrance after Esc (s × frames/s).
 constexpr long long PAUSE_PANEL_FRAMES = FRAMES_PER_SECOND;
+/// The completion's picture is taken this long after the end point (s × frames/s): the goal
+/// is gone and the end burst (0.32 s) is half-way out; the frame right after shows only its seed.
+constexpr long long END_BURST_FRAMES = 9;
 /// The demo's picture after half a second, as the CI screenshot of it: the
 /// trail and particles are going.
 constexpr long long DEMO_FRAMES = 30;
@@ -113,16 +124,21 @@ class KeyPresses : public InputSource {
 public:
     explicit KeyPresses(InputSource* window) : window_(window) {}
     void queue(KeyCode key, bool down) { pending_.push_back({key, down}); }
+    /// Text typed into a field that has the keyboard, as the system's text input delivers it.
+    void queueText(const std::string& utf8) { text_ += utf8; }
     bool poll() override {
         const bool open = !window_ || window_->poll();
         for (const auto& [key, down] : pending_) InputFeed::key(key, down);
         pending_.clear();
+        if (!text_.empty()) TextInputFeed::text(text_);
+        text_.clear();
         return open;
     }
 
 private:
     InputSource* window_;
     std::vector<std::pair<KeyCode, bool>> pending_;
+    std::string text_;
 };
 
 /// One run of a scene from its load; before(k) runs before the pass's frame k
@@ -264,6 +280,7 @@ public:
         }
         const long long mid = run_.midway();
         const long long complete = run_.endPoint + 1;
+        const long long burst = run_.endPoint + END_BURST_FRAMES;
         const long long panel = complete + COMPLETED_PANEL_FRAMES;
         if (k == mid) g_.shoot(level_.name + "-mid");
         if (k == complete) {
@@ -273,10 +290,10 @@ public:
                 return false;
             }
             InputActions::clearInjected();  // the attempt is over: no stray press reaches the panel
-            g_.shoot(level_.name + "-complete");
         }
+        if (k == burst) g_.shoot(level_.name + "-complete");
         if (k == panel && completedPanel_) g_.shoot("completed");
-        if (k > (completedPanel_ ? panel : complete)) return false;
+        if (k > (completedPanel_ ? panel : burst)) return false;
         if (k < complete) input_(k);
         return true;
     }
@@ -316,6 +333,92 @@ public:
             return false;
         }
         return true;
+    }
+
+private:
+    Gallery& g_;
+    const GalleryLevel& level_;
+    const RunFrames& run_;
+    std::function<void(long long)> input_;
+};
+
+/// A key pressed on frame at and let go on the next; true when k was one of them.
+bool tap(Gallery& g, long long k, long long at, KeyCode key) {
+    if (k == at) g.keys->queue(key, true);
+    else if (k == at + 1) g.keys->queue(key, false);
+    return k == at || k == at + 1;
+}
+
+/// The achievements window over the paused first level: Esc, then Right
+/// twice to the Achievements button and Return, as a player would; two
+/// achievements are earned beforehand so both states show.
+class AchievementsPass : public Pass {
+public:
+    AchievementsPass(Gallery& g, const GalleryLevel& level, const RunFrames& run)
+        : g_(g), level_(level), run_(run), input_(LevelLaunch::replayInput(*level.replay)) {}
+    bool before(long long k) override {
+        if (run_.endPoint < 0) return false;
+        if (k == 1) {
+            if (!loadLevel(g_, level_.buildIndex)) return false;
+            AchievementManager::ReportAchievementProgress("World1Tier1");
+            AchievementManager::ReportAchievementProgress("Stars10");
+            return true;
+        }
+        const long long press = run_.midway();
+        if (k < press) {
+            input_(k);
+            return true;
+        }
+        if (k == press) InputActions::clearInjected();
+        const long long right1 = press + PAUSE_PANEL_FRAMES, right2 = right1 + 4, enter = right2 + 4;
+        if (tap(g_, k, press, KeyCode::Escape) || tap(g_, k, right1, KeyCode::RightArrow) ||
+            tap(g_, k, right2, KeyCode::RightArrow) || tap(g_, k, enter, KeyCode::Return))
+            return true;
+        if (k == enter + PAUSE_PANEL_FRAMES) {
+            if (AchievementsWindow::IsOpen()) g_.shoot("achievements");
+            else g_.fail(fmt::format("{}: the pause window's Achievements button did not open the window", level_.name));
+        }
+        return k <= enter + PAUSE_PANEL_FRAMES;
+    }
+
+private:
+    Gallery& g_;
+    const GalleryLevel& level_;
+    const RunFrames& run_;
+    std::function<void(long long)> input_;
+};
+
+/// The developer console over the paused first level on an admitted computer:
+/// the console key, then "ShowFPS" and "Unlock 1-5" typed and entered.
+class ConsolePass : public Pass {
+public:
+    ConsolePass(Gallery& g, const GalleryLevel& level, const RunFrames& run)
+        : g_(g), level_(level), run_(run), input_(LevelLaunch::replayInput(*level.replay)) {}
+    bool before(long long k) override {
+        if (run_.endPoint < 0) return false;
+        if (k == 1) {
+            if (!loadLevel(g_, level_.buildIndex)) return false;
+            ConsoleCommands::EnableConsole();  // in memory: this run's store is thrown away
+            return true;
+        }
+        const long long press = run_.midway();
+        if (k < press) {
+            input_(k);
+            return true;
+        }
+        if (k == press) InputActions::clearInjected();
+        const long long first = press + PAUSE_PANEL_FRAMES, second = first + 10;
+        if (tap(g_, k, press, KeyCode::BackQuote)) return true;
+        if (k == first) g_.keys->queueText("ShowFPS");
+        if (k == second) g_.keys->queueText("Unlock 1-5");
+        if (tap(g_, k, first + 2, KeyCode::Return) || tap(g_, k, second + 2, KeyCode::Return)) return true;
+        // The frame-rate display reads again every half second.
+        const long long shot = second + PAUSE_PANEL_FRAMES;
+        if (k == shot) {
+            if (ConsolePanel::Instance && ConsolePanel::Instance->isOpen()) g_.shoot("console");
+            else g_.fail(fmt::format("{}: the console key did not open the console", level_.name));
+        }
+        return k <= shot;
     }
 
 private:
@@ -455,7 +558,11 @@ int shootAll(const std::filesystem::path& dir, int width, int height, const std:
         if (isFirst) first = i;
         passes.push_back(std::make_unique<ShootPass>(g, levels[i], runs[i], isFirst));
     }
-    if (first) passes.push_back(std::make_unique<PausePass>(g, levels[*first], runs[*first]));
+    if (first) {
+        passes.push_back(std::make_unique<PausePass>(g, levels[*first], runs[*first]));
+        passes.push_back(std::make_unique<AchievementsPass>(g, levels[*first], runs[*first]));
+        passes.push_back(std::make_unique<ConsolePass>(g, levels[*first], runs[*first]));
+    }
     passes.push_back(std::make_unique<DemoPass>(g));
 
     KeyPresses keys(&frontEnd->window());
@@ -521,5 +628,4 @@ int runGalleryCommand(const std::vector<std::string>& args) {
 
 }  // namespace
 
-static CommandRegistrar reg("gallery", "gallery DIR: pictures of every level, the panels and the demo (--check FILE...)",
-                            &runGalleryCommand);
+static CommandRegistrar reg(WindowCommands::GALLERY, WindowCommands::GALLERY_SUMMARY, &runGalleryCommand);

@@ -14,6 +14,7 @@
 #include "app/CommandRegistry.h"
 #include "app/HeadlessLevels.h"
 #include "app/LevelClassList.h"
+#include "app/commands/LevelsSolveCommand.h"
 #include "app/LevelSizeCheck.h"
 #include "level/LevelSetup.h"
 #include "levelfiles/LevelClasses.h"
@@ -214,8 +215,10 @@ int runLevelsCommand(const std::vector<std::string>& args) {
         std::fputs(levelClassTables().c_str(), stdout);
         return 0;
     }
+    if (!args.empty() && args[0] == "solve") return runLevelsSolveCommand({args.begin() + 1, args.end()});
     if (args.empty() || args[0] != "check") {
-        std::fprintf(stderr, "usage: pellimore levels check [--data-dir DIR]\n       pellimore levels classes\n");
+        std::fprintf(stderr, "usage: pellimore levels check [--data-dir DIR]\n       pellimore levels classes\n"
+                     "       pellimore levels solve W-L [--budget SECONDS] [--out FILE]\n");
         return EXIT_BAD_ARGUMENTS;
     }
     HeadlessLevels::Storage storage;
@@ -237,5 +240,5 @@ int runLevelsCommand(const std::vector<std::string>& args) {
 
 }  // namespace
 
-static CommandRegistrar reg("levels", "levels check: load every level and play its reference replay; levels classes: the map classes",
+static CommandRegistrar reg("levels", "levels check: play every level's reference replay; levels classes: the map classes; levels solve W-L: search for a fast replay",
                             &runLevelsCommand);

@@ -2,9 +2,13 @@
 // [--cloud-dir DIR] [--profile desktop|phone|tv]`.
 // Without --level it opens the playable test level (--demo: the front end's demo scene).
 // With --screenshot it renders N frames of 1/60 s, writes frame N as a PNG and exits;
-// --replay FILE (with --level) drives those frames with a recorded attempt.
+// --replay FILE (with --level) drives those frames with a recorded attempt. Without
+// --screenshot a replay plays at its own speed (1/60 s frames on the wall clock),
+// until --frames N if given (without a replay too: N real frames, then the game
+// quits, to time a start). --frame-times FILE logs what every frame cost.
 // The game keeps its progress in the data directory's save file; a screenshot run
 // keeps it in memory unless --data-dir is given.
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -19,10 +23,12 @@
 #include "app/LevelLaunch.h"
 #include "app/ReplayRecorder.h"
 #include "app/SplashScene.h"
+#include "app/WindowCommands.h"
 #include "app/PlayableTestLevel.h"
 #include "app/demo/DemoScene.h"
 #include "levelfiles/ReplayFile.h"
 #include "platform/core/FrameLoop.h"
+#include "platform/core/FrameTimes.h"
 #include "platform/core/SceneManager.h"
 #include "platform/prefs/DataDirectory.h"
 #include "platform/sdl/SdlFrontEnd.h"
@@ -44,6 +50,8 @@ bool AskToQuit() {
 }
 constexpr int EXIT_BAD_ARGUMENTS = 2;
 constexpr float SCREENSHOT_FRAME_DELTA = 1.0f / 60.0f;
+/// Replays hold one line per 1/60 s frame, as headless runs play them.
+constexpr float REPLAY_FRAME_DELTA = 1.0f / 60.0f;
 
 struct PlayOptions {
     std::string screenshot;
@@ -54,7 +62,8 @@ struct PlayOptions {
     bool dataDirGiven = false;
     std::string level;   ///< --level W-L: open this level
     std::string record;  ///< --record FILE: write each attempt as a replay
-    std::string replay;  ///< --replay FILE: play a recorded attempt (with --screenshot)
+    std::string replay;  ///< --replay FILE: play a recorded attempt
+    std::string frameTimes;  ///< --frame-times FILE: one line per frame
     bool demo = false;   ///< --demo: the front end's demo scene instead of the test level
     std::optional<std::string> cloudDir;  ///< --cloud-dir DIR: the folder shared with other computers
     Helper::BuildProfile profile = Helper::BuildProfile::Desktop();  ///< --profile desktop|phone|tv
@@ -109,6 +118,8 @@ bool parse(const std::vector<std::string>& args, PlayOptions& o) {
             if (!value(o.record)) return false;
         } else if (a == "--replay") {
             if (!value(o.replay)) return false;
+        } else if (a == "--frame-times") {
+            if (!value(o.frameTimes)) return false;
         } else if (a == "--cloud-dir") {
             if (!value(v)) return false;
             o.cloudDir = v;
@@ -133,8 +144,8 @@ bool parse(const std::vector<std::string>& args, PlayOptions& o) {
         std::fprintf(stderr, "pellimore: --record FILE goes with --level W-L\n");
         return false;
     }
-    if (!o.replay.empty() && (o.level.empty() || o.screenshot.empty())) {
-        std::fprintf(stderr, "pellimore: --replay FILE goes with --level W-L and --screenshot FILE --frames N\n");
+    if (!o.replay.empty() && o.level.empty()) {
+        std::fprintf(stderr, "pellimore: --replay FILE goes with --level W-L\n");
         return false;
     }
     std::string problem;
@@ -146,10 +157,7 @@ bool parse(const std::vector<std::string>& args, PlayOptions& o) {
         std::fprintf(stderr, "pellimore: --cloud-dir goes with --data-dir in a --screenshot run (which keeps no progress otherwise)\n");
         return false;
     }
-    if (framesGiven && o.screenshot.empty()) {
-        std::fprintf(stderr, "pellimore: --frames goes with --screenshot FILE\n");
-        return false;
-    }
+    if (!framesGiven && o.screenshot.empty()) o.frames = 0;  // until the window closes
     return true;
 }
 
@@ -183,6 +191,11 @@ int runPlayCommand(const std::vector<std::string>& args) {
     fo.sound = !screenshot;
     if (!o.dataDir.empty()) DataDirectory::Set(o.dataDir);
     fo.dataDirectory = DataDirectory::Get();
+    // Opened before the window, so a bad path is refused before anything shows.
+    if (!o.frameTimes.empty() && !FrameTimes::openLog(o.frameTimes)) {
+        std::fprintf(stderr, "pellimore: cannot write the frame times to %s\n", o.frameTimes.c_str());
+        return EXIT_BAD_ARGUMENTS;
+    }
     std::string whyNot;
     auto frontEnd = SdlFrontEnd::start(fo, whyNot);
     if (!frontEnd) {
@@ -218,21 +231,39 @@ int runPlayCommand(const std::vector<std::string>& args) {
         SceneManager::LoadScene(SplashScene::Register(next));
     }
 
-    if (!screenshot) {
+    const bool timesOk = [&] {
+        if (screenshot) return true;
         // Closing the window asks first where the game can ask; asked again, it quits.
         SdlWindow::OnCloseRequest = [] { return AskToQuit(); };
-        frontEnd->run(0, 0.0f);
+        if (replayInput) {
+            // A replay needs the frames it was recorded with, shown at their pace.
+            frontEnd->setPaceFixedFrames(true);
+            frontEnd->run(o.frames, REPLAY_FRAME_DELTA, replayInput);
+        } else {
+            frontEnd->run(o.frames, 0.0f);
+        }
         SdlWindow::OnCloseRequest = nullptr;
+        return FrameTimes::closeLog();
+    }();
+    if (!screenshot) {
         DesktopStartup::end();
-        return 0;
+        return timesOk ? 0 : 1;
     }
     bool written = false;
     SdlFrontEnd* fe = frontEnd.get();
+    std::vector<std::uint8_t> picture;
+    int pictureWidth = 0, pictureHeight = 0;
     const long long ran = fe->run(o.frames, SCREENSHOT_FRAME_DELTA, [&](long long n) {
         if (replayInput) replayInput(n);
-        if (n == o.frames)
-            fe->window().device().onNextFrameEnd([&](SdlRenderDevice& d) { written = d.savePng(o.screenshot); });
+        if (n != o.frames) return;
+        // The pixels are read before the picture is shown (afterwards they are
+        // undefined on GL); the PNG is encoded once it has been shown.
+        fe->window().device().onNextFrameEnd(
+            [&](SdlRenderDevice& d) { d.readPixels(picture, pictureWidth, pictureHeight); });
+        fe->window().device().onNextFramePresented(
+            [&] { written = SdlRenderDevice::writePng(o.screenshot, picture, pictureWidth, pictureHeight); });
     });
+    const bool screenshotTimesOk = FrameTimes::closeLog();
     DesktopStartup::end();
     if (ran < o.frames) {
         std::fprintf(stderr, "pellimore: the game quit after %lld of %lld frames; no screenshot\n", ran, o.frames);
@@ -243,9 +274,8 @@ int runPlayCommand(const std::vector<std::string>& args) {
         return 1;
     }
     std::printf("%s\n", o.screenshot.c_str());
-    return 0;
+    return screenshotTimesOk ? 0 : 1;
 }
 
-static CommandRegistrar reg(CommandRegistry::GAME_COMMAND, "play in a window (--level W-L, --demo, --screenshot FILE --frames N, --replay FILE, --cloud-dir DIR, --profile desktop|phone|tv)",
-                            &runPlayCommand);
+static CommandRegistrar reg(CommandRegistry::GAME_COMMAND, WindowCommands::GAME_SUMMARY, &runPlayCommand);
 }  // namespace

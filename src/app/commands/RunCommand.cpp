@@ -13,7 +13,6 @@
 #include "platform/core/Log.h"
 #include "platform/prefs/DataDirectory.h"
 #include "progress/Helper.h"
-#include "progress/SceneController.h"
 
 namespace {
 
@@ -85,18 +84,8 @@ int runRunCommand(const std::vector<std::string>& args) {
     std::string sceneName;
     bool catalogued = false;
     if (levelName) {
-        const int buildIndex = SceneController::GetBuildIndex(world, level);
-        const LevelScenes::CatalogueEntry* entry = nullptr;
-        for (const auto& e : *catalogue)
-            if (e.buildIndex == buildIndex) entry = &e;
-        if (!entry) return usage("level " + *levelName + " is not in the catalogue");
-        if (!entry->mapPresent) {
-            std::fprintf(stderr, "pellimore run: level %s has no map: %s is missing\n", levelName->c_str(),
-                         entry->mapPath.c_str());
-            return EXIT_BAD_ARGUMENTS;
-        }
-        if (!entry->file) {
-            std::fprintf(stderr, "pellimore run: %s\n", entry->error.c_str());
+        if (!HeadlessLevels::playableEntry(*catalogue, world, level, error)) {
+            std::fprintf(stderr, "pellimore run: %s\n", error.c_str());
             return EXIT_BAD_ARGUMENTS;
         }
         sceneName = LevelScenes::sceneName(world, level);

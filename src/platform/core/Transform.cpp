@@ -174,6 +174,16 @@ Vector3 Transform::transformPoint(Vector3 local) const {
     return parent_ ? parent_->transformPoint(inParent) : inParent;
 }
 
+const Transform::PlaneFrame& Transform::planeFrame() const {
+    if (!planeFrameValid_ || planeFrameVersion_ != version_) {
+        const Vector2 o = transformPoint({0, 0, 0});
+        planeFrame_ = {o, Vector2(transformPoint({1, 0, 0})) - o, Vector2(transformPoint({0, 1, 0})) - o};
+        planeFrameValid_ = true;
+        planeFrameVersion_ = version_;
+    }
+    return planeFrame_;
+}
+
 Vector3 Transform::inverseTransformPoint(Vector3 world) const {
     Vector3 inParent = parent_ ? parent_->inverseTransformPoint(world) : world;
     Vector3 r = rotationOf(localEuler_).transposed() * (inParent - localPosition_);

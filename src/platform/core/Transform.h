@@ -48,6 +48,17 @@ public:
     void rotate(float zDegrees);     ///< about local z
 
     Vector3 transformPoint(Vector3 local) const;
+
+    /// Where the local x-y plane lies in the world: a local point (x, y) is at
+    /// origin + axisX * x + axisY * y (axes carry rotation, mirroring and scale).
+    struct PlaneFrame {
+        Vector2 origin;
+        Vector2 axisX;
+        Vector2 axisY;
+    };
+    /// Kept until this transform or an ancestor changes, so drawing a still object
+    /// costs no trigonometry.
+    const PlaneFrame& planeFrame() const;
     Vector3 inverseTransformPoint(Vector3 world) const;
     Vector2 transformDirection(Vector2 local) const;
     Vector2 inverseTransformDirection(Vector2 world) const;
@@ -83,4 +94,7 @@ private:
     Vector3 localEuler_;
     Vector3 localScale_{1.0f, 1.0f, 1.0f};
     unsigned version_ = 0;
+    mutable PlaneFrame planeFrame_;
+    mutable bool planeFrameValid_ = false;
+    mutable unsigned planeFrameVersion_ = 0;
 };

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "InputActions.h"
+#include "TextInput.h"
 #include "platform/core/Log.h"
 
 namespace {
@@ -46,6 +47,7 @@ struct State {
     std::array<bool, MOUSE_BUTTONS> mouseHeld{};
     std::array<bool, MOUSE_BUTTONS> mouseDown{};
     std::array<bool, MOUSE_BUTTONS> mouseUp{};
+    float wheel = 0.0f;
     bool simulateMouse = true;
     std::vector<Finger> fingers;  ///< in the order they went down
     std::vector<Touch> touches;
@@ -118,6 +120,12 @@ bool Input::simulateMouseWithTouches() { return st().simulateMouse; }
 void Input::setSimulateMouseWithTouches(bool on) { st().simulateMouse = on; }
 Vector2 Input::mousePosition() { return st().mouse; }
 
+float Input::mouseWheel() { return st().wheel; }
+
+void InputFeed::mouseWheel(float notches) {
+    if (std::isfinite(notches)) st().wheel += notches;
+}
+
 bool Input::GetMouseButton(int b) { return b >= 0 && b < MOUSE_BUTTONS && st().mouseHeld[static_cast<std::size_t>(b)]; }
 bool Input::GetMouseButtonDown(int b) { return b >= 0 && b < MOUSE_BUTTONS && st().mouseDown[static_cast<std::size_t>(b)]; }
 bool Input::GetMouseButtonUp(int b) { return b >= 0 && b < MOUSE_BUTTONS && st().mouseUp[static_cast<std::size_t>(b)]; }
@@ -152,16 +160,19 @@ void Input::reset() {
     const bool simulate = st().simulateMouse;
     st() = State{};
     st().simulateMouse = simulate;
+    TextInput::reset();
 }
 
 // ---- InputFeed ----
 
 void InputFeed::beginFrame(float now) {
+    TextInputFeed::beginFrame();
     State& s = st();
     s.now = now;
     s.down.fill(false);
     s.up.fill(false);
     s.mouseDown.fill(false);
+    s.wheel = 0.0f;
     s.mouseUp.fill(false);
     s.anyDown = false;
     for (auto& p : s.pads) p.down.fill(false);

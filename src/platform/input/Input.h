@@ -31,6 +31,8 @@ public:
 
     /// Mouse in screen pixels, y up.
     static Vector2 mousePosition();
+    /// Wheel notches turned this frame: positive away from the user (scroll up).
+    static float mouseWheel();
     /// 0 left, 1 right, 2 middle.
     static bool GetMouseButton(int button);
     static bool GetMouseButtonDown(int button);
@@ -58,6 +60,8 @@ public:
     /// Position in screen pixels, y up.
     static void mouseMove(Vector2 position);
     static void mouseButton(int button, bool down, Vector2 position);
+    /// Wheel notches, positive away from the user.
+    static void mouseWheel(float notches);
     /// A real touch screen finger; device finger ids are any 64-bit numbers.
     static void fingerDown(std::int64_t deviceFingerId, Vector2 position);
     static void fingerMove(std::int64_t deviceFingerId, Vector2 position);

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Input.h"
+#include "TextInput.h"
 #include "platform/core/FileRead.h"
 #include "platform/core/Log.h"
 #include "platform/core/StaticState.h"
@@ -178,10 +179,13 @@ bool parseBindingsUnchecked(const std::string& text, const std::string& source, 
     return true;
 }
 
+/// Held, unless a text field has the keyboard and the key types into it.
+bool keyHeld(KeyCode k) { return Input::GetKey(k) && !(TextInput::active() && TextInput::typesCharacter(k)); }
+
 float keyAxis(const std::vector<KeyCode>& neg, const std::vector<KeyCode>& pos) {
     bool n = false, p = false;
-    for (KeyCode k : neg) n = n || Input::GetKey(k);
-    for (KeyCode k : pos) p = p || Input::GetKey(k);
+    for (KeyCode k : neg) n = n || keyHeld(k);
+    for (KeyCode k : pos) p = p || keyHeld(k);
     return (p ? 1.0f : 0.0f) - (n ? 1.0f : 0.0f);
 }
 
@@ -301,7 +305,7 @@ void InputActions::update() {
             if (auto it = a.injectedAxis.find(name); it != a.injectedAxis.end()) strongest(value, it->second);
             held = value != 0.0f;
         } else {
-            for (KeyCode k : b.keys) held = held || Input::GetKey(k);
+            for (KeyCode k : b.keys) held = held || keyHeld(k);
             for (PadButton p : b.padButtons) held = held || Input::GetPadButton(p);
             if (auto it = a.injectedButton.find(name); it != a.injectedButton.end()) held = held || it->second;
             // A button can also be driven by an injected axis value (non-zero = held).

@@ -66,24 +66,39 @@ void RenderSystem::drawWorld(RenderDevice& device) {
     WorldDrawContext ctx{device, *cam, m, ppu, {camPos.x - reachX, camPos.y - reachY}, {camPos.x + reachX, camPos.y + reachY},
                          Time::time()};
 
-    struct Item { int rank; int order; std::uint64_t id; Renderer* r; };
-    std::vector<Item> items;
-    items.reserve(Renderer::all().size());
-    for (Renderer* r : Renderer::all()) {
-        if (r->isDestroyed() || !r->isActiveAndEnabled()) continue;
-        items.push_back({r->sortingLayerRank(), r->sortingOrder(), r->instanceId(), r});
+    // Renderers made or destroyed since last frame: list them again.
+    if (itemsGeneration_ != Renderer::allGeneration()) {
+        items_.clear();
+        items_.reserve(Renderer::all().size());
+        for (Renderer* r : Renderer::all()) items_.push_back({0, 0, r->instanceId(), r});
+        itemsGeneration_ = Renderer::allGeneration();
     }
-    std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+    auto before = [](const DrawItem& a, const DrawItem& b) {
         if (a.rank != b.rank) return a.rank < b.rank;
         if (a.order != b.order) return a.order < b.order;
         return a.id < b.id;
-    });
-    for (const Item& it : items) it.r->draw(ctx);
-    lastDrawn_ = static_cast<int>(items.size());
+    };
+    bool sorted = true;
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+        DrawItem& it = items_[i];
+        it.rank = it.r->sortingLayerRank();
+        it.order = it.r->sortingOrder();
+        if (i > 0 && before(it, items_[i - 1])) sorted = false;
+    }
+    if (!sorted) std::sort(items_.begin(), items_.end(), before);
+    int drawn = 0;
+    for (const DrawItem& it : items_) {
+        if (it.r->isDestroyed() || !it.r->isActiveAndEnabled()) continue;
+        it.r->draw(ctx);
+        ++drawn;
+    }
+    lastDrawn_ = drawn;
 }
 
 void RenderSystem::reset() {
     device_ = nullptr;
     overlays_.clear();
     lastDrawn_ = 0;
+    items_.clear();
+    itemsGeneration_ = ~0u;
 }

@@ -3,6 +3,7 @@
 // renderer sorted by (sorting layer, order, creation), then the screen overlays
 // (interface canvases) in the order they were added. Plugs into the frame loop's
 // render step; owns nothing but a pointer to the device.
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -42,6 +43,16 @@ public:
 
 private:
     struct Overlay { int id; int order; OverlayDrawer drawer; };
+    /// Every renderer in last frame's drawing order, kept between frames: a frame
+    /// whose order did not change sorts nothing.
+    struct DrawItem {
+        int rank;
+        int order;
+        std::uint64_t id;
+        class Renderer* r;
+    };
+    std::vector<DrawItem> items_;
+    unsigned itemsGeneration_ = ~0u;  ///< Renderer::allGeneration() items_ was made at
     RenderDevice* device_ = nullptr;
     std::vector<Overlay> overlays_;
     int nextOverlayId_ = 1;

@@ -30,7 +30,8 @@ public:
     void setSortingLayerName(const std::string& name);
     int sortingOrder() const { return sortingOrder_; }
     void setSortingOrder(int order) { sortingOrder_ = order; }
-    /// Draw rank of the sorting layer, looked up now (layers may be added later).
+    /// Draw rank of the sorting layer (layers may be added later; the rank is
+    /// looked up again only then).
     int sortingLayerRank() const;
 
     /// Draws this renderer in world space (called by the render system).
@@ -38,8 +39,12 @@ public:
 
     /// Every live renderer, in creation order.
     static const std::vector<Renderer*>& all();
+    /// Changes whenever a renderer is made or destroyed.
+    static unsigned allGeneration();
 
 private:
     std::string sortingLayerName_ = "Default";
     int sortingOrder_ = 0;
+    mutable int rank_ = 0;
+    mutable unsigned rankGeneration_ = 0;  ///< SortingLayers::generation() of rank_; 0 = none yet
 };

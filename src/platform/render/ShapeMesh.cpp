@@ -90,9 +90,10 @@ bool outsideView(const WorldDrawContext& ctx, Vector2 centre, float reach) {
 }
 
 ShapeFrame::ShapeFrame(const WorldDrawContext& ctx, const Transform& t, Vector2 size) {
-    const Vector2 o = t.transformPoint({0, 0, 0});
-    const Vector2 wx = Vector2(t.transformPoint({size.x, 0, 0})) - o;
-    const Vector2 wy = Vector2(t.transformPoint({0, size.y, 0})) - o;
+    const Transform::PlaneFrame& pf = t.planeFrame();
+    const Vector2 o = pf.origin;
+    const Vector2 wx = pf.axisX * size.x;
+    const Vector2 wy = pf.axisY * size.y;
     worldCentre = o;
     worldReach = 0.5f * (wx.magnitude() + wy.magnitude());
     origin = ctx.worldToDevice.apply(o);

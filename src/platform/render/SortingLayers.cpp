@@ -14,14 +14,19 @@ std::set<std::string>& warned() {
     static std::set<std::string> w;
     return w;
 }
+unsigned layersGeneration = 1;
 }  // namespace
+
+unsigned SortingLayers::generation() { return layersGeneration; }
 
 void SortingLayers::add(const std::string& name) {
     if (name.empty()) {
         Log::warning("SortingLayers: a layer needs a name");
         return;
     }
-    if (!exists(name)) layers().push_back(name);
+    if (exists(name)) return;
+    layers().push_back(name);
+    ++layersGeneration;
 }
 
 int SortingLayers::rankOf(const std::string& name) {
@@ -42,4 +47,5 @@ const std::vector<std::string>& SortingLayers::names() { return layers(); }
 void SortingLayers::reset() {
     layers() = {"Default"};
     warned().clear();
+    ++layersGeneration;
 }

@@ -14,4 +14,7 @@ public:
     static const std::vector<std::string>& names();
     /// Only "Default" (tests).
     static void reset();
+    /// Changes whenever a layer is added or the list is reset: ranks looked up
+    /// before stay valid while it stays the same.
+    static unsigned generation();
 };

@@ -40,10 +40,10 @@ void SpriteRenderer::setImage(const std::string& path) {
 }
 
 void SpriteRenderer::draw(WorldDrawContext& ctx) {
-    const Transform& t = transform();
-    const Vector2 origin = t.transformPoint({0, 0, 0});
-    const Vector2 ex = Vector2(t.transformPoint({size_.x * (flipX_ ? -1.0f : 1.0f), 0, 0})) - origin;
-    const Vector2 ey = Vector2(t.transformPoint({0, size_.y * (flipY_ ? -1.0f : 1.0f), 0})) - origin;
+    const Transform::PlaneFrame& t = transform().planeFrame();
+    const Vector2 origin = t.origin;
+    const Vector2 ex = t.axisX * (size_.x * (flipX_ ? -1.0f : 1.0f));
+    const Vector2 ey = t.axisY * (size_.y * (flipY_ ? -1.0f : 1.0f));
 
     // Cull against the view box: every shape lies inside the sprite's (rotated) box.
     const float reachX = 0.5f * (std::fabs(ex.x) + std::fabs(ey.x));

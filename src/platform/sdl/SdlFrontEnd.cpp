@@ -1,5 +1,6 @@
 #include "SdlFrontEnd.h"
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <thread>
@@ -7,6 +8,7 @@
 #include "platform/audio/AudioService.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/FrameLoop.h"
+#include "platform/core/FrameTimes.h"
 #include "platform/input/InputActions.h"
 #include "platform/input/InputSystem.h"
 #include "platform/core/Assets.h"
@@ -77,26 +79,37 @@ SdlFrontEnd::~SdlFrontEnd() {
 
 long long SdlFrontEnd::run(long long maxFrames, float fixedDelta, const std::function<void(long long)>& beforeFrame) {
     using Clock = std::chrono::steady_clock;
+    using Ms = std::chrono::duration<double, std::milli>;
     // Where vertical sync is not honoured (some X servers), do not spin faster than this.
     constexpr auto MIN_FRAME_TIME = std::chrono::microseconds(1000000 / 144);
     FrameLoop& loop = FrameLoop::instance();
+    const bool realTime = fixedDelta <= 0.0f;
+    const auto pacedFrameTime = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<float>(fixedDelta));
     long long frames = 0;
     auto last = Clock::now();
     while (maxFrames <= 0 || frames < maxFrames) {
+        const auto frameStart = Clock::now();
         if (beforeFrame) beforeFrame(frames + 1);
         float delta = fixedDelta;
-        const auto frameStart = Clock::now();
-        if (fixedDelta <= 0.0f) {
+        if (realTime) {
             // The desktop loop runs on the real clock; the game only sees Time.
             delta = std::chrono::duration<float>(frameStart - last).count();
             last = frameStart;
         }
         if (!loop.runFrame(delta)) break;
         ++frames;
-        if (fixedDelta <= 0.0f) {
-            const auto spent = Clock::now() - frameStart;
-            if (spent < MIN_FRAME_TIME) std::this_thread::sleep_for(MIN_FRAME_TIME - spent);
-        }
+        const auto workEnd = Clock::now();
+        const auto spent = workEnd - frameStart;
+        const bool lastFrame = maxFrames > 0 && frames == maxFrames;  // nothing to keep pace with after it
+        if (!lastFrame && realTime && spent < MIN_FRAME_TIME) std::this_thread::sleep_for(MIN_FRAME_TIME - spent);
+        if (!lastFrame && !realTime && paceFixedFrames_ && spent < pacedFrameTime)
+            std::this_thread::sleep_for(pacedFrameTime - spent);
+        const double presentMs = window_->device().takePresentSeconds() * 1000.0;
+        FrameTime t;
+        t.frame = frames;
+        t.periodMs = Ms(Clock::now() - frameStart).count();
+        t.workMs = std::max(0.0, Ms(spent).count() - presentMs);
+        FrameTimes::record(t);
     }
     loop.sendApplicationQuit();
     return frames;

@@ -38,13 +38,19 @@ public:
     /// frames ran. fixedDelta > 0: every frame lasts that long, in seconds (screenshots);
     /// otherwise real time.
     /// beforeFrame(n) runs before frame n (1-based). Returns the number of frames run.
+    /// Every frame's period and main-thread work go to FrameTimes.
     long long run(long long maxFrames, float fixedDelta, const std::function<void(long long)>& beforeFrame = {});
+
+    /// With a fixed frame delta, also keep to it on the wall clock (a replay played
+    /// at the speed it was recorded) instead of running frames as fast as they go.
+    void setPaceFixedFrames(bool on) { paceFixedFrames_ = on; }
 
 private:
     SdlFrontEnd() = default;
     std::unique_ptr<SdlWindow> window_;
     std::unique_ptr<SdlAudioBackend> audio_;
     std::unique_ptr<TextEngine> text_;
+    bool paceFixedFrames_ = false;
 };
 
 /// Installs the SDL_ttf text engine as TextEngine::current() and TextDrawer::current()

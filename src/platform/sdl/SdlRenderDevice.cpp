@@ -141,7 +141,15 @@ void SdlRenderDevice::endFrame() {
         frameEndHook_ = nullptr;
         hook(*this);
     }
+    const Uint64 before = SDL_GetPerformanceCounter();
     SDL_RenderPresent(renderer_);
+    presentSeconds_ +=
+        static_cast<double>(SDL_GetPerformanceCounter() - before) / static_cast<double>(SDL_GetPerformanceFrequency());
+    if (presentedHook_) {
+        auto hook = std::move(presentedHook_);
+        presentedHook_ = nullptr;
+        hook();
+    }
 }
 
 void SdlRenderDevice::flush() {
@@ -152,14 +160,19 @@ void SdlRenderDevice::flush() {
         auto it = textures_.find(b.texture);
         if (it != textures_.end()) tex = it->second.texture;
     }
+    SDL_BlendMode mode = sdlBlend(blend_);
     if (tex) {
-        SDL_SetTextureBlendMode(tex, sdlBlend(blend_));
+        SDL_SetTextureBlendMode(tex, mode);
     } else {
         // Opaque fills blend to the same pixels as copies; the software renderer
         // copies many times faster than it blends.
         const bool copy = blend_ == BlendMode::Alpha && b.opaque && splitByOpacity_;
-        SDL_SetRenderDrawBlendMode(renderer_, copy ? SDL_BLENDMODE_NONE : sdlBlend(blend_));
+        if (copy) mode = SDL_BLENDMODE_NONE;
+        SDL_SetRenderDrawBlendMode(renderer_, mode);
     }
+    if (batchObserver_)
+        batchObserver_(tex, static_cast<int>(mode), b.vertices.data(), static_cast<int>(b.vertices.size()),
+                       b.indices.data(), static_cast<int>(b.indices.size()));
     SDL_RenderGeometry(renderer_, tex, b.vertices.data(), static_cast<int>(b.vertices.size()), b.indices.data(),
                        static_cast<int>(b.indices.size()));
     ++batches_;
@@ -387,7 +400,17 @@ bool SdlRenderDevice::savePng(const std::string& path) {
     std::vector<std::uint8_t> px;
     int w = 0, h = 0;
     if (!readPixels(px, w, h)) return false;
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(px.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
+    return writePng(path, px, w, h);
+}
+
+bool SdlRenderDevice::writePng(const std::string& path, const std::vector<std::uint8_t>& rgba, int w, int h) {
+    if (w <= 0 || h <= 0 || rgba.size() < static_cast<size_t>(w) * static_cast<size_t>(h) * 4) {
+        Log::errorf("Cannot write {}: no picture of {} x {} pixels to write", path, w, h);
+        return false;
+    }
+    // SDL only reads the pixels; the surface does not own them.
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(rgba.data()), w, h, 32, w * 4,
+                                                        SDL_PIXELFORMAT_RGBA32);
     if (!s) {
         Log::errorf("Cannot write {}: {}", path, SDL_GetError());
         return false;

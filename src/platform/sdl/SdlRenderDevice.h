@@ -7,12 +7,15 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "platform/render/RenderDevice.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Surface;
+struct SDL_Vertex;
 
 class SdlRenderDevice : public RenderDevice {
 public:
@@ -30,11 +33,19 @@ public:
     /// Runs once, at the next endFrame, after drawing and before the picture is shown
     /// (reading pixels after presenting is undefined on GL).
     void onNextFrameEnd(std::function<void(SdlRenderDevice&)> fn) { frameEndHook_ = std::move(fn); }
+    /// Runs once, right after the next frame has been presented (slow work that
+    /// should not hold the picture back, such as encoding a screenshot).
+    void onNextFramePresented(std::function<void()> fn) { presentedHook_ = std::move(fn); }
+    /// Seconds spent presenting (waiting for the swap or vertical sync) since the last
+    /// call; 0 when no frame was presented meanwhile.
+    double takePresentSeconds() { return std::exchange(presentSeconds_, 0.0); }
     /// Waits until the renderer has drawn everything queued (reads one pixel back);
     /// benchmarks call it so a GPU renderer's time is counted.
     void waitUntilDrawn();
     /// Writes the current target to a PNG file; false (error logged) on failure.
     bool savePng(const std::string& path);
+    /// Writes width × height RGBA pixels (rows top down) to a PNG file; false (logged) on failure.
+    static bool writePng(const std::string& path, const std::vector<std::uint8_t>& rgba, int width, int height);
 
     int targetWidth() const override;
     int targetHeight() const override;
@@ -53,6 +64,12 @@ public:
     void drawGeometry(TextureId texture, const Vertex* vertices, int vertexCount, const int* indices,
                       int indexCount) override;
     bool readPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) override;
+
+    /// Sees every batch as it goes to SDL_RenderGeometry (texture or null, SDL blend
+    /// mode, vertices, indices): benchmarks copy a frame to draw it without the game.
+    using BatchObserver = std::function<void(SDL_Texture*, int, const SDL_Vertex*, int, const int*, int)>;
+    void setBatchObserver(BatchObserver observer) { batchObserver_ = std::move(observer); }
+    SDL_Renderer* renderer() const { return renderer_; }
 
     /// Renderer calls made for geometry in the last frame (batches).
     int lastFrameBatches() const { return lastFrameBatches_; }
@@ -81,6 +98,9 @@ private:
     std::unordered_map<TextureId, Tex> textures_;
     std::unordered_map<std::string, TextureId> byPath_;
     std::function<void(SdlRenderDevice&)> frameEndHook_;
+    std::function<void()> presentedHook_;
+    BatchObserver batchObserver_;
+    double presentSeconds_ = 0.0;
     int batches_ = 0;
     int lastFrameBatches_ = 0;
 };

@@ -9,6 +9,7 @@
 #include "platform/core/FrameLoop.h"
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
+#include "platform/input/TextInput.h"
 #include "platform/core/Assets.h"
 #include "platform/render/Screen.h"
 #include "SdlRenderDevice.h"
@@ -249,6 +250,12 @@ void SdlWindow::closeController(int instanceId) {
 }
 
 bool SdlWindow::poll() {
+    // The system's text input (layouts, compose keys, on-screen keyboards) runs only while a field wants it.
+    if (TextInput::active() != textInputOn_) {
+        textInputOn_ = TextInput::active();
+        if (textInputOn_) SDL_StartTextInput();
+        else SDL_StopTextInput();
+    }
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
@@ -283,8 +290,13 @@ bool SdlWindow::poll() {
                 (e.key.keysym.sym == SDLK_F11 || (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT))))
                 setFullScreen(!isFullScreen());
             if (!e.key.repeat) InputFeed::key(keyFromSdl(e.key.keysym.sym), down);
+            // Held Backspace keeps deleting, as in every text field.
+            if (down && e.key.keysym.sym == SDLK_BACKSPACE) TextInputFeed::backspace();
             break;
         }
+        case SDL_TEXTINPUT:
+            TextInputFeed::text(e.text.text);
+            break;
         case SDL_MOUSEMOTION:
             if (e.motion.which != SDL_TOUCH_MOUSEID) InputFeed::mouseMove(toScreenPixels(e.motion.x, e.motion.y));
             break;
@@ -293,6 +305,10 @@ bool SdlWindow::poll() {
             if (e.button.which != SDL_TOUCH_MOUSEID)
                 InputFeed::mouseButton(mouseButtonIndex(e.button.button), e.type == SDL_MOUSEBUTTONDOWN,
                                        toScreenPixels(e.button.x, e.button.y));
+            break;
+        case SDL_MOUSEWHEEL:
+            if (e.wheel.which != SDL_TOUCH_MOUSEID)
+                InputFeed::mouseWheel(static_cast<float>(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y));
             break;
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:

@@ -72,6 +72,7 @@ private:
     std::unique_ptr<SdlRenderDevice> device_;
     std::map<int, _SDL_GameController*> controllers_;  ///< by joystick instance id
     bool quit_ = false;
+    bool textInputOn_ = true;  ///< SDL starts with text input on; the first poll turns it off
     /// Window size and position (screen points) before entering full screen; 0 × 0 = none kept.
     int windowedWidth_ = 0;
     int windowedHeight_ = 0;

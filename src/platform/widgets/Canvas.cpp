@@ -1,6 +1,7 @@
 #include "platform/widgets/Canvas.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 #include "platform/core/GameObject.h"
 #include "platform/render/RenderDevice.h"
@@ -33,12 +34,46 @@ bool maskEnabled(GameObject& obj) {
     return m && m->enabled();
 }
 
+/// What a component is to the canvas's walks.
+enum class WidgetRole { Other, Graphic, RectTransform, CanvasGroup, RectMask, Canvas, SizeFitter, LayoutGroup };
+
+WidgetRole findRole(Component* c) {
+    if (dynamic_cast<Graphic*>(c)) return WidgetRole::Graphic;
+    if (dynamic_cast<RectTransform*>(c)) return WidgetRole::RectTransform;
+    if (dynamic_cast<CanvasGroup*>(c)) return WidgetRole::CanvasGroup;
+    if (dynamic_cast<RectMask2D*>(c)) return WidgetRole::RectMask;
+    if (dynamic_cast<Canvas*>(c)) return WidgetRole::Canvas;
+    if (dynamic_cast<ContentSizeFitter*>(c)) return WidgetRole::SizeFitter;
+    if (dynamic_cast<LayoutGroup*>(c)) return WidgetRole::LayoutGroup;
+    return WidgetRole::Other;
+}
+
+/// The role of c's class, worked out once per class: the walks run every frame
+/// over every component, and a chain of casts per component cost more than the drawing.
+WidgetRole roleOf(Component* c) {
+    struct Known {
+        const std::type_info* type;
+        WidgetRole role;
+    };
+    static std::vector<Known> known;
+    const std::type_info* type = &typeid(*c);
+    // By address only: a class seen under a second type_info just gets a second entry.
+    for (const Known& k : known)
+        if (k.type == type) return k.role;
+    const WidgetRole role = findRole(c);
+    known.push_back({type, role});
+    return role;
+}
+
 void layoutTree(GameObject& obj) {
     if (!obj.activeSelf()) return;
-    for (auto* f : obj.getComponents<ContentSizeFitter>())
-        if (f->enabled()) f->applyFit();
-    for (auto* g : obj.getComponents<LayoutGroup>())
-        if (g->enabled()) g->applyLayout();
+    // Fitters before layout groups, each in component order.
+    for (const auto& c : obj.components())
+        if (!c->isDestroyed() && roleOf(c.get()) == WidgetRole::SizeFitter && c->enabled())
+            static_cast<ContentSizeFitter*>(c.get())->applyFit();
+    for (const auto& c : obj.components())
+        if (!c->isDestroyed() && roleOf(c.get()) == WidgetRole::LayoutGroup && c->enabled())
+            static_cast<LayoutGroup*>(c.get())->applyLayout();
     Transform& t = obj.transform();
     for (int i = 0; i < t.childCount(); ++i) layoutTree(t.getChild(i)->gameObject());
 }
@@ -56,20 +91,33 @@ void drawTree(GameObject& obj, RenderDevice& device, WidgetDrawContext ctx, cons
     for (const auto& c : obj.components()) {
         Component* comp = c.get();
         if (comp->isDestroyed()) continue;
-        if (auto* g = dynamic_cast<Graphic*>(comp)) {
-            if (!g->enabled()) continue;
+        switch (roleOf(comp)) {
+        case WidgetRole::Graphic: {
+            auto* g = static_cast<Graphic*>(comp);
+            if (!g->enabled()) break;
             if (graphicCount < INLINE_GRAPHICS) graphics[graphicCount++] = g;
             else moreGraphics = true;
-        } else if (auto* r = dynamic_cast<RectTransform*>(comp)) {
-            if (!rt) rt = r;
-        } else if (auto* group = dynamic_cast<CanvasGroup*>(comp)) {
+            break;
+        }
+        case WidgetRole::RectTransform:
+            if (!rt) rt = static_cast<RectTransform*>(comp);
+            break;
+        case WidgetRole::CanvasGroup: {
+            auto* group = static_cast<CanvasGroup*>(comp);
             if (group->enabled())
                 ctx.alpha = group->ignoreParentGroups ? Mathf::Clamp01(group->alpha)
                                                       : ctx.alpha * Mathf::Clamp01(group->alpha);
-        } else if (auto* m = dynamic_cast<RectMask2D*>(comp)) {
-            if (m->enabled()) mask = m;
-        } else if (auto* cv = dynamic_cast<Canvas*>(comp)) {
+            break;
+        }
+        case WidgetRole::RectMask:
+            if (comp->enabled()) mask = static_cast<RectMask2D*>(comp);
+            break;
+        case WidgetRole::Canvas: {
+            auto* cv = static_cast<Canvas*>(comp);
             if (!isStart && cv->enabled() && cv->overrideSorting) return;  // drawn in its own turn
+            break;
+        }
+        default: break;
         }
     }
     Rect rect = parentRect;

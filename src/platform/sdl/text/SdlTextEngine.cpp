@@ -22,6 +22,15 @@ constexpr int MAX_ATLAS_RUN = 512;
 /// Transparent pixels between runs on a page, so filtering never reaches a neighbour.
 constexpr int ATLAS_GAP = 1;
 
+/// Runs of these characters only (a timer, an attempt counter) are drawn glyph by
+/// glyph: their shapes do not join, and the fonts give digits one width.
+bool drawnGlyphWise(const std::string& text) {
+    if (text.empty()) return false;
+    for (char c : text)
+        if (!((c >= '0' && c <= '9') || c == ':' || c == '.' || c == ',' || c == '/' || c == '-' || c == ' ')) return false;
+    return true;
+}
+
 int pixelSizeOf(float size) { return std::max(1, static_cast<int>(std::lround(size))); }
 
 bool breaksAnywhere(Script s) { return s == Script::Han; }
@@ -339,8 +348,14 @@ const SdlTextEngine::CachedTexture* SdlTextEngine::texture(RenderDevice& device,
         t.lru = lru_.begin();
         return &cache_.emplace(key, t).first->second;
     };
+    int advance = 0;
+    if (text.size() == 1) TTF_SizeUTF8(f, text.c_str(), &advance, nullptr);
     SDL_Surface* surface = TTF_RenderUTF8_Blended(f, text.c_str(), SDL_Color{255, 255, 255, 255});
-    if (!surface) return remember({});  // e.g. only spaces: nothing to draw, and nothing to redo
+    if (!surface) {
+        CachedTexture none;
+        none.advance = advance;
+        return remember(none);
+    }  // e.g. only spaces: nothing to draw, and nothing to redo
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ABGR8888, 0);
     SDL_FreeSurface(surface);
     if (!rgba) {
@@ -363,10 +378,11 @@ const SdlTextEngine::CachedTexture* SdlTextEngine::texture(RenderDevice& device,
         }
     }
     CachedTexture t;
+    t.advance = advance;
     if (x1 < 0) {
         SDL_UnlockSurface(rgba);
         SDL_FreeSurface(rgba);
-        return remember({});  // nothing visible
+        return remember(t);  // nothing visible (a space): only its advance
     }
     t.offsetX = x0;
     t.offsetY = y0;
@@ -474,16 +490,41 @@ void SdlTextEngine::draw(RenderDevice& device, const TextLayout& layout, Vector2
     if (!(scale > 0.0f)) return;
     for (const TextLayoutRun& run : layout.runs) {
         int px = pixelSizeOf(run.size * scale);
-        const CachedTexture* t =
-            texture(device, run.text, static_cast<FontFace>(run.face), static_cast<Script>(run.script), px);
-        if (!t || t->texture == 0) continue;
         Color c{run.color.r * tint.r, run.color.g * tint.g, run.color.b * tint.b, run.color.a * tint.a};
         if (c.a <= 0.0f) continue;
+        const auto face = static_cast<FontFace>(run.face);
+        const auto script = static_cast<Script>(run.script);
+        if (drawnGlyphWise(run.text)) {
+            drawGlyphWise(device, run, face, script, px,
+                          {topLeft.x + run.position.x * scale, topLeft.y + run.position.y * scale}, c);
+            continue;
+        }
+        const CachedTexture* t = texture(device, run.text, face, script, px);
+        if (!t || t->texture == 0) continue;
         // Rounded to whole pixels: glyphs rasterised for the pixel grid stay sharp.
         DeviceRect dst{std::round(topLeft.x + run.position.x * scale) + static_cast<float>(t->offsetX),
                        std::round(topLeft.y + run.position.y * scale) + static_cast<float>(t->offsetY),
                        static_cast<float>(t->width), static_cast<float>(t->height)};
         device.drawTexture(t->texture, dst, t->uv, c);
+    }
+}
+
+void SdlTextEngine::drawGlyphWise(RenderDevice& device, const TextLayoutRun& run, FontFace face, Script script,
+                                  int px, Vector2 origin, Color color) {
+    const float x0 = std::round(origin.x);
+    const float y0 = std::round(origin.y);
+    int pen = 0;  // pixels from the run's start
+    std::string glyph(1, ' ');
+    for (char ch : run.text) {
+        glyph[0] = ch;
+        const CachedTexture* t = texture(device, glyph, face, script, px);
+        if (!t) return;
+        if (t->texture != 0) {
+            DeviceRect dst{x0 + static_cast<float>(pen + t->offsetX), y0 + static_cast<float>(t->offsetY),
+                           static_cast<float>(t->width), static_cast<float>(t->height)};
+            device.drawTexture(t->texture, dst, t->uv, color);
+        }
+        pen += t->advance;
     }
 }
 

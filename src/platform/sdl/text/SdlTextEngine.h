@@ -4,7 +4,8 @@
 // Each string is split into runs per script and per font (see ScriptRuns.h),
 // shaped with the run's script, wrapped at spaces (and between CJK
 // characters) and drawn as textures on the device, cached per
-// (device, text, font, pixel size). On devices that update parts of a texture
+// (device, text, font, pixel size); runs made only of digits and separators
+// (timers, counters) are drawn from cached single glyphs instead. On devices that update parts of a texture
 // the cached runs share a few atlas pages, so a screen of labels is one batch.
 //
 //   SdlTextEngine text;          // after SDL is up; needs no window
@@ -65,6 +66,7 @@ private:
         int height = 0;
         int offsetX = 0;  ///< where the inked box starts inside the run's line box, pixels
         int offsetY = 0;
+        int advance = 0;  ///< pen advance of a single glyph drawn on its own, pixels
         std::list<std::string>::iterator lru;
     };
     /// Rows ("shelves") of runs packed left to right.
@@ -84,6 +86,10 @@ private:
     bool placeInAtlas(RenderDevice& device, CachedTexture& t, const std::uint8_t* pixels);
     /// Empties the page drawn longest ago and forgets the runs on it.
     int reclaimPage(RenderDevice& device);
+    /// Draws a run of digits and separators glyph by glyph from cached glyphs, so a
+    /// counting timer never rasterises or uploads anything after its first second.
+    void drawGlyphWise(RenderDevice& device, const TextLayoutRun& run, FontFace face, Script script, int px,
+                       Vector2 origin, Color color);
     std::vector<Piece> piecesOf(const RichTextSpan& span, const std::string& language, int& missing);
     Vector2 measure(const std::string& text, FontFace face, Script script, int pixelSize);
     const CachedTexture* texture(RenderDevice& device, const std::string& text, FontFace face, Script script,

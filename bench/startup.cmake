@@ -1,0 +1,7 @@
+# Yardsticks for start-up times (scripts/time-startup.sh): a C program that does
+# nothing, and a bare SDL program that opens the game's window and presents once.
+pellimore_require_targets(bench/startup.cmake pellimore_sdl)
+find_package(SDL2 REQUIRED)
+add_executable(pellimore_bare_start ${CMAKE_CURRENT_LIST_DIR}/startup/BareStart.c)
+add_executable(pellimore_bare_window ${CMAKE_CURRENT_LIST_DIR}/startup/BareWindow.c)
+target_link_libraries(pellimore_bare_window PRIVATE SDL2::SDL2)
