@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: deps configure build run test bench clean format format-check
+.PHONY: deps configure build run test bench clean format format-check tidy
 
 deps:
 	@bash scripts/install-deps.sh
@@ -31,6 +31,12 @@ format: deps
 
 format-check: deps
 	@clang-format --dry-run --Werror $(FORMAT_FILES)
+
+# clang-tidy (.clang-tidy) over src/, from build/'s compile commands; slow (a
+# full run is many minutes), so CI does not run it. FILES= narrows it.
+TIDY_FILES ?= $(shell git ls-files 'src/*.cpp')
+tidy: configure
+	@run-clang-tidy -quiet -p $(BUILD) -j $(JOBS) $(if $(FILES),$(FILES),$(TIDY_FILES))
 
 clean:
 	rm -rf $(BUILD)

@@ -1,14 +1,18 @@
 #!/usr/bin/env bash
 # Fuzz every reader of outside data (clang, libFuzzer, AddressSanitizer and
-# UndefinedBehaviorSanitizer, in a build dir of its own): each target for
-# PELLIMORE_FUZZ_SECONDS (30) seconds, PELLIMORE_FUZZ_JOBS (2) at a time,
-# starting from its corpus in fuzz/corpus/<target>/. A finding fails the step;
-# once fixed, its input goes into that corpus as a regression input.
+# UndefinedBehaviorSanitizer, in a build dir of its own), PELLIMORE_FUZZ_JOBS (2)
+# at a time, starting from each target's corpus in fuzz/corpus/<target>/. The
+# targets share PELLIMORE_FUZZ_BUDGET (120) seconds of wall time: a new target
+# shortens the others' runs instead of lengthening the step; PELLIMORE_FUZZ_SECONDS
+# sets one target's time instead. A finding fails the step; once fixed, its
+# input goes into that corpus as a regression input.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-seconds="${PELLIMORE_FUZZ_SECONDS:-30}"
 jobs="${PELLIMORE_FUZZ_JOBS:-2}"
-targets="level_file replay bindings physics_settings catalogue world_info save_tool_json save_snapshot"
+targets="level_file replay bindings physics_settings catalogue world_info cloud_file save_tool_json save_snapshot"
+count=$(printf '%s\n' $targets | wc -l)
+rounds=$(((count + jobs - 1) / jobs))
+seconds="${PELLIMORE_FUZZ_SECONDS:-$((${PELLIMORE_FUZZ_BUDGET:-120} / rounds))}"
 
 # -O1 with line tables only: a shorter build than -O2 -g, still fast to fuzz,
 # and a finding's stack trace still names the lines.

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Log.h"
+#include "platform/core/StaticState.h"
 #include "platform/prefs/AtomicFile.h"
 #include "platform/prefs/DataDirectory.h"
 #include "progress/DateTicks.h"
@@ -57,7 +58,8 @@ std::string AdsController::ReadAppKey(const std::string& dataDir) {
         auto bytes = AtomicFile::Read(path, MAX_KEYS_FILE_BYTES);
         if (!bytes) return "";
         const nlohmann::json doc = nlohmann::json::parse(bytes->begin(), bytes->end());
-        const std::string key = doc.is_object() ? doc.value(field, "") : "";
+        const auto found = doc.is_object() ? doc.find(field) : doc.end();
+        const std::string key = found != doc.end() && found->is_string() ? found->get<std::string>() : "";
         if (isAppKey(key)) return key;
         Log::warningf("AdsController: {} has no \"{}\" of {} lower-case hexadecimal digits; no key", path, field,
                       APP_KEY_LENGTH);
@@ -173,3 +175,8 @@ void AdsController::ResetForTests() {
     HideBlockingMessage = nullptr;
     SetNetwork(nullptr);
 }
+
+namespace {
+// Back to a new process's state (StaticState::ResetAll).
+const StaticState::Registration staticState("AdsController", &AdsController::ResetForTests);
+}  // namespace

@@ -3,7 +3,7 @@
 // Headless commands call it before every level so each run is independent
 // of the ones before it; tests call it between cases.
 namespace ProgramState {
-/// Destroys every object and system registration (FrameLoop::resetForTests)
-/// and clears the statics of the level, input, statistics and progress code.
+/// StaticState::ResetAll: every object and system registration goes (the
+/// frame loop first), then every file's statics that joined the registry.
 void Reset();
 }  // namespace ProgramState

@@ -5,6 +5,7 @@
 #include "level/InputController.h"
 #include "level/ProgressBridge.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/StaticState.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputActions.h"
 #include "shell/EventListeners.h"
@@ -73,3 +74,8 @@ void CrossPlatformInputManager::EnableRemapperInputModel() {
 
 void CrossPlatformInputManager::OnMainMenuOpened() { UpdateForCustomControls(); }
 void CrossPlatformInputManager::LevelLoaded() { UpdateForCustomControls(); }
+
+namespace {
+// Back to a new process's state (StaticState::ResetAll).
+const StaticState::Registration staticState("CrossPlatformInputManager", &CrossPlatformInputManager::ResetStatics);
+}  // namespace

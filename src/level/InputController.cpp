@@ -8,6 +8,7 @@
 #include "level/PlayerController.h"
 #include "level/ProgressBridge.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/StaticState.h"
 #include "platform/core/Time.h"
 #include "platform/core/Tween.h"
 #include "platform/input/Input.h"
@@ -395,3 +396,8 @@ void InputController::checkKeyboard() {
         LevelController::Instance->btnPause)
         LevelController::Instance->btnPause->click();
 }
+
+namespace {
+// Back to a new process's state (StaticState::ResetAll).
+const StaticState::Registration staticState("InputController", &InputController::ResetStatics);
+}  // namespace

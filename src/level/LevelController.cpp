@@ -115,27 +115,31 @@ void LevelController::awake() {
 }
 
 void LevelController::bindButtons() {
+    // The buttons are other objects and may outlive this session: each press
+    // finds the session through a Ref and does nothing once it is gone.
+    const Ref<LevelController> self(this);
     if (btnPauseExtended) {
-        btnPauseExtended->onClick = [this] {
-            if (btnPause) btnPause->click();
+        btnPauseExtended->onClick = [self] {
+            if (self && self->btnPause) self->btnPause->click();
         };
     }
     if (btnPause) {
-        btnPause->onClick = [this] {
-            if (Time::timeScale() < 1.0f) return;
-            if (pauseWindow) pauseWindow->show();
-            setActive(txtLevel, false);
-            setActive(txtAttempt, false);
+        btnPause->onClick = [self] {
+            LevelController* level = self.get();
+            if (!level || Time::timeScale() < 1.0f) return;
+            if (level->pauseWindow) level->pauseWindow->show();
+            setActive(level->txtLevel, false);
+            setActive(level->txtAttempt, false);
         };
     }
     if (btnReloadExtended) {
-        btnReloadExtended->onClick = [this] {
-            if (btnReload) btnReload->click();
+        btnReloadExtended->onClick = [self] {
+            if (self && self->btnReload) self->btnReload->click();
         };
     }
     if (btnReload) {
-        btnReload->onClick = [this] {
-            if (timeSinceStart > 0.0f) RestartLevel(0.0f, false);
+        btnReload->onClick = [self] {
+            if (self && self->timeSinceStart > 0.0f) RestartLevel(0.0f, false);
         };
     }
 }

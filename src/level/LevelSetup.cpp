@@ -1,7 +1,8 @@
 #include "level/LevelSetup.h"
 
-#include <fstream>
-#include <sstream>
+#include <cmath>
+
+#include <fmt/format.h>
 
 #include <nlohmann/json.hpp>
 
@@ -12,6 +13,7 @@
 #include "level/LevelSpecifics.h"
 #include "level/PlayerController.h"
 #include "platform/core/Assets.h"
+#include "platform/core/FileRead.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/physics/BoxCollider2D.h"
@@ -30,6 +32,9 @@ Vector2& storedPlayerSize() {
     return size;
 }
 
+/// Units: the camera's view height (80); a larger player could not be seen whole.
+constexpr double MAX_PLAYER_SIZE = 80.0;
+
 GameObject* addBox(const std::string& name, const char* layer, Vector2 min, Vector2 max) {
     GameObject* obj = GameObject::Create(name);
     obj->setLayer(LayerMask::NameToLayer(layer));
@@ -43,22 +48,30 @@ std::string projectSettingsPath() { return Assets::path(Physics2D::SETTINGS_FILE
 
 bool loadProjectSettings(const std::string& path) {
     if (!Physics2D::LoadSettings(path)) return false;
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    const nlohmann::json root = nlohmann::json::parse(text.str(), nullptr, false);
-    if (root.is_object() && root.contains("playerSize")) {
-        const auto& s = root["playerSize"];
-        if (s.is_array() && s.size() == 2 && s[0].is_number() && s[1].is_number() && s[0].get<float>() > 0.0f &&
-            s[1].get<float>() > 0.0f) {
-            storedPlayerSize() = {s[0].get<float>(), s[1].get<float>()};
-        } else {
-            Log::error(path + ": \"playerSize\" must be two positive numbers [width, height]; keeping " +
-                       std::to_string(storedPlayerSize().x) + " x " + std::to_string(storedPlayerSize().y));
-            return false;
-        }
+    // Physics2D::LoadSettings read the same file within its size limit; it may
+    // have been replaced since, so it is checked again here.
+    const FileRead::Result file = FileRead::read(path, FileRead::MAX_SETTINGS_BYTES);
+    if (!file.ok()) {
+        Log::error(FileRead::describe(path, file) + "; keeping the player's size");
+        return false;
     }
-    return true;
+    const nlohmann::json root = nlohmann::json::parse(file.text, nullptr, false);
+    if (!root.is_object() || !root.contains("playerSize")) return true;
+    const auto& s = root["playerSize"];
+    const auto sane = [](const nlohmann::json& v) {
+        if (!v.is_number()) return false;
+        const double d = v.get<double>();
+        return std::isfinite(d) && d > 0.0 && d <= MAX_PLAYER_SIZE;
+    };
+    if (s.is_array() && s.size() == 2 && sane(s[0]) && sane(s[1])) {
+        storedPlayerSize() = {s[0].get<float>(), s[1].get<float>()};
+        return true;
+    }
+    Log::error(
+        fmt::format("{}: \"playerSize\" must be two numbers above 0 and at most {} units [width, height]; "
+                    "keeping {} x {}",
+                    path, MAX_PLAYER_SIZE, storedPlayerSize().x, storedPlayerSize().y));
+    return false;
 }
 
 Vector2 playerSize() { return storedPlayerSize(); }

@@ -12,6 +12,7 @@
 #include "platform/audio/AudioService.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/StaticState.h"
 #include "platform/core/Time.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/Rigidbody2D.h"
@@ -417,3 +418,8 @@ void PlayerController::playSparkParticle(Vector2 pos, Direction dir) {
     }
     HapticVibration::TriggerSelection();
 }
+
+namespace {
+// Back to a new process's state (StaticState::ResetAll).
+const StaticState::Registration staticState("PlayerController", &PlayerController::ResetStatics);
+}  // namespace

@@ -83,7 +83,7 @@ public:
     LayerMask standableLayer;
     std::shared_ptr<PhysicsMaterial2D> physMatNormal;
     std::shared_ptr<PhysicsMaterial2D> physMatWallHug;
-    Transform* faceTrans = nullptr;           ///< a child's transform; may be null
+    Ref<Transform> faceTrans;  ///< a child's transform; may be null
     Ref<ParticleSystem> maxSpeedSmoke;
     Ref<ParticleSystem> maxSpeedIndicator;
     Ref<GameObject> destroyedParticle;
@@ -94,7 +94,7 @@ public:
     Rigidbody2D* rigid = nullptr;
     SpriteRenderer* spRend = nullptr;
     TrailRenderer* trail = nullptr;
-    Transform* trailRoot = nullptr;
+    Ref<Transform> trailRoot;  ///< the trail's parent, another object
     BoxCollider2D* boxColl = nullptr;
     float skinWidth = 0.1f;
     float trailUpdateSpeed = 5.0f;

@@ -4,7 +4,7 @@
 
 class TimedFunction {
 public:
-    TimedFunction(float time, std::function<void()> action) : time(time), action(std::move(action)) {}
+    TimedFunction(float at, std::function<void()> run) : time(at), action(std::move(run)) {}
 
     float getTime() const { return time; }
     /// Invokes the action, then marks the entry completed.

@@ -9,6 +9,7 @@
 #include "level/PlayerController.h"
 #include "level/WindowHooks.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/StaticState.h"
 #include "platform/core/Time.h"
 #include "platform/widgets/AnimatedPanel.h"
 #include "platform/widgets/Button.h"
@@ -16,8 +17,8 @@
 #include "platform/widgets/Toggle.h"
 #include "progress/Helper.h"
 #include "progress/PlayerPrefsWrapper.h"
-#include "shell/SettingsWindow.h"
 #include "shell/GameController.h"
+#include "shell/SettingsWindow.h"
 
 namespace {
 const char* const SHOW_WINDOW_CALL = "_showTutorialWindow";
@@ -188,3 +189,15 @@ void TutorialController::update() {
     if (openFor_ >= CLOSE_TIMEOUT && btnTutorialWindowClose && !btnTutorialWindowClose->gameObject().activeSelf())
         popCloseButtonHolder();
 }
+
+namespace {
+// Back to a new process's state (StaticState::ResetAll).
+const StaticState::Registration staticState("TutorialController", [] {
+    TutorialController::Enabled = true;
+    TutorialController::HideTutorial = false;
+    // The windows' layer sets these when it builds its canvas.
+    WindowHooks::SetFocusOnButton = nullptr;
+    WindowHooks::SetFocusToNothing = nullptr;
+    WindowHooks::PopTransform = nullptr;
+});
+}  // namespace

@@ -13,7 +13,7 @@ struct LevelFile;
 
 class LevelBuild {
 public:
-    explicit LevelBuild(const LevelFile& level) : level(level) {}
+    explicit LevelBuild(const LevelFile& file) : level(file) {}
 
     const LevelFile& level;
     /// The player's feet at the start (world units).

@@ -86,10 +86,14 @@ struct ClassOperation {
 
 struct ClassSchema {
     ClassSchema() = default;
-    ClassSchema(std::string name, ShapeRule shape, int minCount, int maxCount, std::string meaning,
-                std::vector<SettingSchema> settings = {})
-        : name(std::move(name)), shape(shape), minCount(minCount), maxCount(maxCount), meaning(std::move(meaning)),
-          settings(std::move(settings)) {}
+    ClassSchema(std::string className, ShapeRule shapeRule, int fewest, int most, std::string meaningText,
+                std::vector<SettingSchema> settingList = {})
+        : name(std::move(className)),
+          shape(shapeRule),
+          minCount(fewest),
+          maxCount(most),
+          meaning(std::move(meaningText)),
+          settings(std::move(settingList)) {}
 
     std::string name;
     ShapeRule shape = ShapeRule::Rectangle;

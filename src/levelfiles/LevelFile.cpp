@@ -1,6 +1,5 @@
 #include "levelfiles/LevelFile.h"
 
-#include <cassert>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -9,6 +8,7 @@
 #include <fmt/format.h>
 
 #include "levelfiles/TmxMap.h"
+#include "platform/core/Invariant.h"
 
 namespace {
 
@@ -301,7 +301,7 @@ LevelFile check(const TmxMap& map) {
             throw Refusal{where, "has no class; set its Class/Type to one of: " + levelClassNames()};
         const ClassSchema* schema = findLevelClass(o.className);
         // The program fills the registry before it reads a map; an empty one is a program fault.
-        assert(!levelClasses().empty() && "level classes not registered (LevelClassList::install)");
+        PELLIMORE_INVARIANT(!levelClasses().empty(), "level classes are registered (LevelClassList::install)");
         if (!schema) throw Refusal{where, fmt::format("unknown class '{}'; known classes: {}", o.className, levelClassNames())};
 
         const bool isRect = o.shape == "rectangle";
@@ -351,7 +351,10 @@ LevelFileResult finish(const TmxParseResult& parsed) {
         result.error = parsed.error;
         return result;
     }
-    assert(parsed.map);
+    if (!PELLIMORE_INVARIANT(parsed.map, "a parse without an error gives a map")) {
+        result.error = LevelFileError{"", "", "the map could not be read"};
+        return result;
+    }
     try {
         result.level = check(*parsed.map);
     } catch (const Refusal& r) {
@@ -362,15 +365,17 @@ LevelFileResult finish(const TmxParseResult& parsed) {
 
 }  // namespace
 
-const SettingValue& LevelObject::get(const std::string& name) const {
-    auto it = settings.find(name);
-    assert(it != settings.end() && "setting not in the class table");
+const SettingValue& LevelObject::get(const std::string& key) const {
+    auto it = settings.find(key);
+    // The builders ask only for settings of their class's table, which the loader fills in whole.
+    static const SettingValue none;
+    if (!PELLIMORE_INVARIANT(it != settings.end(), "a setting asked for is in the class table")) return none;
     return it->second;
 }
-bool LevelObject::getBool(const std::string& name) const { return get(name).b; }
-int LevelObject::getInt(const std::string& name) const { return get(name).i; }
-float LevelObject::getFloat(const std::string& name) const { return get(name).f; }
-const std::string& LevelObject::getString(const std::string& name) const { return get(name).s; }
+bool LevelObject::getBool(const std::string& key) const { return get(key).b; }
+int LevelObject::getInt(const std::string& key) const { return get(key).i; }
+float LevelObject::getFloat(const std::string& key) const { return get(key).f; }
+const std::string& LevelObject::getString(const std::string& key) const { return get(key).s; }
 
 std::string LevelObject::describe() const {
     std::string s = fmt::format("object {}", id);

@@ -41,11 +41,11 @@ struct LevelObject {
     bool point = false;
     std::map<std::string, SettingValue> settings;  ///< every setting of the class
 
-    bool getBool(const std::string& name) const;
-    int getInt(const std::string& name) const;    ///< Int, Enum value or object id
-    float getFloat(const std::string& name) const;
-    const std::string& getString(const std::string& name) const;
-    const SettingValue& get(const std::string& name) const;
+    bool getBool(const std::string& key) const;
+    int getInt(const std::string& key) const;  ///< Int, Enum value or object id
+    float getFloat(const std::string& key) const;
+    const std::string& getString(const std::string& key) const;
+    const SettingValue& get(const std::string& key) const;
     std::string describe() const;
 };
 

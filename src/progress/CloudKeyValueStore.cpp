@@ -1,4 +1,5 @@
 #include "progress/CloudKeyValueStore.h"
+#include "platform/core/StaticState.h"
 
 namespace {
 std::shared_ptr<CloudKeyValueStore>& current() {
@@ -12,3 +13,8 @@ CloudKeyValueStore& CloudKeyValueStore::Instance() { return *current(); }
 void CloudKeyValueStore::SetInstance(std::shared_ptr<CloudKeyValueStore> store) {
     current() = store ? std::move(store) : std::make_shared<MemoryCloudKeyValueStore>();
 }
+
+namespace {
+// A fresh program starts with a fresh in-memory cloud: the last run's stars must not come back through its merge.
+const StaticState::Registration staticState("CloudKeyValueStore", [] { CloudKeyValueStore::SetInstance(nullptr); });
+}  // namespace

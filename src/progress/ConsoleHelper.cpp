@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "platform/core/Log.h"
+#include "platform/core/StaticState.h"
 #include "progress/Helper.h"
 #include "progress/PlayerPrefsWrapper.h"
 #include "progress/ProgressHooks.h"
@@ -86,3 +87,8 @@ void ConsoleHelper::ResetForTests() {
     OnResolutionChange = nullptr;
     previousWidth = 0;
 }
+
+namespace {
+// Back to a new process's state (StaticState::ResetAll).
+const StaticState::Registration staticState("ConsoleHelper", &ConsoleHelper::ResetForTests);
+}  // namespace

@@ -1,11 +1,13 @@
 #include "progress/FolderCloudStore.h"
 
 #include <algorithm>
+#include <limits>
 #include <set>
 #include <system_error>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/FileRead.h"
 #include "platform/core/Log.h"
 #include "platform/prefs/AtomicFile.h"
 #include "platform/prefs/DataDirectory.h"
@@ -159,31 +161,62 @@ FolderCloudStore::Values FolderCloudStore::othersCombined() const {
     return out;
 }
 
-std::optional<FolderCloudStore::Values> FolderCloudStore::readFile(const fs::path& path) {
-    std::string problem;
-    try {
-        auto bytes = AtomicFile::Read(path.string(), MAX_FILE_BYTES);
-        if (!bytes) return std::nullopt;  // gone meanwhile
-        const nlohmann::json doc = nlohmann::json::parse(bytes->begin(), bytes->end());
-        if (!doc.is_object() || doc.value("format", "") != FORMAT) {
-            problem = std::string("it is not a store file (no \"format\": \"") + FORMAT + "\")";
-        } else if (!doc.contains("values") || !doc["values"].is_object()) {
-            problem = "\"values\" is not an object";
-        } else {
-            Values values;
-            for (const auto& [k, v] : doc["values"].items()) {
-                if (v.is_number_integer()) values[k] = v.get<std::int64_t>();
-                else Log::warningf("FolderCloudStore: {}: \"{}\" is not a whole number; skipped", path.string(), k);
-            }
-            return values;
-        }
-    } catch (const std::length_error&) {
-        problem = "it is larger than " + std::to_string(MAX_FILE_BYTES) + " bytes";
-    } catch (const std::exception& e) {
-        problem = e.what();
+std::optional<FolderCloudStore::Values> FolderCloudStore::Parse(const std::string& text, std::string& problem,
+                                                                std::vector<std::string>* skipped) {
+    const nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
+    if (doc.is_discarded()) {
+        problem = "it is not JSON";
+        return std::nullopt;
     }
-    Log::warningf("FolderCloudStore: skipping {}: {}", path.string(), problem);
-    return std::nullopt;
+    const auto format = doc.is_object() ? doc.find("format") : doc.end();
+    if (!doc.is_object() || format == doc.end() || !format->is_string() || format->get<std::string>() != FORMAT) {
+        problem = std::string("it is not a store file (no \"format\": \"") + FORMAT + "\")";
+        return std::nullopt;
+    }
+    if (const auto device = doc.find("device"); device != doc.end() && !device->is_string()) {
+        problem = "\"device\" is not a text";
+        return std::nullopt;
+    }
+    const auto values = doc.find("values");
+    if (values == doc.end() || !values->is_object()) {
+        problem = "\"values\" is not an object";
+        return std::nullopt;
+    }
+    if (values->size() > MAX_VALUES) {
+        problem = "it holds " + std::to_string(values->size()) + " values; the limit is " + std::to_string(MAX_VALUES);
+        return std::nullopt;
+    }
+    Values out;
+    for (const auto& [k, v] : values->items()) {
+        // An unsigned number above the 64-bit signed range would wrap to a negative one.
+        const bool whole =
+            v.is_number_integer() &&
+            (!v.is_number_unsigned() ||
+             v.get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()));
+        if (whole) out[k] = v.get<std::int64_t>();
+        else if (skipped) skipped->push_back(k);
+    }
+    return out;
+}
+
+std::optional<FolderCloudStore::Values> FolderCloudStore::readFile(const fs::path& path) {
+    const FileRead::Result file = FileRead::read(path.string(), MAX_FILE_BYTES);
+    if (file.status == FileRead::Status::Missing) return std::nullopt;  // gone meanwhile
+    if (!file.ok()) {
+        Log::warningf("FolderCloudStore: skipping {}", FileRead::describe(path.string(), file));
+        return std::nullopt;
+    }
+    std::string problem;
+    std::vector<std::string> skipped;
+    auto values = Parse(file.text, problem, &skipped);
+    if (!values) {
+        Log::warningf("FolderCloudStore: skipping {}: {}", path.string(), problem);
+        return std::nullopt;
+    }
+    if (!skipped.empty())
+        Log::warningf("FolderCloudStore: {}: {} value(s) are not whole numbers and were skipped (the first: \"{}\")",
+                      path.string(), skipped.size(), skipped.front());
+    return values;
 }
 
 void FolderCloudStore::writeOwn() {

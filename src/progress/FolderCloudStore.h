@@ -24,6 +24,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "progress/CloudKeyValueStore.h"
 
@@ -34,6 +35,9 @@ public:
     static constexpr double POLL_INTERVAL = 1.0;
     /// A file larger than this (bytes) is not a store file: skipped.
     static constexpr std::uintmax_t MAX_FILE_BYTES = 1u << 20;
+    /// A file with more values than this is not a store file: the game keeps
+    /// a few hundred keys (stars and times of 155 levels, statistics).
+    static constexpr std::size_t MAX_VALUES = 10000;
     static constexpr const char* FORMAT = "pellimore cloud 1";
     static constexpr const char* EXTENSION = ".json";
     /// Preference key that remembers the folder ("" or absent: no cloud folder).
@@ -57,6 +61,13 @@ public:
     /// This computer's file.
     std::string ownFilePath() const;
 
+    using Values = std::map<std::string, std::int64_t>;
+    /// The values of a store file's text, or nullopt with problem set ("\"values\"
+    /// is not an object", …). A value that is not a whole number in 64 bits is
+    /// skipped and named in skipped (the rest of the file still counts).
+    static std::optional<Values> Parse(const std::string& text, std::string& problem,
+                                       std::vector<std::string>* skipped = nullptr);
+
     /// The folder to use: commandLine when given (remembered under
     /// SETTINGS_CLOUD_DIR; "" forgets it), else the remembered one. nullopt:
     /// no cloud folder.
@@ -71,8 +82,6 @@ private:
         std::uintmax_t size = 0;
         std::map<std::string, std::int64_t> values;
     };
-    using Values = std::map<std::string, std::int64_t>;
-
     /// Reads every other file whose date or size changed; returns whether the folder could be listed.
     bool scan();
     /// The values of the other files, combined key by key.

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "platform/core/Log.h"
+#include "platform/core/StaticState.h"
 #include "platform/i18n/LocalizationManager.h"
 
 namespace {
@@ -163,3 +164,8 @@ void Helper::ResetForTests() {
     state() = HelperState{};
     _AndroidTvCheck = NotSet;
 }
+
+namespace {
+// Back to a new process's state (StaticState::ResetAll).
+const StaticState::Registration staticState("Helper", &Helper::ResetForTests);
+}  // namespace

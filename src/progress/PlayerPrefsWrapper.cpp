@@ -5,6 +5,7 @@
 #include <map>
 
 #include "platform/core/Log.h"
+#include "platform/core/StaticState.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "progress/DateTicks.h"
 #include "progress/Decimal.h"
@@ -232,3 +233,8 @@ void PlayerPrefsWrapper::ResetForTests() {
     store() = Store{};
     OnSave = nullptr;
 }
+
+namespace {
+// Back to a new process's state (StaticState::ResetAll).
+const StaticState::Registration staticState("PlayerPrefsWrapper", &PlayerPrefsWrapper::ResetForTests);
+}  // namespace

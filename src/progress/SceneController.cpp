@@ -4,10 +4,11 @@
 #include <charconv>
 #include <optional>
 
-#include "platform/core/Log.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
+#include "platform/core/StaticState.h"
 #include "platform/core/Tween.h"
 #include "progress/CloudKeyValueStore.h"
 #include "progress/DateTicks.h"
@@ -327,3 +328,8 @@ void SceneController::ResetForTests() {
     cat() = Catalogue{};
     Instance = nullptr;
 }
+
+namespace {
+// Back to a new process's state (StaticState::ResetAll).
+const StaticState::Registration staticState("SceneController", &SceneController::ResetForTests);
+}  // namespace

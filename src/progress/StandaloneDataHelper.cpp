@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include "platform/core/Log.h"
+#include "platform/core/StaticState.h"
 #include "platform/prefs/AtomicFile.h"
 #include "platform/prefs/DataDirectory.h"
 #include "platform/prefs/FileLock.h"
@@ -201,3 +202,8 @@ void StandaloneDataHelper::ResetForTests() {
 void StandaloneHelper::OnGameStart() { StandaloneDataHelper::Initialize(); }
 void StandaloneHelper::Update() { StandaloneDataHelper::Update(); }
 void StandaloneHelper::OnGameEnd() { StandaloneDataHelper::FlushPendingWrite(); }
+
+namespace {
+// Back to a new process's state (StaticState::ResetAll).
+const StaticState::Registration staticState("StandaloneDataHelper", &StandaloneDataHelper::ResetForTests);
+}  // namespace

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/core/Log.h"
+#include "platform/core/StaticState.h"
 #include "platform/core/Time.h"
 #include "platform/services/GameServices.h"
 #include "progress/ConsoleHelper.h"
@@ -195,3 +196,8 @@ void AchievementManager::ResetForTests() {
     AchievementLoaded = false;
     OpenedAchievementWindowBefore = false;
 }
+
+namespace {
+// Back to a new process's state (StaticState::ResetAll).
+const StaticState::Registration staticState("AchievementManager", &AchievementManager::ResetForTests);
+}  // namespace

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Log.h"
+#include "platform/core/StaticState.h"
 
 namespace {
 std::string g_path;
@@ -50,3 +51,8 @@ void AnalyticsLog::WebHit(const std::string& category, const std::string& action
 }
 
 int AnalyticsLog::LinesWritten() { return g_lines; }
+
+namespace {
+// Back to a new process's state (StaticState::ResetAll).
+const StaticState::Registration staticState("AnalyticsLog", &AnalyticsLog::Close);
+}  // namespace

@@ -6,6 +6,7 @@
 
 #include "platform/audio/AudioService.h"
 #include "platform/core/Log.h"
+#include "platform/core/StaticState.h"
 #include "platform/render/Screen.h"
 #include "progress/Helper.h"
 #include "progress/PlayerPrefsWrapper.h"
@@ -133,3 +134,15 @@ bool GameController::HandleBackButton(bool pressed, const std::function<void()>&
     if (top) top();
     return true;
 }
+
+namespace {
+// Back to a new process's state (StaticState::ResetAll).
+const StaticState::Registration staticState("GameController", [] {
+    GameController::ClearBackButtonCallback();
+    GameController::newWorldUnlockNumber = 0;
+    GameController::MainMenuInBuild = false;
+    GameController::ReturnToLevelSelect = false;
+    GameController::OnNewVersionAvailable = nullptr;
+    GameController::LastPublishedVersion = 0;
+});
+}  // namespace

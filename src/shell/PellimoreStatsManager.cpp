@@ -1,8 +1,9 @@
 #include "shell/PellimoreStatsManager.h"
 
-#include "progress/PlayerPrefsWrapper.h"
-#include "progress/ConsoleHelper.h"
 #include "platform/core/Log.h"
+#include "platform/core/StaticState.h"
+#include "progress/ConsoleHelper.h"
+#include "progress/PlayerPrefsWrapper.h"
 #include "shell/AchievementManager.h"
 
 const char* HeroStatisticKey(HeroStatisticType type) {
@@ -81,3 +82,8 @@ void PellimoreStatsManager::ResetForTests() {
     _JumpCount = _WallJumpCount = _TotalAttemptsCount = 0;
     _DeathBySawCount = _DeathByLaserCount = _DeathByFallCount = _DeathBySpikeCount = _DeathByMissileCount = 0;
 }
+
+namespace {
+// Back to a new process's state (StaticState::ResetAll).
+const StaticState::Registration staticState("PellimoreStatsManager", &PellimoreStatsManager::ResetForTests);
+}  // namespace

@@ -2,6 +2,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/StaticState.h"
 #include "platform/widgets/AnimatedPanel.h"
 #include "platform/widgets/Button.h"
 #include "ui/DialogPanel.h"
@@ -64,3 +65,8 @@ void AlertWindow::okay() {
         callback();
     }
 }
+
+namespace {
+// Back to a new process's state (StaticState::ResetAll).
+const StaticState::Registration staticState("AlertWindow", [] { AlertWindow::NonDismissable = false; });
+}  // namespace

@@ -28,6 +28,7 @@
 #include "ui/UiKit.h"
 #include "ui/UiTerms.h"
 #include "ui/WindowHelper.h"
+#include "platform/core/StaticState.h"
 
 namespace {
 // Layout, canvas units: the panel fits a 4:3 canvas (960 wide).
@@ -348,3 +349,7 @@ void LevelLandscapeWindow::updateInfo() {
         if (Text* t = UiKit::buttonLabel(ws.btnShow.get())) t->text = UiTerms::text("World") + " " + std::to_string(ws.worldNo);
     if (Text* t = UiKit::buttonLabel(btnClose.get())) t->text = UiTerms::text("Close");
 }
+
+namespace {
+const StaticState::Registration staticState("LevelLandscapeWindow", [] { LevelLandscapeWindow::LevelAvailable = nullptr; });
+}  // namespace

@@ -32,6 +32,7 @@
 #include "ui/UiKit.h"
 #include "ui/UiTerms.h"
 #include "ui/WindowHelper.h"
+#include "platform/core/StaticState.h"
 
 namespace {
 /// Drawn under the dialogs' canvas.
@@ -244,3 +245,12 @@ void MenuController::OnLanguageChanged(const std::string&) {
     if (m->credits) m->credits->updateInfo();
     if (m->controls) m->controls->updateInfo();
 }
+
+namespace {
+const StaticState::Registration staticState("MenuController", [] {
+    ProgressHooks::MenuController_Exists = nullptr;
+    ProgressHooks::MenuController_resetLevelList = nullptr;
+    ProgressHooks::MenuController_worldInfos = nullptr;
+    MenuController::OpenAchievements = nullptr;
+});
+}  // namespace

@@ -21,6 +21,7 @@
 #include "ui/UiKit.h"
 #include "ui/UiTerms.h"
 #include "ui/WindowHelper.h"
+#include "platform/core/StaticState.h"
 
 namespace {
 // Layout, canvas units: two columns of rows in a panel that fits a 4:3 canvas.
@@ -183,3 +184,7 @@ void SettingsPanel::updateInfo() {
 void SettingsPanel::OnLanguageChanged(const std::string&) {
     if (Instance) Instance->updateInfo();
 }
+
+namespace {
+const StaticState::Registration staticState("SettingsPanel", [] { SettingsPanel::ShowedLeftHandedMsg = false; });
+}  // namespace

@@ -1,6 +1,7 @@
 #include "ui/WindowHelper.h"
 
 #include "platform/core/GameObject.h"
+#include "platform/core/StaticState.h"
 #include "platform/core/Transform.h"
 #include "platform/core/Tween.h"
 #include "platform/widgets/Button.h"
@@ -86,3 +87,8 @@ void WindowHelper::PopTransform(Transform* transform, float inDelay, float scale
 }
 
 void WindowHelper::ResetForTests() { _SelectedButton = nullptr; }
+
+namespace {
+// Back to a new process's state (StaticState::ResetAll).
+const StaticState::Registration staticState("WindowHelper", &WindowHelper::ResetForTests);
+}  // namespace

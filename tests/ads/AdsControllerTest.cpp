@@ -2,6 +2,10 @@
 // and the desktop's network that never has an ad.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include "../hostile/HostileFile.h"
+
 #include "ads/AdsController.h"
 #include "platform/core/FrameLoop.h"
 #include "platform/core/GameObject.h"
@@ -152,6 +156,34 @@ TEST_F(AdsControllerTest, SettingsTogglesAreStoredAtOnce) {
     EXPECT_FALSE(AdsController::IsShowingAds());
     EXPECT_TRUE(AdsController::IsShowingTestAds());
     EXPECT_EQ(saves, 2);
+}
+
+// ads.json sits in the player's data directory, where anything may be put.
+TEST_F(AdsControllerTest, ABadKeysFileGivesNoKeyAndSaysWhy) {
+    Helper::SetBuildProfile(Helper::BuildProfile::Phone());
+    const std::string good(AdsController::APP_KEY_LENGTH, 'a');
+    const HostileFile::Case cases[] = {
+        {"a FIFO nobody writes", HostileFile::Kind::Fifo, ""},
+        {"a directory", HostileFile::Kind::Directory, ""},
+        {"far over the size limit", HostileFile::Kind::Oversize, ""},
+        {"not JSON", HostileFile::Kind::Text, "{\"androidKey\":"},
+        {"the key is a number", HostileFile::Kind::Text, "{\"androidKey\":5}"},
+        {"the key is too short", HostileFile::Kind::Text, "{\"androidKey\":\"abc\"}"},
+        {"the key is upper case", HostileFile::Kind::Text,
+         "{\"androidKey\":\"" + std::string(good.size(), 'A') + "\"}"},
+    };
+    const auto dir = std::filesystem::path(::testing::TempDir()) / "pellimore-ads-hostile";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        HostileFile::make((dir / AdsController::KEYS_FILE).string(), c, 2u << 20);
+        LogCapture log;
+        EXPECT_EQ(AdsController::ReadAppKey(dir.string()), "");
+        EXPECT_TRUE(log.contains(LogKind::Warning, AdsController::KEYS_FILE));
+    }
+    HostileFile::make((dir / AdsController::KEYS_FILE).string(),
+                      {"good", HostileFile::Kind::Text, "{\"androidKey\":\"" + good + "\"}"}, 0);
+    EXPECT_EQ(AdsController::ReadAppKey(dir.string()), good);
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+
+#include "../hostile/HostileFile.h"
 
 #include "platform/audio/AudioService.h"
 #include "platform/audio/RecordingAudioBackend.h"
+#include "platform/core/FileRead.h"
 #include "platform/core/Log.h"
 
 namespace {
@@ -130,4 +135,40 @@ TEST_F(AudioTest, WithoutABackEndEverythingIsSilentButConsistent) {
     EXPECT_TRUE(audio.isPlaying());
     audio.update(1.0f);
     EXPECT_TRUE(audio.isPlaying());
+}
+
+// A music folder is a mod's or a packager's: its playlist file and tracks may be anything.
+TEST_F(AudioTest, ABadPlaylistFilePlaysNoMusicAndSaysWhy) {
+    const HostileFile::Case cases[] = {
+        {"a FIFO nobody writes", HostileFile::Kind::Fifo, ""},
+        {"a directory", HostileFile::Kind::Directory, ""},
+        {"far over the size limit", HostileFile::Kind::Oversize, ""},
+        {"not JSON", HostileFile::Kind::Text, "{\"World1\":"},
+        {"a playlist of numbers", HostileFile::Kind::Text, "{\"World1\":[1,2]}"},
+        {"an empty track name", HostileFile::Kind::Text, "{\"World1\":[\"\"]}"},
+    };
+    const auto dir = std::filesystem::path(::testing::TempDir()) / "pellimore-music-hostile";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        HostileFile::make((dir / "playlists.json").string(), c, FileRead::MAX_SETTINGS_BYTES);
+        audio.setMusicDirectory(dir.string());
+        LogCapture log;
+        EXPECT_FALSE(audio.playPlaylist("World1"));
+        EXPECT_EQ(backend.count("music"), 0);
+        EXPECT_TRUE(log.contains(LogKind::Error, "playlists.json"));
+    }
+    // A track too large to decode into memory is never handed to the back end.
+    HostileFile::make((dir / "playlists.json").string(),
+                      {"one huge track", HostileFile::Kind::Text, "{\"World1\":[\"huge.ogg\"]}"}, 0);
+    {
+        std::ofstream(dir / "huge.ogg").put('x');
+        std::filesystem::resize_file(dir / "huge.ogg", (64u << 20) + 1);  // sparse: costs no disk
+    }
+    audio.setMusicDirectory(dir.string());
+    LogCapture log;
+    EXPECT_TRUE(audio.playPlaylist("World1"));
+    EXPECT_EQ(backend.count("music"), 0);
+    EXPECT_TRUE(log.contains(LogKind::Warning, "huge.ogg"));
+    EXPECT_TRUE(log.contains("the limit is"));
+    std::filesystem::remove_all(dir);
 }

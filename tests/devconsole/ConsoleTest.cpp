@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "../hostile/HostileFile.h"
 #include "devconsole/ConsoleAdmission.h"
 #include "devconsole/ConsoleCommands.h"
 #include "devconsole/FPS.h"
@@ -174,6 +175,28 @@ TEST_F(ConsoleTest, FrameRateUsesTheRealDeltaAndSkipsEmptyFrames) {
     EXPECT_NEAR(FPS::VAL, 60.0f, 0.01f);
     EXPECT_EQ(label->text, "FPS: 60.00");
     EXPECT_TRUE(holder->activeSelf());
+}
+
+// console.json sits in the player's data directory, where anything may be put.
+TEST(ConsoleAdmissionFileTest, ABadSettingFileAdmitsNobodyAndSaysWhy) {
+    const HostileFile::Case cases[] = {
+        {"a FIFO nobody writes", HostileFile::Kind::Fifo, ""},
+        {"a directory", HostileFile::Kind::Directory, ""},
+        {"far over the size limit", HostileFile::Kind::Oversize, ""},
+        {"not JSON", HostileFile::Kind::Text, "{\"admission\":"},
+        {"admission is a number", HostileFile::Kind::Text, "{\"admission\":5}"},
+        {"a list", HostileFile::Kind::Text, "[\"pbkdf2-sha256$1$00$00\"]"},
+    };
+    const auto dir = std::filesystem::path(::testing::TempDir()) / "pellimore-console-hostile";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        HostileFile::make((dir / ConsoleAdmission::FILE_NAME).string(), c, 2u << 20);
+        LogCapture log;
+        EXPECT_EQ(ConsoleAdmission::ReadSetting(dir.string()), std::nullopt);
+        EXPECT_TRUE(log.contains(LogKind::Warning, ConsoleAdmission::FILE_NAME));
+        EXPECT_TRUE(log.contains("admits nobody"));
+    }
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

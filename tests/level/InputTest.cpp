@@ -177,7 +177,7 @@ TEST_F(InputTest, OptionsClicksThePauseButtonWhichNeedsARunningGame) {
         level->pauseWindowLandscape = pause;
         level->pauseWindow = pause;
         level->btnPause = button;
-        button->onClick = [level, pause] {
+        button->onClick = [pause] {
             if (Time::timeScale() >= 1.0f) pause->show();
         };
     }));

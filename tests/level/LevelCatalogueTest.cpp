@@ -19,7 +19,7 @@ protected:
         SceneManager::AddToBuildList("Start", [](Scene&) {});
         SceneManager::AddToBuildList("Main", [](Scene&) {});
         for (int i = 1; i <= 5; ++i)
-            SceneManager::AddToBuildList("Level " + std::to_string(i), [this](Scene&) {
+            SceneManager::AddToBuildList("Level " + std::to_string(i), [](Scene&) {
                 flatLevel()();
             });
     }

@@ -184,7 +184,7 @@ TEST_F(PlayerMovementTest, AStandingJumpBesideAWallStartsAwayFromIt) {
 
 TEST_F(PlayerMovementTest, FacingFollowsTheSignOfTheSpeed) {
     playLevel(flatLevel());
-    Transform* root = player()->trailRoot;
+    Transform* root = player()->trailRoot.get();
     ASSERT_NE(root, nullptr);
     hold(-1.0f, false);
     frames(3);

@@ -172,8 +172,7 @@ INSTANTIATE_TEST_SUITE_P(
                     map(REQUIRED + R"(<object id="9" type="StandaloneCameraLimit" x="0" y="0" width="16" height="16">
                       <properties><property name="respectTopLimit" value="true"/></properties></object>)"),
                     "object 9 (StandaloneCameraLimit)", "'respectTopLimit' must be bool"},
-        RefusalCase{"BadEnum",
-                    map(REQUIRED, R"(<property name="secondStarTime" type="float" value="1"/>
+        RefusalCase{"BadEnum", map(REQUIRED, R"(<property name="secondStarTime" type="float" value="1"/>
                       <property name="thirdStarTime" type="float" value="1"/>
                       <property name="tutorialType" value="Swim"/>)"),
                     "map properties", "'tutorialType' must be one of None, Move"},
@@ -183,16 +182,17 @@ INSTANTIATE_TEST_SUITE_P(
                     "object 9 (Ground)", "unknown property 'bounce' for Ground; it takes: parent"},
         RefusalCase{"MissingStarTime", map(REQUIRED, R"(<property name="secondStarTime" type="float" value="1"/>)"),
                     "map properties", "required property 'thirdStarTime'"},
-        RefusalCase{"MissingStart",
-                    map(R"(<object id="2" type="EndPoint" x="1500" y="768" width="32" height="32"/>
+        RefusalCase{"MissingStart", map(R"(<object id="2" type="EndPoint" x="1500" y="768" width="32" height="32"/>
                       <object id="3" type="BottomLimit" x="0" y="944"><point/></object>)"),
                     "", "needs exactly one PlayerStart"},
         RefusalCase{"TwoStarts", map(REQUIRED + R"(<object id="9" type="PlayerStart" x="0" y="0"><point/></object>)"),
                     "", "at most 1 PlayerStart"},
         RefusalCase{"PointGround", map(REQUIRED + R"(<object id="9" type="Ground" x="0" y="0"><point/></object>)"),
                     "object 9 (Ground)", "must be a rectangle"},
-        RefusalCase{"Ellipse", map(REQUIRED + R"(<object id="9" type="Ground" x="0" y="0" width="9" height="9"><ellipse/></object>)"),
-                    "object 9 (Ground)", "ellipse"},
+        RefusalCase{
+            "Ellipse",
+            map(REQUIRED + R"(<object id="9" type="Ground" x="0" y="0" width="9" height="9"><ellipse/></object>)"),
+            "object 9 (Ground)", "ellipse"},
         RefusalCase{"DanglingReference",
                     map(REQUIRED + R"(<object id="9" type="CameraTrigger" x="0" y="0" width="16" height="16">
                       <properties><property name="followTarget" type="object" value="44"/></properties></object>)"),
@@ -207,8 +207,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"NegativeTime", map(REQUIRED, R"(<property name="secondStarTime" type="float" value="-3"/>
                       <property name="thirdStarTime" type="float" value="1"/>)"),
                     "map properties", "'secondStarTime' is -3; it must be at least 0"},
-        RefusalCase{"ParentLoop",
-                    map(REQUIRED + R"(<object id="9" type="Ground" x="0" y="0" width="16" height="16">
+        RefusalCase{"ParentLoop", map(REQUIRED + R"(<object id="9" type="Ground" x="0" y="0" width="16" height="16">
                       <properties><property name="parent" type="object" value="10"/></properties></object>
                       <object id="10" type="Hazard" x="0" y="0" width="16" height="16">
                       <properties><property name="parent" type="object" value="9"/></properties></object>)"),
@@ -236,24 +235,31 @@ INSTANTIATE_TEST_SUITE_P(
                       <object id="10" type="AttachedObject" x="0" y="0" width="16" height="16">
                       <properties><property name="attachTo" type="object" value="9"/></properties></object>)"),
                     "object 10 (AttachedObject)", "closes a loop of references: 9 (attachTo) → 10 (attachTo) → 9"},
-        RefusalCase{"SelfParent",
-                    map(REQUIRED + R"(<object id="9" type="Ground" x="0" y="0" width="16" height="16">
+        RefusalCase{"SelfParent", map(REQUIRED + R"(<object id="9" type="Ground" x="0" y="0" width="16" height="16">
                       <properties><property name="parent" type="object" value="9"/></properties></object>)"),
                     "object 9 (Ground)", "'parent' points at the object itself"},
-        RefusalCase{"DuplicateId", map(REQUIRED + R"(<object id="3" type="Ground" x="0" y="0" width="16" height="16"/>)"),
-                    "object 3", "used by two objects"},
-        RefusalCase{"Infinite", R"(<map orientation="orthogonal" infinite="1" width="1" height="1" tilewidth="16" tileheight="16"/>)",
-                    "map", "infinite"},
-        RefusalCase{"BadNumber", map(REQUIRED + R"(<object id="9" type="Ground" x="1e" y="0" width="16" height="16"/>)"),
-                    "object 9", "x=\"1e\" is not a finite number"},
+        RefusalCase{"DuplicateId",
+                    map(REQUIRED + R"(<object id="3" type="Ground" x="0" y="0" width="16" height="16"/>)"), "object 3",
+                    "used by two objects"},
+        RefusalCase{
+            "Infinite",
+            R"(<map orientation="orthogonal" infinite="1" width="1" height="1" tilewidth="16" tileheight="16"/>)",
+            "map", "infinite"},
+        RefusalCase{"BadNumber",
+                    map(REQUIRED + R"(<object id="9" type="Ground" x="1e" y="0" width="16" height="16"/>)"), "object 9",
+                    "x=\"1e\" is not a finite number"},
         // Hostile maps: each refused with the object and the limit, never a crash or an assertion.
-        RefusalCase{"NaNPlace", map(REQUIRED + R"(<object id="9" type="Ground" x="nan" y="0" width="16" height="16"/>)"),
+        RefusalCase{"NaNPlace",
+                    map(REQUIRED + R"(<object id="9" type="Ground" x="nan" y="0" width="16" height="16"/>)"),
                     "object 9 (Ground)", "x=\"nan\" is not a finite number"},
-        RefusalCase{"InfiniteSize", map(REQUIRED + R"(<object id="9" type="Ground" x="0" y="0" width="inf" height="16"/>)"),
+        RefusalCase{"InfiniteSize",
+                    map(REQUIRED + R"(<object id="9" type="Ground" x="0" y="0" width="inf" height="16"/>)"),
                     "object 9 (Ground)", "width=\"inf\" is not a finite number"},
-        RefusalCase{"HugeObject", map(REQUIRED + R"(<object id="9" type="Ground" x="0" y="0" width="1e25" height="16"/>)"),
+        RefusalCase{"HugeObject",
+                    map(REQUIRED + R"(<object id="9" type="Ground" x="0" y="0" width="1e25" height="16"/>)"),
                     "object 9 (Ground)", "objects must stay within 100000 tiles"},
-        RefusalCase{"FarAway", map(REQUIRED + R"(<object id="9" type="Ground" x="-1700000" y="0" width="16" height="16"/>)"),
+        RefusalCase{"FarAway",
+                    map(REQUIRED + R"(<object id="9" type="Ground" x="-1700000" y="0" width="16" height="16"/>)"),
                     "object 9 (Ground)", "objects must stay within 100000 tiles"},
         RefusalCase{"TallMap",
                     R"(<map orientation="orthogonal" width="10" height="100000000" tilewidth="16" tileheight="16"/>)",
@@ -261,7 +267,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"HugeTiles",
                     R"(<map orientation="orthogonal" width="10" height="10" tilewidth="1000000" tileheight="16"/>)",
                     "map", "at most 4096 pixels"}),
-    [](const ::testing::TestParamInfo<RefusalCase>& info) { return std::string(info.param.label); });
+    [](const ::testing::TestParamInfo<RefusalCase>& c) { return std::string(c.param.label); });
 
 TEST(LevelFile, MissingFileIsNamed) {
     LevelFileResult r = loadLevelFile("/nonexistent/9-9.tmx");

@@ -67,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 "reaches 216001 frames"},
                       BadReplay{"CountBeyondInt", "# pellimore replay 1\n99999999999 0 0\n", "line 2",
                                 "whole number from 1 to 216000"}),
-    [](const ::testing::TestParamInfo<BadReplay>& info) { return std::string(info.param.label); });
+    [](const ::testing::TestParamInfo<BadReplay>& c) { return std::string(c.param.label); });
 
 TEST(ReplayFile, LevelNames) {
     int w = 0, l = 0;

@@ -63,7 +63,9 @@ INSTANTIATE_TEST_SUITE_P(Table, MovingPhase,
                                            PhaseCase{50, RANGE, 0, LEG, "fromEnd,start,fromStart"},
                                            PhaseCase{75, RANGE * 0.5f, 0, LEG * 0.5f, "fromEnd,start,fromStart"},
                                            PhaseCase{100, 0, 0, 0, "fromEnd,start,fromStart"}),
-                         [](const auto& info) { return "startFrom" + std::to_string(static_cast<int>(info.param.startFrom)); });
+                         [](const auto& c) {
+                             return "startFrom" + std::to_string(static_cast<int>(c.param.startFrom));
+                         });
 
 TEST(MovingPhaseFraction, RisesOverTheFirstHalfAndReturnsOverTheSecond) {
     EXPECT_FLOAT_EQ(MovingObject::PhaseFraction(0), 0.0f);

@@ -63,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(Thresholds, TrackingLine,
                                            RedrawCase{"bigTurnAtOnce", 3.01f, 0.0f, true},
                                            RedrawCase{"middleTurnTooSoon", 1.0f, 0.1f, false},
                                            RedrawCase{"middleTurnAfterInterval", 1.0f, 0.21f, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& c) { return std::string(c.param.name); });
 
 class Projectiles : public ObjectsWorld {
 protected:

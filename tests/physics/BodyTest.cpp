@@ -97,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P(Physics, MaterialSwapTest,
                                            SlideCase{"SwapToSticky", 0.0f, 1.0f, true, false},
                                            SlideCase{"EditToIce", 1.0f, 0.0f, false, true},
                                            SlideCase{"EditToSticky", 0.0f, 1.0f, false, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& c) { return std::string(c.param.name); });
 
 TEST_F(PhysicsTest, StaticColliderFollowsItsTransform) {
     GameObject* wall = box("wall", {5.0f, 0.0f}, {1.0f, 4.0f});
@@ -216,7 +216,7 @@ INSTANTIATE_TEST_SUITE_P(Physics, SleepTest,
                          ::testing::Values(SleepCase{"MaySleep", RigidbodySleepMode2D::StartAwake, false, false},
                                            SleepCase{"NeverSleeps", RigidbodySleepMode2D::NeverSleep, false, true},
                                            SleepCase{"DrivenByVelocity", RigidbodySleepMode2D::StartAwake, true, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& c) { return std::string(c.param.name); });
 
 TEST_F(PhysicsTest, BodyAddedAfterItsColliderTakesItOver) {
     GameObject* crate = box("crate", {0.0f, 5.0f}, {1.0f, 1.0f});

@@ -109,7 +109,7 @@ INSTANTIATE_TEST_SUITE_P(
         EndCase{"DestroyObject", [](GameObject& c) { GameObject::Destroy(&c); }, false},
         EndCase{"DestroyCollider", [](GameObject& c) { GameObject::Destroy(c.getComponent<BoxCollider2D>()); }, true},
         EndCase{"DisableBody", [](GameObject& c) { c.getComponent<Rigidbody2D>()->setSimulated(false); }, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& c) { return std::string(c.param.name); });
 
 TEST_F(PhysicsTest, ReenabledColliderBeginsAgain) {
     Landing s = landCrate();
@@ -217,8 +217,11 @@ INSTANTIATE_TEST_SUITE_P(
                        [](const Collision2D& c) {
                            c.otherCollider->attachedRigidbody()->setBodyType(RigidbodyType2D::Kinematic);
                        }},
-        InCallbackCase{"Resize", [](const Collision2D& c) { static_cast<BoxCollider2D*>(c.collider)->setSize({0.5f, 0.5f}); }}),
-    [](const auto& info) { return std::string(info.param.name); });
+        InCallbackCase{"Resize",
+                       [](const Collision2D& c) {
+                           static_cast<BoxCollider2D*>(c.collider)->setSize({0.5f, 0.5f});
+                       }}),
+    [](const auto& c) { return std::string(c.param.name); });
 
 TEST_F(PhysicsTest, DisablingATriggerEndsTheOverlapOnBothSides) {
     GameObject* zone = box("zone", {0.0f, 0.0f}, {4.0f, 4.0f});

@@ -71,12 +71,12 @@ INSTANTIATE_TEST_SUITE_P(
         RayCase{"TooShort", {0, 0}, {1, 0}, 4.4f, ENV, QueryTriggers::UseGlobal, nullptr, 0},
         RayCase{"JustLongEnough", {0, 0}, {1, 0}, 4.6f, ENV, QueryTriggers::UseGlobal, "wall", 4.5f},
         RayCase{"DirectionLengthIgnored", {0, 0}, {7, 0}, 4.6f, ENV, QueryTriggers::UseGlobal, "wall", 4.5f},
-        RayCase{"Diagonal", {0, -1}, {1, 0.2f}, INFINITY, ENV, QueryTriggers::UseGlobal, "wall",
-                4.5f * std::sqrt(1.04f)},
+        RayCase{
+            "Diagonal", {0, -1}, {1, 0.2f}, INFINITY, ENV, QueryTriggers::UseGlobal, "wall", 4.5f * std::sqrt(1.04f)},
         RayCase{"PointingAway", {0, 0}, {-1, 0}, INFINITY, ALL, QueryTriggers::Collide, nullptr, 0},
         RayCase{"StartsInside", {5, 0}, {1, 0}, 10.0f, ENV, QueryTriggers::UseGlobal, "wall", 0.0f},
         RayCase{"StartsInsideTriggerSkipped", {3, 0}, {1, 0}, 10.0f, ENV, QueryTriggers::Ignore, "wall", 1.5f}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& c) { return std::string(c.param.name); });
 
 TEST_F(RaycastScene, HitCarriesColliderBodyAndNormal) {
     RaycastHit2D hit = Physics2D::Raycast({10.0f, 1.0f}, Vector2::left(), 5.0f, PLAYER);

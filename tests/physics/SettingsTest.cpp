@@ -82,22 +82,22 @@ TEST_P(BadSettingsTest, RefusedWithTheFileAndTheProblem) {
 
 INSTANTIATE_TEST_SUITE_P(
     Physics, BadSettingsTest,
-    ::testing::Values(
-        BadSettings{"NotJson", "{ gravity", "not valid JSON"},
-        BadSettings{"NotAnObject", "[1, 2]", "top level"},
-        BadSettings{"GravityShape", R"({"gravity": [0]})", "\"gravity\""},
-        BadSettings{"GravityText", R"({"gravity": ["a", 1]})", "\"gravity\""},
-        BadSettings{"StepZero", R"({"fixedTimestep": 0})", "\"fixedTimestep\""},
-        BadSettings{"StepTooLong", R"({"fixedTimestep": 0.5})", "\"fixedTimestep\""},
-        // A millionth of a second per step would run 16,667 steps a frame: the game hangs.
-        BadSettings{"StepTiny", R"({"fixedTimestep": 1e-6})", "within [1/240, 1/30] s"},
-        BadSettings{"StepJustLong", R"({"fixedTimestep": 0.04})", "within [1/240, 1/30] s"},
-        BadSettings{"GravityHuge", R"({"gravity": [0, 1e300]})", "must be finite"},
-        BadSettings{"LayerNumber", R"({"layers": {"Player": 32}})", "\"layers\""},
-        BadSettings{"LayerShared", R"({"layers": {"A": 8, "B": 8}})", "share number 8"},
-        BadSettings{"UnknownLayer", R"({"layers": {"A": 8}, "collisions": {"A": ["B"]}})", "unknown layer \"B\""},
-        BadSettings{"UnknownSetting", R"({"gravityy": [0, 1]})", "unknown setting \"gravityy\""}),
-    [](const auto& info) { return std::string(info.param.name); });
+    ::testing::Values(BadSettings{"NotJson", "{ gravity", "not valid JSON"},
+                      BadSettings{"NotAnObject", "[1, 2]", "top level"},
+                      BadSettings{"GravityShape", R"({"gravity": [0]})", "\"gravity\""},
+                      BadSettings{"GravityText", R"({"gravity": ["a", 1]})", "\"gravity\""},
+                      BadSettings{"StepZero", R"({"fixedTimestep": 0})", "\"fixedTimestep\""},
+                      BadSettings{"StepTooLong", R"({"fixedTimestep": 0.5})", "\"fixedTimestep\""},
+                      // A millionth of a second per step would run 16,667 steps a frame: the game hangs.
+                      BadSettings{"StepTiny", R"({"fixedTimestep": 1e-6})", "within [1/240, 1/30] s"},
+                      BadSettings{"StepJustLong", R"({"fixedTimestep": 0.04})", "within [1/240, 1/30] s"},
+                      BadSettings{"GravityHuge", R"({"gravity": [0, 1e300]})", "must be finite"},
+                      BadSettings{"LayerNumber", R"({"layers": {"Player": 32}})", "\"layers\""},
+                      BadSettings{"LayerShared", R"({"layers": {"A": 8, "B": 8}})", "share number 8"},
+                      BadSettings{"UnknownLayer", R"({"layers": {"A": 8}, "collisions": {"A": ["B"]}})",
+                                  "unknown layer \"B\""},
+                      BadSettings{"UnknownSetting", R"({"gravityy": [0, 1]})", "unknown setting \"gravityy\""}),
+    [](const auto& c) { return std::string(c.param.name); });
 
 TEST_F(PhysicsTest, CollisionListsMustAgreeBothWays) {
     auto s = PhysicsSettings::Parse(

@@ -1,6 +1,7 @@
 // The cloud merge's rules, and the desktop cloud folder shared by computers.
 #include <nlohmann/json.hpp>
 
+#include "../hostile/HostileFile.h"
 #include "ProgressFixture.h"
 #include "platform/prefs/DeviceId.h"
 #include "progress/FolderCloudStore.h"
@@ -237,3 +238,78 @@ TEST_F(FolderCloudTest, DeviceIdIsStableAndReplacedWhenDamaged) {
 }
 
 }  // namespace
+
+// Another computer's file comes over the network: anything may be in it.
+TEST(FolderCloudParseTest, StoreFilesWithWrongTypesAreRefusedAndNamed) {
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* problem;  ///< nullptr: accepted
+    };
+    const std::string tooMany = [] {
+        std::string values = "{";
+        for (std::size_t i = 0; i <= FolderCloudStore::MAX_VALUES; ++i) values += "\"k" + std::to_string(i) + "\":1,";
+        values.back() = '}';
+        return values;
+    }();
+    const Case cases[] = {
+        {"not JSON", "{\"format\":", "not JSON"},
+        {"an array", "[1]", "not a store file"},
+        {"format is a number", "{\"format\":1,\"values\":{}}", "not a store file"},
+        {"another format", "{\"format\":\"pellimore cloud 2\",\"values\":{}}", "not a store file"},
+        {"device is a number", "{\"format\":\"pellimore cloud 1\",\"device\":5,\"values\":{}}", "\"device\""},
+        {"values is a list", "{\"format\":\"pellimore cloud 1\",\"values\":[1]}", "\"values\" is not an object"},
+        {"too many values", "{\"format\":\"pellimore cloud 1\",\"values\":" + tooMany + "}", "the limit is 10000"},
+        {"a good file", "{\"format\":\"pellimore cloud 1\",\"device\":\"d\",\"values\":{\"ls_2\":3}}", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string problem;
+        const auto values = FolderCloudStore::Parse(c.text, problem);
+        if (!c.problem) {
+            ASSERT_TRUE(values) << problem;
+            EXPECT_EQ(values->at("ls_2"), 3);
+            continue;
+        }
+        EXPECT_FALSE(values);
+        EXPECT_NE(problem.find(c.problem), std::string::npos) << problem;
+    }
+}
+
+TEST(FolderCloudParseTest, OnlyWholeNumbersInSixtyFourBitsCount) {
+    std::string problem;
+    std::vector<std::string> skipped;
+    const auto values = FolderCloudStore::Parse(
+        "{\"format\":\"pellimore cloud 1\",\"values\":{\"huge\":18446744073709551615,\"float\":1.5,"
+        "\"text\":\"3\",\"list\":[3],\"max\":9223372036854775807,\"min\":-9223372036854775808}}",
+        problem, &skipped);
+    ASSERT_TRUE(values) << problem;
+    EXPECT_EQ(*values, (FolderCloudStore::Values{{"max", INT64_MAX}, {"min", INT64_MIN}}))
+        << "2^64-1 must not wrap to -1 (a first-opened date of -1 reads as not set)";
+    EXPECT_EQ(skipped.size(), 4u);
+}
+
+TEST_F(FolderCloudTest, FilesThatAreNotPlainFilesAreSkippedAtOnce) {
+    const HostileFile::Case cases[] = {
+        {"a FIFO nobody writes", HostileFile::Kind::Fifo, ""},
+        {"a directory", HostileFile::Kind::Directory, ""},
+        {"a file over the limit", HostileFile::Kind::Oversize, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        write(std::string(B) + ".json", storeFile("{\"ls_5\":2}"));
+        // The bad thing both as this computer's own file and as another's.
+        HostileFile::make((folder / (std::string(A) + ".json")).string(), c, FolderCloudStore::MAX_FILE_BYTES);
+        HostileFile::make((folder / "C.json").string(), c, FolderCloudStore::MAX_FILE_BYTES);
+        LogCapture log;
+        auto a = store(A);
+        a->Initialize();  // returns: a FIFO is never waited on
+        EXPECT_EQ(a->GetLong("ls_5"), 2) << "the good file still counts";
+        if (c.kind == HostileFile::Kind::Oversize) {
+            EXPECT_TRUE(log.contains(LogKind::Warning, "C.json"));
+            EXPECT_TRUE(log.contains("the limit is"));
+        }
+    }
+}

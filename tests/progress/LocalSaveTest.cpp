@@ -342,7 +342,9 @@ TEST_F(SaveSafetyTest, SaveThatExistsButCannotBeReadIsNeverOverwritten) {
         EXPECT_EQ(P::GetInt("ls_9"), 1) << "play goes on in memory";
         EXPECT_FALSE(StandaloneDataHelper::SaveLocalData());
         EXPECT_EQ(std::filesystem::status(saveFile()).type(), before) << "the save is kept as it is";
-        if (sizeBefore) EXPECT_EQ(std::filesystem::file_size(saveFile()), sizeBefore);
+        if (sizeBefore) {
+            EXPECT_EQ(std::filesystem::file_size(saveFile()), sizeBefore);
+        }
         EXPECT_TRUE(log.contains(LogKind::Warning, saveFile().string())) << "the log names the file";
         EXPECT_TRUE(log.contains(LogKind::Warning, c.reason)) << "and the reason";
         ASSERT_EQ(told.size(), 1u) << "the player is told once";

@@ -86,8 +86,12 @@ TEST_F(GpuShapesTest, CirclesAreRoundFilledAndInPlace) {
                 const int red = p.red(x, y);
                 covered += red;
                 const float d = std::hypot(static_cast<float>(x) + 0.5f - cx, static_cast<float>(y) + 0.5f - cy);
-                if (d > r + 1.5f) ASSERT_LT(red, 8) << "outside the circle at " << x << "," << y;
-                if (d < r - 1.5f) ASSERT_GT(red, 247) << "a hole in the circle at " << x << "," << y;
+                if (d > r + 1.5f) {
+                    ASSERT_LT(red, 8) << "outside the circle at " << x << "," << y;
+                }
+                if (d < r - 1.5f) {
+                    ASSERT_GT(red, 247) << "a hole in the circle at " << x << "," << y;
+                }
             }
         const float area = static_cast<float>(covered) / 255.0f;
         EXPECT_NEAR(area, Mathf::PI * r * r, 0.03f * Mathf::PI * r * r + 2.0f * r);

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "../hostile/HostileFile.h"
 #include "ShellFixture.h"
 #include "platform/services/LocalGameServices.h"
 
@@ -169,6 +170,28 @@ TEST(LocalGameServicesTest, EarnedAchievementsAreKeptInTheDataDirectory) {
     EXPECT_FALSE(damaged.IsEarned("Stars10"));
     EXPECT_TRUE(log.contains(LogKind::Warning, "cannot be read"));
     EXPECT_TRUE(std::filesystem::exists(file + ".unreadable"));
+    std::filesystem::remove_all(dir);
+}
+
+TEST(LocalGameServicesTest, ABadAchievementsFileStartsWithNoneEarnedAndSaysWhy) {
+    const HostileFile::Case cases[] = {
+        {"a FIFO nobody writes", HostileFile::Kind::Fifo, ""},
+        {"a directory", HostileFile::Kind::Directory, ""},
+        {"far over the size limit", HostileFile::Kind::Oversize, ""},
+        {"format is a number", HostileFile::Kind::Text, "{\"format\":1,\"earned\":[\"Stars10\"]}"},
+        {"earned is a text", HostileFile::Kind::Text,
+         "{\"format\":\"pellimore achievements 1\",\"earned\":\"Stars10\"}"},
+    };
+    const auto dir = std::filesystem::path(::testing::TempDir()) / "pellimore-achievements-hostile";
+    const std::string file = (dir / LocalGameServices::FILE_NAME).string();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        HostileFile::make(file, c, 2u << 20);
+        LogCapture log;
+        LocalGameServices local(AllAchievementNames(), file);
+        EXPECT_FALSE(local.IsEarned("Stars10"));
+        EXPECT_TRUE(log.contains(LogKind::Warning, file));
+    }
     std::filesystem::remove_all(dir);
 }
 

@@ -46,11 +46,11 @@ const char* const LINES[] = {"English  Français", "русский 日本語", "
 
 /// Draws the four lines (with colours) on device and reads the frame back.
 std::vector<std::uint8_t> drawLines(SdlTextEngine& engine, RenderDevice& device) {
-    device.beginFrame(Color(0.1f, 0.1f, 0.2f, 1.0f));
+    device.beginFrame(Color{0.1f, 0.1f, 0.2f, 1.0f});
     float y = 4.0f;
     for (const char* line : LINES) {
-        TextLayout l = engine.layoutString(line, 30, Color(1.0f, 0.8f, 0.3f, 1.0f));
-        engine.draw(device, l, {6.0f, y}, 1.0f, Color(1.0f, 1.0f, 1.0f, 0.9f));
+        TextLayout l = engine.layoutString(line, 30, Color{1.0f, 0.8f, 0.3f, 1.0f});
+        engine.draw(device, l, {6.0f, y}, 1.0f, Color{1.0f, 1.0f, 1.0f, 0.9f});
         y += 46.0f;
     }
     std::vector<std::uint8_t> px;

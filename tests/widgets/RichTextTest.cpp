@@ -2,6 +2,13 @@
 
 #include "platform/widgets/RichText.h"
 
+// Found by the test's failure messages through the span's own namespace.
+void PrintTo(const RichTextSpan& s, std::ostream* os);
+void PrintTo(const RichTextSpan& s, std::ostream* os) {
+    *os << "{\"" << s.text << "\", " << s.size << ", (" << s.color.r << "," << s.color.g << "," << s.color.b << ","
+        << s.color.a << ")}";
+}
+
 namespace {
 
 constexpr Color W = Color::white();
@@ -13,11 +20,6 @@ struct ParseCase {
     const char* markup;
     std::vector<RichTextSpan> expected;
 };
-
-void PrintTo(const RichTextSpan& s, std::ostream* os) {
-    *os << "{\"" << s.text << "\", " << s.size << ", (" << s.color.r << "," << s.color.g << "," << s.color.b << ","
-        << s.color.a << ")}";
-}
 
 void PrintTo(const ParseCase& c, std::ostream* os) { *os << c.markup; }
 
@@ -40,19 +42,21 @@ TEST_P(RichTextParse, SplitsIntoStyledSpans) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, RichTextParse,
     ::testing::Values(
-        ParseCase{"plain", "Tap To Restart", {{"Tap To Restart", 20, W}}},
-        ParseCase{"empty", "", {}},
+        ParseCase{"plain", "Tap To Restart", {{"Tap To Restart", 20, W}}}, ParseCase{"empty", "", {}},
         ParseCase{"sizeUp", "a<size=+10>b</size>c", {{"a", 20, W}, {"b", 30, W}, {"c", 20, W}}},
         ParseCase{"sizeDown", "<size=-5>small</size>", {{"small", 15, W}}},
         ParseCase{"sizeAbsolute", "<size=42>big</size> x", {{"big", 42, W}, {" x", 20, W}}},
         ParseCase{"color6", "<color=#FF0000>red</color>", {{"red", 20, RED}}},
         ParseCase{"color8", "<color=#00FF0080>half</color>", {{"half", 20, {0, 1, 0, 128.0f / 255.0f}}}},
         ParseCase{"colorLowercase", "<color=#00ff00>g</color>", {{"g", 20, GREEN}}},
-        ParseCase{"nestedRelativeSizesAdd", "<size=+10>a<size=+4>b</size>c</size>",
+        ParseCase{"nestedRelativeSizesAdd",
+                  "<size=+10>a<size=+4>b</size>c</size>",
                   {{"a", 30, W}, {"b", 34, W}, {"c", 30, W}}},
-        ParseCase{"nestedColors", "<color=#FF0000>r<color=#00FF00>g</color>r</color>w",
+        ParseCase{"nestedColors",
+                  "<color=#FF0000>r<color=#00FF00>g</color>r</color>w",
                   {{"r", 20, RED}, {"g", 20, GREEN}, {"r", 20, RED}, {"w", 20, W}}},
-        ParseCase{"interleavedKinds", "<size=+2><color=#FF0000>a</size>b</color>c",
+        ParseCase{"interleavedKinds",
+                  "<size=+2><color=#FF0000>a</size>b</color>c",
                   {{"a", 22, RED}, {"b", 20, RED}, {"c", 20, W}}},
         ParseCase{"unclosedRunsToEnd", "x<color=#FF0000>rest", {{"x", 20, W}, {"rest", 20, RED}}},
         ParseCase{"strayCloseIsLiteral", "a</color>b", {{"a</color>b", 20, W}}},
@@ -62,10 +66,9 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"lessThanSign", "3 < 4 and 5 > 2", {{"3 < 4 and 5 > 2", 20, W}}},
         ParseCase{"unterminatedTag", "a <size=+3", {{"a <size=+3", 20, W}}},
         ParseCase{"shrinkStopsAtMinimum", "<size=-50>tiny</size>", {{"tiny", RichText::MIN_SIZE, W}}},
-        ParseCase{"utf8Untouched", "<color=#FF0000>日本語</color> ภาษาไทย",
-                  {{"日本語", 20, RED}, {" ภาษาไทย", 20, W}}},
+        ParseCase{"utf8Untouched", "<color=#FF0000>日本語</color> ภาษาไทย", {{"日本語", 20, RED}, {" ภาษาไทย", 20, W}}},
         ParseCase{"equalStylesMerge", "a<color=#FFFFFF>b</color>c", {{"abc", 20, W}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& c) { return std::string(c.param.name); });
 
 TEST(RichTextHexColor, AcceptsTheFourLengthsAndRejectsTheRest) {
     struct Case { const char* text; bool ok; Color c; };

@@ -1,19 +1,36 @@
 #include "AudioService.h"
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
 #include "AudioBackend.h"
 #include "platform/core/Assets.h"
+#include "platform/core/FileRead.h"
 #include "platform/core/Log.h"
 
 namespace {
+/// Sound and music files are decoded whole into memory; a shipped track is
+/// under 8 MiB, and 64 MiB is about six minutes of uncompressed stereo.
+constexpr std::uintmax_t MAX_AUDIO_FILE_BYTES = 64u << 20;
+
 bool isFile(const std::string& p) {
     std::error_code ec;
     return std::filesystem::is_regular_file(p, ec);
+}
+
+/// Why the decoder must not be given path, or "" (a missing file is the back
+/// end's to report, as for any file it cannot open).
+std::string audioFileProblem(const std::string& p) {
+    std::error_code ec;
+    const auto status = std::filesystem::status(p, ec);
+    if (status.type() == std::filesystem::file_type::not_found) return "";
+    if (status.type() != std::filesystem::file_type::regular) return "is not a regular file";
+    const std::uintmax_t size = std::filesystem::file_size(p, ec);
+    if (ec) return "cannot be examined: " + ec.message();
+    if (size > MAX_AUDIO_FILE_BYTES)
+        return "is " + std::to_string(size) + " bytes; the limit is " + std::to_string(MAX_AUDIO_FILE_BYTES) + " bytes";
+    return "";
 }
 
 /// Sound names are content keys, never paths.
@@ -52,10 +69,13 @@ std::string AudioService::soundPath(const std::string& name) const {
     std::string found;
     for (const char* ext : {".wav", ".ogg"}) {
         std::string p = soundsDir_ + "/" + name + ext;
-        if (isFile(p)) {
-            found = std::move(p);
+        if (!isFile(p)) continue;
+        if (const std::string problem = audioFileProblem(p); !problem.empty()) {
+            Log::warningf("Sound {}: {}", p, problem);
             break;
         }
+        found = std::move(p);
+        break;
     }
     soundPaths_.emplace(name, found);
     return found;
@@ -77,18 +97,21 @@ void AudioService::loadPlaylists() {
     if (playlistsLoaded_) return;
     playlistsLoaded_ = true;
     const std::string file = musicDir_ + "/playlists.json";
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return;  // no music shipped: every playlist is unknown
-    std::stringstream ss;
-    ss << in.rdbuf();
+    const FileRead::Result read = FileRead::read(file, FileRead::MAX_SETTINGS_BYTES);
+    if (read.status == FileRead::Status::Missing) return;  // no music shipped: every playlist is unknown
+    if (!read.ok()) {
+        Log::errorf("{}; no music", FileRead::describe(file, read));
+        return;
+    }
     try {
-        const auto root = nlohmann::json::parse(ss.str());
+        const auto root = nlohmann::json::parse(read.text);
         if (!root.is_object()) throw std::runtime_error("expected an object of playlists");
         for (const auto& [name, tracks] : root.items()) {
             if (!tracks.is_array()) throw std::runtime_error("playlist \"" + name + "\" must be a list of files");
             std::vector<std::string> list;
             for (const auto& t : tracks) {
-                if (!t.is_string()) throw std::runtime_error("playlist \"" + name + "\" must hold file names");
+                if (!t.is_string() || t.get<std::string>().empty())
+                    throw std::runtime_error("playlist \"" + name + "\" must hold file names");
                 list.push_back(t.get<std::string>());
             }
             if (!playlists_.count(name)) playlists_[name] = std::move(list);
@@ -119,7 +142,9 @@ void AudioService::startTrack() {
     const std::string& file = tracks[track_ % tracks.size()];
     const std::string path = file.front() == '/' ? file : musicDir_ + "/" + file;
     applyGains();
-    if (backend_->playMusic(path, playlistVolume_ * mixer_.musicGain())) {
+    const std::string problem = audioFileProblem(path);
+    if (!problem.empty()) Log::warningf("Music track {}: {}", path, problem);
+    if (problem.empty() && backend_->playMusic(path, playlistVolume_ * mixer_.musicGain())) {
         failedTracks_ = 0;
         return;
     }

@@ -8,6 +8,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
+#include "platform/core/StaticState.h"
 #include "platform/core/Time.h"
 #include "platform/core/Tween.h"
 #include "platform/core/internal/CoreState.h"
@@ -343,3 +344,9 @@ void FrameLoop::resetForTests() {
 
 void Application::Quit() { state().quitRequested = true; }
 bool Application::quitRequested() { return state().quitRequested; }
+
+namespace {
+// Back to a new process's state (StaticState::ResetAll).
+const StaticState::Registration staticState(
+    "FrameLoop", [] { FrameLoop::instance().resetForTests(); }, StaticState::Phase::Objects);
+}  // namespace

@@ -1,9 +1,9 @@
 #include "platform/core/GameObject.h"
 
 #include <algorithm>
-#include <cassert>
 
 #include "platform/core/EngineSystem.h"
+#include "platform/core/Invariant.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/internal/CoreState.h"
@@ -187,7 +187,7 @@ void GameObject::moveSubtreeTo(Scene& target) {
         if (from == &target) continue;
         auto& list = from->objects_;
         auto it = std::find_if(list.begin(), list.end(), [o](const auto& p) { return p.get() == o; });
-        assert(it != list.end());
+        if (!PELLIMORE_INVARIANT(it != list.end(), "an object is in its scene's list")) continue;
         target.objects_.push_back(std::move(*it));
         list.erase(it);
         o->scene_ = &target;

@@ -308,3 +308,6 @@ void Transform::markChanged() {
 void Transform::detachChild(Transform* child) {
     children_.erase(std::remove(children_.begin(), children_.end(), child), children_.end());
 }
+
+std::weak_ptr<const void> Transform::lifeToken() const { return gameObject_->lifeToken(); }
+bool Transform::isDestroyed() const { return gameObject_->isDestroyed(); }

@@ -4,6 +4,7 @@
 // Euler triple whose z angle turns in the plane; x and y angles are kept as set
 // and act as mirrors on the plane (180° about y mirrors x, as the left-handed
 // camera does; 180° about x mirrors y). Angles in degrees.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,10 @@ public:
     explicit Transform(GameObject& owner) : gameObject_(&owner) {}
 
     GameObject& gameObject() const { return *gameObject_; }
+    /// A transform lives and dies with its object: Ref<Transform> holds
+    /// another object's transform safely.
+    std::weak_ptr<const void> lifeToken() const;
+    bool isDestroyed() const;
 
     // World space.
     Vector3 position() const;

@@ -12,6 +12,7 @@
 #include "TextInput.h"
 #include "platform/core/FileRead.h"
 #include "platform/core/Log.h"
+#include "platform/core/StaticState.h"
 
 namespace {
 struct Binding {
@@ -323,3 +324,8 @@ void InputActions::reset() {
     clearInjected();
     acts().warned.clear();
 }
+
+namespace {
+// Back to a new process's state (StaticState::ResetAll).
+const StaticState::Registration staticState("InputActions", &InputActions::reset);
+}  // namespace

@@ -1,4 +1,5 @@
 #include "TextInput.h"
+#include "platform/core/StaticState.h"
 
 namespace {
 /// Longest text one frame takes in (bytes): far more than a person types in 1/60 s.
@@ -51,3 +52,8 @@ void TextInputFeed::text(const std::string& utf8) {
 void TextInputFeed::backspace() {
     if (st().fields > 0) ++st().backspaces;
 }
+
+namespace {
+// Back to a new process's state (StaticState::ResetAll).
+const StaticState::Registration staticState("TextInput", &TextInput::reset);
+}  // namespace

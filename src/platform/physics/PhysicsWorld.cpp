@@ -3,11 +3,11 @@
 #include "platform/physics/internal/PhysicsWorld.h"
 
 #include <algorithm>
-#include <cassert>
 #include <cmath>
 
 #include "platform/core/FrameLoop.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Invariant.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/physics/BoxCollider2D.h"
@@ -146,7 +146,7 @@ BodyState* PhysicsWorld::findBodyFor(const Collider2D& c) const {
 }
 
 void PhysicsWorld::addCollider(ColliderState& c) {
-    assert(!c.enabled);
+    if (!PELLIMORE_INVARIANT(!c.enabled, "a collider joins the world once")) return;
     ensureRegistered();
     c.enabled = true;
     c.transform = &c.owner->transform();
@@ -187,7 +187,7 @@ void PhysicsWorld::refreshCollider(ColliderState& c) {
 }
 
 void PhysicsWorld::addBody(BodyState& b) {
-    assert(!b.enabled);
+    if (!PELLIMORE_INVARIANT(!b.enabled, "a body joins the world once")) return;
     ensureRegistered();
     b.enabled = true;
     bodies_.push_back(&b);
@@ -339,7 +339,7 @@ bool boxUnchangedInBodyFrame(const ColliderState& c, const Transform& bodyTransf
 }  // namespace
 
 void PhysicsWorld::createFixture(ColliderState& c) {
-    assert(!c.fixture);
+    if (!PELLIMORE_INVARIANT(!c.fixture, "a collider has one fixture")) return;
     Collider2D& col = *c.owner;
     Transform& t = col.transform();
     c.syncedVersion = t.version();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/Log.h"
+#include "platform/core/StaticState.h"
 #include "platform/prefs/AtomicFile.h"
 #include "platform/prefs/DataDirectory.h"
 
@@ -201,3 +202,8 @@ void PlayerPrefs::SetStorageFile(const std::string& path) {
 std::string PlayerPrefs::StorageFile() { return filePath(); }
 
 void PlayerPrefs::ResetForTests() { state() = State{}; }
+
+namespace {
+// Back to a new process's state (StaticState::ResetAll).
+const StaticState::Registration staticState("PlayerPrefs", &PlayerPrefs::ResetForTests);
+}  // namespace

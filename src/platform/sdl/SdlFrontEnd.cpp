@@ -100,9 +100,9 @@ long long SdlFrontEnd::run(long long maxFrames, float fixedDelta, const std::fun
         ++frames;
         const auto workEnd = Clock::now();
         const auto spent = workEnd - frameStart;
-        const bool last = maxFrames > 0 && frames == maxFrames;  // nothing to keep pace with after it
-        if (!last && realTime && spent < MIN_FRAME_TIME) std::this_thread::sleep_for(MIN_FRAME_TIME - spent);
-        if (!last && !realTime && paceFixedFrames_ && spent < pacedFrameTime)
+        const bool lastFrame = maxFrames > 0 && frames == maxFrames;  // nothing to keep pace with after it
+        if (!lastFrame && realTime && spent < MIN_FRAME_TIME) std::this_thread::sleep_for(MIN_FRAME_TIME - spent);
+        if (!lastFrame && !realTime && paceFixedFrames_ && spent < pacedFrameTime)
             std::this_thread::sleep_for(pacedFrameTime - spent);
         const double presentMs = window_->device().takePresentSeconds() * 1000.0;
         FrameTime t;

@@ -58,7 +58,9 @@ void LocalGameServices::load() {
         auto bytes = AtomicFile::Read(file_, MAX_FILE_BYTES);
         if (!bytes) return;
         const nlohmann::json doc = nlohmann::json::parse(bytes->begin(), bytes->end());
-        if (!doc.is_object() || doc.value("format", "") != FORMAT || !doc.contains("earned") || !doc["earned"].is_array())
+        const auto format = doc.is_object() ? doc.find("format") : doc.end();
+        const bool formatOk = format != doc.end() && format->is_string() && format->get<std::string>() == FORMAT;
+        if (!formatOk || !doc.contains("earned") || !doc["earned"].is_array())
             throw std::runtime_error(std::string("not an achievements file (no \"format\": \"") + FORMAT + "\" with \"earned\")");
         for (const auto& id : doc["earned"])
             if (id.is_string() && std::find(ids_.begin(), ids_.end(), id.get<std::string>()) != ids_.end())
