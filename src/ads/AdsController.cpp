@@ -178,5 +178,5 @@ void AdsController::ResetForTests() {
 
 namespace {
 // Back to a new process's state (StaticState::ResetAll).
-const StaticState::Registration staticState("AdsController", &AdsController::ResetForTests);
+const StaticState::Registration adsControllerStatics("AdsController", &AdsController::ResetForTests);
 }  // namespace

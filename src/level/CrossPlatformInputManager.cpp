@@ -77,5 +77,5 @@ void CrossPlatformInputManager::LevelLoaded() { UpdateForCustomControls(); }
 
 namespace {
 // Back to a new process's state (StaticState::ResetAll).
-const StaticState::Registration staticState("CrossPlatformInputManager", &CrossPlatformInputManager::ResetStatics);
+const StaticState::Registration crossPlatformInputManagerStatics("CrossPlatformInputManager", &CrossPlatformInputManager::ResetStatics);
 }  // namespace

@@ -399,5 +399,5 @@ void InputController::checkKeyboard() {
 
 namespace {
 // Back to a new process's state (StaticState::ResetAll).
-const StaticState::Registration staticState("InputController", &InputController::ResetStatics);
+const StaticState::Registration inputControllerStatics("InputController", &InputController::ResetStatics);
 }  // namespace

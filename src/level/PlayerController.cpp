@@ -421,5 +421,5 @@ void PlayerController::playSparkParticle(Vector2 pos, Direction dir) {
 
 namespace {
 // Back to a new process's state (StaticState::ResetAll).
-const StaticState::Registration staticState("PlayerController", &PlayerController::ResetStatics);
+const StaticState::Registration playerControllerStatics("PlayerController", &PlayerController::ResetStatics);
 }  // namespace

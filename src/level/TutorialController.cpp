@@ -192,7 +192,7 @@ void TutorialController::update() {
 
 namespace {
 // Back to a new process's state (StaticState::ResetAll).
-const StaticState::Registration staticState("TutorialController", [] {
+const StaticState::Registration tutorialControllerStatics("TutorialController", [] {
     TutorialController::Enabled = true;
     TutorialController::HideTutorial = false;
     // The windows' layer sets these when it builds its canvas.

@@ -16,5 +16,5 @@ void CloudKeyValueStore::SetInstance(std::shared_ptr<CloudKeyValueStore> store) 
 
 namespace {
 // A fresh program starts with a fresh in-memory cloud: the last run's stars must not come back through its merge.
-const StaticState::Registration staticState("CloudKeyValueStore", [] { CloudKeyValueStore::SetInstance(nullptr); });
+const StaticState::Registration cloudKeyValueStoreStatics("CloudKeyValueStore", [] { CloudKeyValueStore::SetInstance(nullptr); });
 }  // namespace

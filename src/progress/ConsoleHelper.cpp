@@ -90,5 +90,5 @@ void ConsoleHelper::ResetForTests() {
 
 namespace {
 // Back to a new process's state (StaticState::ResetAll).
-const StaticState::Registration staticState("ConsoleHelper", &ConsoleHelper::ResetForTests);
+const StaticState::Registration consoleHelperStatics("ConsoleHelper", &ConsoleHelper::ResetForTests);
 }  // namespace

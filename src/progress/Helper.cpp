@@ -167,5 +167,5 @@ void Helper::ResetForTests() {
 
 namespace {
 // Back to a new process's state (StaticState::ResetAll).
-const StaticState::Registration staticState("Helper", &Helper::ResetForTests);
+const StaticState::Registration helperStatics("Helper", &Helper::ResetForTests);
 }  // namespace

@@ -236,5 +236,5 @@ void PlayerPrefsWrapper::ResetForTests() {
 
 namespace {
 // Back to a new process's state (StaticState::ResetAll).
-const StaticState::Registration staticState("PlayerPrefsWrapper", &PlayerPrefsWrapper::ResetForTests);
+const StaticState::Registration playerPrefsWrapperStatics("PlayerPrefsWrapper", &PlayerPrefsWrapper::ResetForTests);
 }  // namespace

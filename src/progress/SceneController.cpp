@@ -331,5 +331,5 @@ void SceneController::ResetForTests() {
 
 namespace {
 // Back to a new process's state (StaticState::ResetAll).
-const StaticState::Registration staticState("SceneController", &SceneController::ResetForTests);
+const StaticState::Registration sceneControllerStatics("SceneController", &SceneController::ResetForTests);
 }  // namespace

@@ -205,5 +205,5 @@ void StandaloneHelper::OnGameEnd() { StandaloneDataHelper::FlushPendingWrite(); 
 
 namespace {
 // Back to a new process's state (StaticState::ResetAll).
-const StaticState::Registration staticState("StandaloneDataHelper", &StandaloneDataHelper::ResetForTests);
+const StaticState::Registration standaloneDataHelperStatics("StandaloneDataHelper", &StandaloneDataHelper::ResetForTests);
 }  // namespace

@@ -199,5 +199,5 @@ void AchievementManager::ResetForTests() {
 
 namespace {
 // Back to a new process's state (StaticState::ResetAll).
-const StaticState::Registration staticState("AchievementManager", &AchievementManager::ResetForTests);
+const StaticState::Registration achievementManagerStatics("AchievementManager", &AchievementManager::ResetForTests);
 }  // namespace

@@ -54,5 +54,5 @@ int AnalyticsLog::LinesWritten() { return g_lines; }
 
 namespace {
 // Back to a new process's state (StaticState::ResetAll).
-const StaticState::Registration staticState("AnalyticsLog", &AnalyticsLog::Close);
+const StaticState::Registration analyticsLogStatics("AnalyticsLog", &AnalyticsLog::Close);
 }  // namespace

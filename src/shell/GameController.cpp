@@ -137,7 +137,7 @@ bool GameController::HandleBackButton(bool pressed, const std::function<void()>&
 
 namespace {
 // Back to a new process's state (StaticState::ResetAll).
-const StaticState::Registration staticState("GameController", [] {
+const StaticState::Registration gameControllerStatics("GameController", [] {
     GameController::ClearBackButtonCallback();
     GameController::newWorldUnlockNumber = 0;
     GameController::MainMenuInBuild = false;

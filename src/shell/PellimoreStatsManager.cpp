@@ -85,5 +85,5 @@ void PellimoreStatsManager::ResetForTests() {
 
 namespace {
 // Back to a new process's state (StaticState::ResetAll).
-const StaticState::Registration staticState("PellimoreStatsManager", &PellimoreStatsManager::ResetForTests);
+const StaticState::Registration pellimoreStatsManagerStatics("PellimoreStatsManager", &PellimoreStatsManager::ResetForTests);
 }  // namespace

@@ -68,5 +68,5 @@ void AlertWindow::okay() {
 
 namespace {
 // Back to a new process's state (StaticState::ResetAll).
-const StaticState::Registration staticState("AlertWindow", [] { AlertWindow::NonDismissable = false; });
+const StaticState::Registration alertWindowStatics("AlertWindow", [] { AlertWindow::NonDismissable = false; });
 }  // namespace

@@ -351,5 +351,5 @@ void LevelLandscapeWindow::updateInfo() {
 }
 
 namespace {
-const StaticState::Registration staticState("LevelLandscapeWindow", [] { LevelLandscapeWindow::LevelAvailable = nullptr; });
+const StaticState::Registration levelLandscapeWindowStatics("LevelLandscapeWindow", [] { LevelLandscapeWindow::LevelAvailable = nullptr; });
 }  // namespace

@@ -247,7 +247,7 @@ void MenuController::OnLanguageChanged(const std::string&) {
 }
 
 namespace {
-const StaticState::Registration staticState("MenuController", [] {
+const StaticState::Registration menuControllerStatics("MenuController", [] {
     ProgressHooks::MenuController_Exists = nullptr;
     ProgressHooks::MenuController_resetLevelList = nullptr;
     ProgressHooks::MenuController_worldInfos = nullptr;

@@ -186,5 +186,5 @@ void SettingsPanel::OnLanguageChanged(const std::string&) {
 }
 
 namespace {
-const StaticState::Registration staticState("SettingsPanel", [] { SettingsPanel::ShowedLeftHandedMsg = false; });
+const StaticState::Registration settingsPanelStatics("SettingsPanel", [] { SettingsPanel::ShowedLeftHandedMsg = false; });
 }  // namespace

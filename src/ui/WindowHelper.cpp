@@ -90,5 +90,5 @@ void WindowHelper::ResetForTests() { _SelectedButton = nullptr; }
 
 namespace {
 // Back to a new process's state (StaticState::ResetAll).
-const StaticState::Registration staticState("WindowHelper", &WindowHelper::ResetForTests);
+const StaticState::Registration windowHelperStatics("WindowHelper", &WindowHelper::ResetForTests);
 }  // namespace

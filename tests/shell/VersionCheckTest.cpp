@@ -141,7 +141,7 @@ TEST_F(VersionCheck, ANewerPublishedVersionRaisesTheNoticeAndAnEqualOneDoesNot) 
         LocalServer server("{\"Version\": " + v + ", \"VersionAndroid\": " + v + "}");
         PlayerPrefsWrapper::SetString(GameController::REMOTE_SETTINGS_URL, server.url());
         long long heard = 0;
-        GameController::OnNewVersionAvailable = [&](long long v) { heard = v; };
+        GameController::OnNewVersionAvailable = [&](long long version) { heard = version; };
         GameController::CheckIfNewVersionIsAvailable();
         // Nothing is asked during the first second after the menu opens.
         for (int i = 0; i < 30; ++i) FrameLoop::instance().runFrame(1.0f / 60.0f);

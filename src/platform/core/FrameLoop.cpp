@@ -347,6 +347,6 @@ bool Application::quitRequested() { return state().quitRequested; }
 
 namespace {
 // Back to a new process's state (StaticState::ResetAll).
-const StaticState::Registration staticState(
+const StaticState::Registration frameLoopStatics(
     "FrameLoop", [] { FrameLoop::instance().resetForTests(); }, StaticState::Phase::Objects);
 }  // namespace

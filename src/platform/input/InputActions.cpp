@@ -327,5 +327,5 @@ void InputActions::reset() {
 
 namespace {
 // Back to a new process's state (StaticState::ResetAll).
-const StaticState::Registration staticState("InputActions", &InputActions::reset);
+const StaticState::Registration inputActionsStatics("InputActions", &InputActions::reset);
 }  // namespace

@@ -55,5 +55,5 @@ void TextInputFeed::backspace() {
 
 namespace {
 // Back to a new process's state (StaticState::ResetAll).
-const StaticState::Registration staticState("TextInput", &TextInput::reset);
+const StaticState::Registration textInputStatics("TextInput", &TextInput::reset);
 }  // namespace

@@ -205,5 +205,5 @@ void PlayerPrefs::ResetForTests() { state() = State{}; }
 
 namespace {
 // Back to a new process's state (StaticState::ResetAll).
-const StaticState::Registration staticState("PlayerPrefs", &PlayerPrefs::ResetForTests);
+const StaticState::Registration playerPrefsStatics("PlayerPrefs", &PlayerPrefs::ResetForTests);
 }  // namespace
