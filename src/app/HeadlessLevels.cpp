@@ -108,7 +108,7 @@ const LevelScenes::CatalogueEntry* playableEntry(const std::vector<LevelScenes::
     for (const LevelScenes::CatalogueEntry& e : catalogue) {
         if (e.buildIndex != buildIndex) continue;
         if (!e.mapPresent) error = "level " + name + " has no map: " + e.mapPath + " is missing";
-        else if (!e.file) error = e.error;
+        else if (!e.file()) error = e.error();
         else return &e;
         return nullptr;
     }

@@ -12,7 +12,9 @@
 // demo scene). Prints each file as it is written. A level whose map or replay is missing or whose
 // replay does not reach the end point is named on stderr after the rest is
 // written, and the command exits with 1. The store stays in memory: the
-// player's save is never read or written.
+// player's save is never read or written. --contact-sheet also writes
+// contact-sheet.png: the start frame of every shipped level, labelled, in one
+// grid (GalleryContactSheet), whichever levels --level names for the rest.
 //
 // `pellimore gallery --check [--size WxH] FILE...` reads PNGs back and refuses
 // any that is unreadable, of another size, or blank (fewer than 64 colours).
@@ -35,6 +37,7 @@
 #include "ui/AchievementsWindow.h"
 #include "app/CommandRegistry.h"
 #include "app/DesktopStartup.h"
+#include "app/GalleryContactSheet.h"
 #include "app/LevelLaunch.h"
 #include "app/LevelScenes.h"
 #include "app/ProgramState.h"
@@ -93,7 +96,7 @@ constexpr long long DEMO_FRAMES = 30;
 int usage(const std::string& problem) {
     std::fprintf(stderr, "pellimore gallery: %s\n", problem.c_str());
     std::fprintf(stderr,
-                 "usage: pellimore gallery DIR [--window WIDTHxHEIGHT] [--level W-L]... [--language NAME]\n"
+                 "usage: pellimore gallery DIR [--window WIDTHxHEIGHT] [--level W-L]... [--language NAME] [--contact-sheet]\n"
                  "       pellimore gallery --check [--size WIDTHxHEIGHT] FILE.png...\n");
     return EXIT_BAD_ARGUMENTS;
 }
@@ -125,6 +128,7 @@ int check(const std::vector<std::string>& files, int width, int height) {
 struct GalleryLevel {
     std::string name;  ///< "1-3"
     int buildIndex = -1;
+    int world = 0;
     std::shared_ptr<const ReplayFile> replay;  ///< null: start picture only
 };
 
@@ -172,6 +176,8 @@ struct Gallery {
     bool started = false;  ///< the progress layer has begun (DesktopStartup)
     bool broken = false;   ///< no fresh program can be made: nothing more can be shot
     std::string language;  ///< --language NAME: every picture in this language ("" = the system's)
+    GalleryContactSheet* sheet = nullptr;  ///< --contact-sheet: where start frames go
+    std::vector<std::pair<std::string, int>> sheetShots;  ///< label and world of the coming frame's sheet cell
 
     /// Every pass starts from a fresh program in the same window, as a new
     /// `pellimore --level W-L --replay FILE --screenshot` run does: game time
@@ -202,12 +208,17 @@ struct Gallery {
     }
 
     void shoot(const std::string& name) { shots.push_back(name + ".png"); }
+    void shootForSheet(const std::string& label, int world) {
+        if (sheet) sheetShots.emplace_back(label, world);
+    }
+    bool shootsThisFrame() const { return !shots.empty() || !sheetShots.empty(); }
     void fail(const std::string& what) { failures.push_back(what); }
 
     /// Hands this frame's shots to the device, written once the frame is drawn.
     void flushShots() {
-        if (shots.empty()) return;
-        frontEnd->window().device().onNextFrameEnd([this, names = std::move(shots)](SdlRenderDevice& d) {
+        if (!shootsThisFrame()) return;
+        frontEnd->window().device().onNextFrameEnd([this, names = std::move(shots),
+                                                    cells = std::move(sheetShots)](SdlRenderDevice& d) {
             for (const std::string& name : names) {
                 const std::string path = (dir / name).string();
                 if (d.savePng(path)) {
@@ -218,8 +229,12 @@ struct Gallery {
                     fail(fmt::format("{}: could not be written", path));
                 }
             }
+            // After the single pictures: the sheet's label is drawn over the frame.
+            for (const auto& [label, world] : cells)
+                if (!sheet->add(d, label, world)) fail(fmt::format("{}: its start frame could not be read back", label));
         });
         shots.clear();
+        sheetShots.clear();
     }
 };
 
@@ -273,20 +288,24 @@ private:
 };
 
 /// The level's own pictures: start, mid, complete, and the completed panel when asked.
+/// With sheetOnly, the start frame goes to the contact sheet alone.
 class ShootPass : public Pass {
 public:
-    ShootPass(Gallery& g, const GalleryLevel& level, const RunFrames& run, bool completedPanel)
-        : g_(g), level_(level), run_(run), completedPanel_(completedPanel) {
+    ShootPass(Gallery& g, const GalleryLevel& level, const RunFrames& run, bool completedPanel, bool sheetOnly = false)
+        : g_(g), level_(level), run_(run), completedPanel_(completedPanel), sheetOnly_(sheetOnly) {
         if (level.replay) input_ = LevelLaunch::replayInput(*level.replay);
     }
     bool before(long long k) override {
         if (k == 1) return loadLevel(g_, level_.buildIndex);
         if (!startShot_ && playerShown()) {
             startShot_ = true;
-            g_.shoot(level_.name + "-start");
+            if (!sheetOnly_) g_.shoot(level_.name + "-start");
+            g_.shootForSheet(level_.name, level_.world);
         }
-        if (run_.endPoint < 0) {  // no replay to follow, or one that fails: the start only
-            if (startShot_) return false;
+        if (run_.endPoint < 0 || sheetOnly_) {  // no replay to follow, or one that fails: the start only
+            if (startShot_) return ++framesAfterStart_ <= 1;
+            // The replay's first (idle) frames, as in the full pass: its start frame shows the same.
+            if (input_) input_(k);
             if (k > PLAYER_TIMEOUT_FRAMES) {
                 g_.fail(fmt::format("{}: the player did not appear within {} s", level_.name,
                                     PLAYER_TIMEOUT_FRAMES / FRAMES_PER_SECOND));
@@ -319,7 +338,9 @@ private:
     const GalleryLevel& level_;
     const RunFrames& run_;
     bool completedPanel_;
+    bool sheetOnly_;
     bool startShot_ = false;
+    int framesAfterStart_ = 0;
     std::function<void(long long)> input_;
 };
 
@@ -541,11 +562,11 @@ bool pickLevels(const std::vector<LevelScenes::CatalogueEntry>& catalogue, const
             if (!wanted.empty() || hasReplay) failures.push_back(fmt::format("{}: no map ({} is missing)", name, e.mapPath));
             continue;
         }
-        if (!e.file) {
-            failures.push_back(fmt::format("{}: {}", name, e.error));
+        if (!e.file()) {
+            failures.push_back(fmt::format("{}: {}", name, e.error()));
             continue;
         }
-        GalleryLevel level{name, e.buildIndex, nullptr};
+        GalleryLevel level{name, e.buildIndex, e.world, nullptr};
         if (!hasReplay) {
             failures.push_back(fmt::format("{}: no reference replay ({} is missing)", name, replayPath));
         } else {
@@ -573,7 +594,7 @@ bool pickLevels(const std::vector<LevelScenes::CatalogueEntry>& catalogue, const
 // ---------------------------------------------------------------- the run
 
 int shootAll(const std::filesystem::path& dir, int width, int height, const std::vector<std::string>& named,
-             const std::string& language) {
+             const std::string& language, bool contactSheet) {
     // Warnings and errors only: a level's progress messages would bury them.
     Log::Sink shown = Log::setSink({});
     Log::setSink([shown](LogKind kind, const std::string& line) {
@@ -584,6 +605,14 @@ int shootAll(const std::filesystem::path& dir, int width, int height, const std:
     std::vector<GalleryLevel> levels;
     std::vector<std::string> missing;
     if (!pickLevels(catalogue, named, levels, missing)) return EXIT_BAD_ARGUMENTS;
+    // The contact sheet holds every shipped level; the levels not named get a start frame for it only.
+    std::vector<GalleryLevel> sheetLevels;
+    if (contactSheet && !named.empty()) {
+        std::vector<std::string> sheetMissing;
+        pickLevels(catalogue, {}, sheetLevels, sheetMissing);
+        for (const std::string& m : sheetMissing)
+            if (std::find(missing.begin(), missing.end(), m) == missing.end()) missing.push_back(m);
+    }
 
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
@@ -610,6 +639,8 @@ int shootAll(const std::filesystem::path& dir, int width, int height, const std:
     g.catalogue = &catalogue;
     g.language = language;
     g.failures = std::move(missing);
+    GalleryContactSheet sheet;
+    if (contactSheet) g.sheet = &sheet;
 
     // Every level: a first run finds where the end point is reached, a second one
     // takes the pictures. The first level with a replay also shows its completed
@@ -617,12 +648,19 @@ int shootAll(const std::filesystem::path& dir, int width, int height, const std:
     std::vector<RunFrames> runs(levels.size());
     std::vector<std::unique_ptr<Pass>> passes;
     std::optional<size_t> first;
-    for (size_t i = 0; i < levels.size(); ++i) {
+    const RunFrames noRun;
+    size_t nextNamed = 0;  // the next of levels, which are in catalogue order as sheetLevels are
+    auto addLevel = [&](size_t i) {
         if (levels[i].replay) passes.push_back(std::make_unique<ProbePass>(g, levels[i], runs[i]));
         const bool isFirst = levels[i].replay && !first;
         if (isFirst) first = i;
         passes.push_back(std::make_unique<ShootPass>(g, levels[i], runs[i], isFirst));
+    };
+    for (const GalleryLevel& level : sheetLevels) {
+        if (nextNamed < levels.size() && levels[nextNamed].name == level.name) addLevel(nextNamed++);
+        else passes.push_back(std::make_unique<ShootPass>(g, level, noRun, false, true));
     }
+    for (; nextNamed < levels.size(); ++nextNamed) addLevel(nextNamed);
     if (first) {
         passes.push_back(std::make_unique<PausePass>(g, levels[*first], runs[*first]));
         passes.push_back(std::make_unique<AchievementsPass>(g, levels[*first], runs[*first]));
@@ -644,7 +682,7 @@ int shootAll(const std::filesystem::path& dir, int width, int height, const std:
         if (current == passes.size()) Application::Quit();
         // Only the frames shot are drawn: the game moves on the same way (trails,
         // particles and the camera move in the update passes), in a fraction of the time.
-        FrameLoop::instance().setRenderingEnabled(!g.shots.empty());
+        FrameLoop::instance().setRenderingEnabled(g.shootsThisFrame());
         g.flushShots();
     });
     InputSystem::instance().setSource(&frontEnd->window());
@@ -653,6 +691,17 @@ int shootAll(const std::filesystem::path& dir, int width, int height, const std:
     if (current < passes.size())
         g.fail(fmt::format("the window closed after {} frames, before every picture was taken", ran));
     if (g.started) DesktopStartup::end();
+    if (contactSheet) {
+        int sw = 0, sh = 0;
+        const std::vector<std::uint8_t> pixels = sheet.compose(sw, sh);
+        const std::string path = (dir / "contact-sheet.png").string();
+        if (sheet.count() == 0) g.fail("the contact sheet has no level's start frame");
+        else if (!SdlRenderDevice::writePng(path, pixels, sw, sh)) g.fail(path + ": could not be written");
+        else {
+            std::printf("%s\n", path.c_str());
+            ++g.written;
+        }
+    }
 
     for (const std::string& f : g.failures) std::fprintf(stderr, "pellimore gallery: %s\n", f.c_str());
     std::fprintf(stderr, "pellimore gallery: %d picture(s) written to %s from %zu level(s) in %lld frames\n",
@@ -664,7 +713,7 @@ int runGalleryCommand(const std::vector<std::string>& args) {
     std::optional<std::string> dir;
     std::vector<std::string> named, files;
     std::string language;
-    bool checking = false;
+    bool checking = false, contactSheet = false;
     int width = 1280, height = 720;  // the window the game opens by default (pixels)
     bool sizeGiven = false;
     for (size_t i = 0; i < args.size(); ++i) {
@@ -672,6 +721,8 @@ int runGalleryCommand(const std::vector<std::string>& args) {
         const bool hasValue = i + 1 < args.size();
         if (a == "--check") {
             checking = true;
+        } else if (a == "--contact-sheet") {
+            contactSheet = true;
         } else if (a == "--window" || a == "--size") {
             if (!hasValue || !parseWindowSize(args[++i], width, height))
                 return usage(a + " needs WIDTHxHEIGHT (64 to 16384)");
@@ -693,7 +744,7 @@ int runGalleryCommand(const std::vector<std::string>& args) {
         return check(files, sizeGiven ? width : 0, sizeGiven ? height : 0);
     }
     if (files.size() != 1) return usage("give one directory for the pictures");
-    return shootAll(files.front(), width, height, named, language);
+    return shootAll(files.front(), width, height, named, language, contactSheet);
 }
 
 }  // namespace

@@ -147,7 +147,7 @@ int soak(long long minutes, unsigned seed, std::string dataDir) {
     }
     std::vector<std::string> levels;
     for (const auto& e : *catalogue)
-        if (e.file) levels.push_back(LevelScenes::sceneName(e.world, e.level));
+        if (e.file()) levels.push_back(LevelScenes::sceneName(e.world, e.level));
     if (levels.empty()) {
         std::fprintf(stderr, "pellimore soak: no playable level in the catalogue\n");
         return EXIT_BAD_ARGUMENTS;
