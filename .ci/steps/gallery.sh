@@ -7,10 +7,12 @@
 # W-L-start/mid/complete.png at both sizes (every level at two sizes would take
 # minutes with the whole catalogue); every shipped level is on the contact
 # sheet (1280 x 720 only), with the windows and panels at both sizes.
+# PELLIMORE_ASSETS_DIR, when set, names the assets to shoot (a copy).
 set -uo pipefail
 cd "$(dirname "$0")/../.."
 BUILD=${BUILD:-build}
 game="./$BUILD/src/app/pellimore"
+assets=${PELLIMORE_ASSETS_DIR:-assets}  # a copy of the assets when set
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 export SDL_AUDIODRIVER=dummy XDG_RUNTIME_DIR="$scratch"
@@ -22,7 +24,7 @@ failed=0
 # and last; those not built yet are left out.
 levels=()
 for level in 1-1 1-4 1-5 1-9 1-10 1-55 2-1 2-50 3-1 3-50; do
-  [ -f "assets/levels/$level.tmx" ] && levels+=(--level "$level")
+  [ -f "$assets/levels/$level.tmx" ] && levels+=(--level "$level")
 done
 expected=()
 for ((i = 1; i < ${#levels[@]}; i += 2)); do
