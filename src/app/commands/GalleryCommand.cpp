@@ -344,41 +344,6 @@ private:
     std::function<void(long long)> input_;
 };
 
-/// The level paused half-way through its replay by pressing Esc.
-class PausePass : public Pass {
-public:
-    PausePass(Gallery& g, const GalleryLevel& level, const RunFrames& run)
-        : g_(g), level_(level), run_(run), input_(LevelLaunch::replayInput(*level.replay)) {}
-    bool before(long long k) override {
-        if (run_.endPoint < 0) return false;  // its replay failed: no half-way point to pause at
-        if (k == 1) return loadLevel(g_, level_.buildIndex);
-        const long long press = run_.midway();
-        if (k < press) {
-            input_(k);
-            return true;
-        }
-        if (k == press) {
-            InputActions::clearInjected();  // the player lets go of the run to reach for Esc
-            g_.keys->queue(KeyCode::Escape, true);
-        } else if (k == press + 1) {
-            g_.keys->queue(KeyCode::Escape, false);
-        } else if (k == press + PAUSE_PANEL_FRAMES) {
-            const LevelController* session = LevelController::Instance;
-            if (session && session->pauseWindow && session->pauseWindow->isVisible()) g_.shoot("pause");
-            else g_.fail(fmt::format("{}: Esc did not open the pause window", level_.name));
-        } else if (k > press + PAUSE_PANEL_FRAMES) {
-            return false;
-        }
-        return true;
-    }
-
-private:
-    Gallery& g_;
-    const GalleryLevel& level_;
-    const RunFrames& run_;
-    std::function<void(long long)> input_;
-};
-
 /// A key pressed on frame at and let go on the next; true when k was one of them.
 bool tap(Gallery& g, long long k, long long at, KeyCode key) {
     if (k == at) g.keys->queue(key, true);
@@ -386,19 +351,29 @@ bool tap(Gallery& g, long long k, long long at, KeyCode key) {
     return k == at || k == at + 1;
 }
 
-/// The achievements window over the paused first level: Esc, then Right
-/// twice to the Achievements button and Return, as a player would; two
-/// achievements are earned beforehand so both states show.
-class AchievementsPass : public Pass {
+/// A window opened over a level half-way through its replay, by the keys a
+/// player presses: the replay runs to half-way, the player lets go of the
+/// run, the keys and typed texts come at their frames (counted from that
+/// half-way frame), and the picture is taken once opened() holds.
+struct KeysAtMidway {
+    std::string shot;                                       ///< picture name
+    std::function<void()> prepare;                          ///< after the level is loaded
+    std::vector<std::pair<long long, KeyCode>> taps;        ///< frame after half-way, key
+    std::vector<std::pair<long long, std::string>> texts;   ///< frame after half-way, text typed
+    long long shotAt = 0;                                   ///< frame after half-way
+    std::function<bool()> opened;                           ///< the window the keys should open is there
+    std::string failure;                                    ///< what went wrong when it is not
+};
+
+class KeysAtMidwayPass : public Pass {
 public:
-    AchievementsPass(Gallery& g, const GalleryLevel& level, const RunFrames& run)
-        : g_(g), level_(level), run_(run), input_(LevelLaunch::replayInput(*level.replay)) {}
+    KeysAtMidwayPass(Gallery& g, const GalleryLevel& level, const RunFrames& run, KeysAtMidway script)
+        : g_(g), level_(level), run_(run), script_(std::move(script)), input_(LevelLaunch::replayInput(*level.replay)) {}
     bool before(long long k) override {
-        if (run_.endPoint < 0) return false;
+        if (run_.endPoint < 0) return false;  // its replay failed: no half-way point to press at
         if (k == 1) {
             if (!loadLevel(g_, level_.buildIndex)) return false;
-            AchievementManager::ReportAchievementProgress("World1Tier1");
-            AchievementManager::ReportAchievementProgress("Stars10");
+            if (script_.prepare) script_.prepare();
             return true;
         }
         const long long press = run_.midway();
@@ -406,64 +381,73 @@ public:
             input_(k);
             return true;
         }
-        if (k == press) InputActions::clearInjected();
-        const long long right1 = press + PAUSE_PANEL_FRAMES, right2 = right1 + 4, enter = right2 + 4;
-        if (tap(g_, k, press, KeyCode::Escape) || tap(g_, k, right1, KeyCode::RightArrow) ||
-            tap(g_, k, right2, KeyCode::RightArrow) || tap(g_, k, enter, KeyCode::Return))
-            return true;
-        if (k == enter + PAUSE_PANEL_FRAMES) {
-            if (AchievementsWindow::IsOpen()) g_.shoot("achievements");
-            else g_.fail(fmt::format("{}: the pause window's Achievements button did not open the window", level_.name));
+        if (k == press) InputActions::clearInjected();  // the player lets go of the run to reach for the keys
+        for (const auto& [at, key] : script_.taps)
+            if (tap(g_, k, press + at, key)) return true;
+        for (const auto& [at, text] : script_.texts)
+            if (k == press + at) g_.keys->queueText(text);
+        if (k == press + script_.shotAt) {
+            if (script_.opened()) g_.shoot(script_.shot);
+            else g_.fail(fmt::format("{}: {}", level_.name, script_.failure));
         }
-        return k <= enter + PAUSE_PANEL_FRAMES;
+        return k <= press + script_.shotAt;
     }
 
 private:
     Gallery& g_;
     const GalleryLevel& level_;
     const RunFrames& run_;
+    KeysAtMidway script_;
     std::function<void(long long)> input_;
 };
 
-/// The developer console over the paused first level on an admitted computer:
-/// the console key, then "ShowFPS" and "Unlock 1-5" typed and entered.
-class ConsolePass : public Pass {
-public:
-    ConsolePass(Gallery& g, const GalleryLevel& level, const RunFrames& run)
-        : g_(g), level_(level), run_(run), input_(LevelLaunch::replayInput(*level.replay)) {}
-    bool before(long long k) override {
-        if (run_.endPoint < 0) return false;
-        if (k == 1) {
-            if (!loadLevel(g_, level_.buildIndex)) return false;
-            ConsoleCommands::EnableConsole();  // in memory: this run's store is thrown away
-            return true;
-        }
-        const long long press = run_.midway();
-        if (k < press) {
-            input_(k);
-            return true;
-        }
-        if (k == press) InputActions::clearInjected();
-        const long long first = press + PAUSE_PANEL_FRAMES, second = first + 10;
-        if (tap(g_, k, press, KeyCode::BackQuote)) return true;
-        if (k == first) g_.keys->queueText("ShowFPS");
-        if (k == second) g_.keys->queueText("Unlock 1-5");
-        if (tap(g_, k, first + 2, KeyCode::Return) || tap(g_, k, second + 2, KeyCode::Return)) return true;
-        // The frame-rate display reads again every half second.
-        const long long shot = second + PAUSE_PANEL_FRAMES;
-        if (k == shot) {
-            if (ConsolePanel::Instance && ConsolePanel::Instance->isOpen()) g_.shoot("console");
-            else g_.fail(fmt::format("{}: the console key did not open the console", level_.name));
-        }
-        return k <= shot;
-    }
+/// The level paused with Esc.
+KeysAtMidway pauseScript() {
+    KeysAtMidway s;
+    s.shot = "pause";
+    s.taps = {{0, KeyCode::Escape}};
+    s.shotAt = PAUSE_PANEL_FRAMES;
+    s.opened = [] {
+        const LevelController* session = LevelController::Instance;
+        return session && session->pauseWindow && session->pauseWindow->isVisible();
+    };
+    s.failure = "Esc did not open the pause window";
+    return s;
+}
 
-private:
-    Gallery& g_;
-    const GalleryLevel& level_;
-    const RunFrames& run_;
-    std::function<void(long long)> input_;
-};
+/// The achievements window over the paused level: Esc, then Right twice to
+/// the Achievements button and Return, as a player would; two achievements
+/// are earned beforehand so both states show.
+KeysAtMidway achievementsScript() {
+    KeysAtMidway s;
+    s.shot = "achievements";
+    s.prepare = [] {
+        AchievementManager::ReportAchievementProgress("World1Tier1");
+        AchievementManager::ReportAchievementProgress("Stars10");
+    };
+    const long long right1 = PAUSE_PANEL_FRAMES, right2 = right1 + 4, enter = right2 + 4;
+    s.taps = {{0, KeyCode::Escape}, {right1, KeyCode::RightArrow}, {right2, KeyCode::RightArrow}, {enter, KeyCode::Return}};
+    s.shotAt = enter + PAUSE_PANEL_FRAMES;
+    s.opened = [] { return AchievementsWindow::IsOpen(); };
+    s.failure = "the pause window's Achievements button did not open the window";
+    return s;
+}
+
+/// The developer console over the level on an admitted computer: the console
+/// key, then "ShowFPS" and "Unlock 1-5" typed and entered.
+KeysAtMidway consoleScript() {
+    KeysAtMidway s;
+    s.shot = "console";
+    s.prepare = [] { ConsoleCommands::EnableConsole(); };  // in memory: this run's store is thrown away
+    const long long first = PAUSE_PANEL_FRAMES, second = first + 10;
+    s.taps = {{0, KeyCode::BackQuote}, {first + 2, KeyCode::Return}, {second + 2, KeyCode::Return}};
+    s.texts = {{first, "ShowFPS"}, {second, "Unlock 1-5"}};
+    // The frame-rate display reads again every half second.
+    s.shotAt = second + PAUSE_PANEL_FRAMES;
+    s.opened = [] { return ConsolePanel::Instance && ConsolePanel::Instance->isOpen(); };
+    s.failure = "the console key did not open the console";
+    return s;
+}
 
 class DemoPass : public Pass {
 public:
@@ -662,9 +646,8 @@ int shootAll(const std::filesystem::path& dir, int width, int height, const std:
     }
     for (; nextNamed < levels.size(); ++nextNamed) addLevel(nextNamed);
     if (first) {
-        passes.push_back(std::make_unique<PausePass>(g, levels[*first], runs[*first]));
-        passes.push_back(std::make_unique<AchievementsPass>(g, levels[*first], runs[*first]));
-        passes.push_back(std::make_unique<ConsolePass>(g, levels[*first], runs[*first]));
+        for (KeysAtMidway script : {pauseScript(), achievementsScript(), consoleScript()})
+            passes.push_back(std::make_unique<KeysAtMidwayPass>(g, levels[*first], runs[*first], std::move(script)));
     }
     passes.push_back(std::make_unique<MenuPass>(g));
     passes.push_back(std::make_unique<DemoPass>(g));
