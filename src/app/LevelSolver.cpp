@@ -42,7 +42,7 @@ struct Input {
     bool jump;
     int jumpFrom = 0;            ///< first frame of the segment with Jump held
     int jumpFrames = 1 << 20;    ///< frames it is held from there (to the segment's end at most)
-    bool groundedOnly = false;   ///< a tap only leaves the ground: in the air it plays as another input
+    bool groundedOnly = false;   ///< a tap only leaves the ground: in the air it plays as a held or no jump
     bool jumpAt(int frame) const { return jump && frame >= jumpFrom && frame < jumpFrom + jumpFrames; }
 };
 /// A tap holds Jump this many frames (1/60 s): the jump is cut as soon as the
@@ -53,7 +53,7 @@ constexpr int HALF = -1;  ///< jumpFrom: the segment's middle frame
 constexpr Input INPUTS[] = {{1.0f, false},
                             {1.0f, true},
                             {1.0f, true, HALF},
-                            {1.0f, true, 0, TAP_FRAMES},
+                            {1.0f, true, 0, TAP_FRAMES, true},
                             {1.0f, true, 2, TAP_FRAMES, true},
                             {1.0f, true, 4, TAP_FRAMES, true},
                             {-1.0f, false},
@@ -91,13 +91,15 @@ constexpr float LOOKAHEAD_SECONDS = 0.2f;
 /// a screen, more than any one segment can gain.
 constexpr float DOOMED_PENALTY = 40.0f;
 
-/// The fastest the player can close in on the end point along free space
-/// (units/s), for the bound below: twice the run's top speed (31), as fast as
-/// a fall gets after 0.7 s at 84 units/s² (longer falls lead into pits). A
-/// state whose frames so far plus the distance left at this speed cannot
-/// beat the best replay found is ended: later passes then play only the
-/// states that could still be faster.
-constexpr float BOUND_SPEED = 60.0f;
+/// The fastest the player is taken to close in on the end point along free
+/// space (units/s), for the bound below: a third above the run's top speed
+/// (31), about a running fall's pace along its arc (31 across, some 25 down
+/// over a level's drops). A state whose frames so far plus the distance left
+/// at this speed cannot beat the best replay found is ended, so later passes
+/// play only the states that could still be faster (at 60 units/s it ended
+/// almost none). A level whose fastest route outruns it may keep a replay a
+/// little slower than its best.
+constexpr float BOUND_SPEED = 40.0f;
 
 enum class Kind : int32_t { Alive, Died, Completed, Expanded };
 

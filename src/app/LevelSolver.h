@@ -4,8 +4,8 @@
 //
 // A beam search over short held-input segments: every state of the beam is
 // tried with each of eight inputs (left or right; Jump held or not; right
-// with Jump from the segment's middle, or tapped at one of three moments of
-// it, the later taps only from the ground) for one segment, the new states are scored by their distance to the end point along
+// with Jump from the segment's middle, or, from the ground, tapped at one of
+// three moments of it) for one segment, the new states are scored by their distance to the end point along
 // the level's free space (ProgressField), states already reached earlier
 // (same place, speed and contacts, quantised) are dropped, and the closest
 // ones form the next beam. The first segment in which any state reaches the
