@@ -22,6 +22,7 @@
 #include "level/LevelController.h"
 #include "level/LevelRunner.h"
 #include "level/PlayerController.h"
+#include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/Physics2D.h"
 #include "platform/physics/Rigidbody2D.h"
@@ -116,7 +117,13 @@ struct Report {
     float gravity = 0;  ///< the player's own fall acceleration now (units/s², down negative)
     uint8_t grounded = 0, hugging = 0, hanging = 0;
     uint8_t jumpHeld = 0;  ///< Jump was down on the segment's last frame
+    /// What the place and speed do not show but the next segments play by:
+    /// the extra top speed reached, how long the run has been at full input
+    /// towards it (segments, capped where it is reached), and which jumps are used up.
+    uint8_t maxSpeed = 0, jumpsUsed = 0;
+    int16_t fullRunSegments = 0;
 };
+
 
 int expandSignal() { return SIGRTMIN; }
 
@@ -127,7 +134,7 @@ void writeReport(int fd, const Report& r) {
     }
 }
 
-Report snapshot(int parent, int input, int frames) {
+Report snapshot(int parent, int input, int frames, int segmentFrames) {
     Report r;
     r.parent = parent;
     r.input = input;
@@ -147,6 +154,10 @@ Report snapshot(int parent, int input, int frames) {
         }
         r.grounded = p->isGrounded;
         r.hugging = p->isHuggingWall;
+        r.maxSpeed = p->maxSpeedReached;
+        r.jumpsUsed = static_cast<uint8_t>(p->hasJumped | (p->hasJumpedFromWall() << 1) | (p->hasAirJumped << 2));
+        const float running = std::clamp(Time::time() - p->fullSpeedRunStartedAt, 0.0f, p->increaseRunSpeedAfterSeconds);
+        r.fullRunSegments = static_cast<int16_t>(std::lround(running * FRAMES_PER_SECOND / static_cast<float>(segmentFrames)));
     }
     r.levelTime = LevelController::Instance ? LevelController::Instance->timeSinceStart : 0.0f;
     return r;
@@ -160,7 +171,7 @@ void playSegment(LevelRunner& runner, int reportFd, int node, int input, int seg
         runner.step({in.horizontal, jumpOn(in, frames, segmentFrames), false});
         ++frames;
     }
-    Report r = snapshot(node, input, frames);
+    Report r = snapshot(node, input, frames, segmentFrames);
     r.jumpHeld = frames > 0 && jumpOn(in, frames - 1, segmentFrames);
     writeReport(reportFd, r);
 }
@@ -233,8 +244,10 @@ struct Node {
 
 int64_t quantise(float v, float quantum) { return static_cast<int64_t>(std::lround(v / quantum)); }
 
-/// States that will play alike: place, speed, contacts and whether Jump is
-/// still held (holding it on is not a new press). A hanging player does not
+/// States that will play alike: place, speed, contacts, whether Jump is
+/// still held (holding it on is not a new press), the extra top speed and the
+/// run towards it, and the jumps used up (a state that has reached the top
+/// speed jumps further than its twin that has not). A hanging player does not
 /// move while its hang runs out, so there the segment counts too.
 uint64_t stateKey(const Report& r, long long segment) {
     uint64_t h = 1469598103934665603ull;
@@ -246,7 +259,8 @@ uint64_t stateKey(const Report& r, long long segment) {
     mix(quantise(r.y, PLACE_QUANTUM));
     mix(quantise(r.vx, SPEED_QUANTUM));
     mix(quantise(r.vy, SPEED_QUANTUM));
-    mix(r.grounded | (r.hugging << 1) | (r.jumpHeld << 2));
+    mix(r.grounded | (r.hugging << 1) | (r.jumpHeld << 2) | (r.maxSpeed << 3) | (r.jumpsUsed << 4));
+    mix(r.fullRunSegments);
     mix(r.hugging ? segment : -1);
     return h;
 }
