@@ -67,6 +67,9 @@ public:
     /// The setting that names the published settings' address (http://host[:port]/path);
     /// empty or unset: no check.
     static constexpr const char* REMOTE_SETTINGS_URL = "remote_settings_url";
+    /// The setting that names the game's store page (an http or https address) that the
+    /// update notice's Download button opens; empty or unset: the notice has no button.
+    static constexpr const char* STORE_PAGE_URL = "store_page_url";
     /// Seconds after the main menu opens before the check starts.
     static constexpr float VERSION_CHECK_DELAY = 1.0f;
     /// The whole request's time limit.

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "level/HapticVibration.h"
+#include "level/LevelController.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/Screen.h"
 #include "platform/widgets/AnimatedPanel.h"
@@ -16,7 +17,6 @@
 #include "ui/ControlsWindow.h"
 #include "ui/CreditsWindow.h"
 #include "ui/LanguageWindow.h"
-#include "ui/MenuController.h"
 #include "ui/ResolutionWindow.h"
 #include "ui/UiKit.h"
 #include "ui/UiTerms.h"
@@ -80,6 +80,7 @@ SettingsPanel* SettingsPanel::Build(GameObject* canvas) {
         right[j]->navigation.selectOnLeft = Ref<Selectable>(left[std::min<std::size_t>(rightRowOf[j], left.size() - 1)]);
 
     SettingsWindow::VibrationChanged = [](bool on) { HapticVibration::VibrationEnabled = on; };
+    SettingsWindow::LevelSessionExists = [] { return LevelController::Instance != nullptr; };
     Ref<SettingsPanel> ref(w);
     auto bind = [ref](const Ref<Button>& b, std::function<void(SettingsPanel&)> act) {
         b->onClick.addListener([ref, act] {
@@ -116,24 +117,44 @@ SettingsPanel* SettingsPanel::Build(GameObject* canvas) {
     });
     bind(w->btnFullScreen, [](SettingsPanel&) { SettingsWindow::SetFullScreen(Screen::fullScreen() ? V::Off : V::On); });
     w->btnResolution->onClick.addListener([ref] {
-        if (ref && MenuController::Instance) ref->openOver(MenuController::Instance->resolution.get(), ref->btnResolution.get());
+        if (ref) ref->openOver(ref->resolutionWindow.get(), ref->btnResolution.get());
     });
     w->btnLanguage->onClick.addListener([ref] {
-        if (ref && MenuController::Instance) ref->openOver(MenuController::Instance->language.get(), ref->btnLanguage.get());
+        if (ref) ref->openOver(ref->languageWindow.get(), ref->btnLanguage.get());
     });
     w->btnCredits->onClick.addListener([ref] {
-        if (ref && MenuController::Instance) ref->openOver(MenuController::Instance->credits.get(), ref->btnCredits.get());
+        if (ref) ref->openOver(ref->creditsWindow.get(), ref->btnCredits.get());
     });
     w->btnControls->onClick.addListener([ref] {
-        if (ref && MenuController::Instance) ref->openOver(MenuController::Instance->controls.get(), ref->btnControls.get());
+        if (ref) ref->openOver(ref->controlsWindow.get(), ref->btnControls.get());
     });
     w->btnClose->onClick.addListener([ref] {
         if (ref) ref->hide(false);
     });
+    w->languageWindow = LanguageWindow::Build(canvas);
+    w->resolutionWindow = ResolutionWindow::Build(canvas);
+    w->creditsWindow = CreditsWindow::Build(canvas);
+    w->controlsWindow = ControlsWindow::Build(canvas);
     w->bindPanel(panel);
     panel->inAnimationsFinished.addListener([] { GameController::setLowpassMusicFilter(true); });
     panel->outAnimationsFinished.addListener([] { GameController::setLowpassMusicFilter(false); });
     return w;
+}
+
+void SettingsPanel::hide(bool clearClosedForThis) {
+    const bool wasOpen = isOpen();
+    MenuWindow::hide(clearClosedForThis);
+    if (!wasOpen || !SettingsWindow::_LevelNeedsRestartForLeftHandedChange) return;
+    SettingsWindow::_LevelNeedsRestartForLeftHandedChange = false;
+    // The level restarts mirrored; the pause window it covered stays closed.
+    closedForThis.clear();
+    if (!LevelController::Instance) return;
+    Helper::DelayedFunc([] {
+        if (!LevelController::Instance) return;
+        // The restart is a delayed call on game time, which must run for it.
+        LevelController::UnPauseGame();
+        LevelController::RestartLevel(0.0f, false);
+    }, LEFT_HANDED_RESTART_DELAY);
 }
 
 void SettingsPanel::onDestroy() {
@@ -182,7 +203,11 @@ void SettingsPanel::updateInfo() {
 }
 
 void SettingsPanel::OnLanguageChanged(const std::string&) {
-    if (Instance) Instance->updateInfo();
+    if (!Instance) return;
+    Instance->updateInfo();
+    for (const Ref<MenuWindow>* w : {&Instance->languageWindow, &Instance->resolutionWindow, &Instance->creditsWindow,
+                                     &Instance->controlsWindow})
+        if (*w) (*w)->updateInfo();
 }
 
 namespace {
