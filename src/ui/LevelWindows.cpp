@@ -68,6 +68,8 @@ Built build() {
     b.tutorial = TutorialWindow::Build(b.canvas);
     EventListeners::receivers().PauseWindow_OnLanguageChanged = &PauseWindow::OnLanguageChanged;
     EventListeners::receivers().SettingsWindow_OnLanguageChanged = &SettingsPanel::OnLanguageChanged;
+    EventListeners::receivers().SettingsWindow_LevelLoaded = &SettingsPanel::LevelLoaded;
+    EventListeners::receivers().SettingsWindow_PlayerActiveStateChanged = &SettingsPanel::PlayerActiveStateChanged;
     WindowHooks::SetFocusOnButton = [](Selectable* s, int frames) { WindowHelper::SetFocusOnButton(s, frames); };
     WindowHooks::SetFocusToNothing = [] { WindowHelper::SetFocusToNothing(); };
     WindowHooks::PopTransform = [](Transform* t, float a, float b2, float c, float d, float e) {

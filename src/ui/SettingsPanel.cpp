@@ -5,6 +5,7 @@
 
 #include "level/HapticVibration.h"
 #include "level/LevelController.h"
+#include "level/LevelSpecifics.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/Screen.h"
 #include "platform/widgets/AnimatedPanel.h"
@@ -14,6 +15,7 @@
 #include "shell/GameController.h"
 #include "shell/SettingsWindow.h"
 #include "ui/AlertWindow.h"
+#include "ui/ConfirmWindow.h"
 #include "ui/ControlsWindow.h"
 #include "ui/CreditsWindow.h"
 #include "ui/LanguageWindow.h"
@@ -98,8 +100,8 @@ SettingsPanel* SettingsPanel::Build(GameObject* canvas) {
     bind(w->btnLeftHanded, [](SettingsPanel& s) {
         const V now = flipped(SettingsWindow::GetLeftHandSupport());
         SettingsWindow::SetLeftHandSupport(now);
-        if (now == V::On && !ShowedLeftHandedMsg) {
-            ShowedLeftHandedMsg = true;
+        if (now == V::On && !LeftHandedClick) {
+            LeftHandedClick = true;
             Ref<SettingsPanel> back(&s);
             AlertWindow::ShowMsg(UiTerms::text("Left Handed Support Text"), UiTerms::text("Left Handed Support"),
                                  UiTerms::text("Okay"), [back] {
@@ -141,10 +143,47 @@ SettingsPanel* SettingsPanel::Build(GameObject* canvas) {
     return w;
 }
 
+void SettingsPanel::LevelLoaded() {
+    const LevelSpecifics* specifics = LevelSpecifics::Instance;
+    PendingLeftHandedIntro =
+        !LevelController::IsRestartedLevel && !ShowedLeftHandedMsg && specifics && specifics->showLeftHandedMsg;
+}
+
+void SettingsPanel::PlayerActiveStateChanged(bool active) {
+    if (!active || !PendingLeftHandedIntro) return;
+    PendingLeftHandedIntro = false;
+    LevelController::PauseGame();
+    ShowedLeftHandedMsg = true;
+    ConfirmWindow::ShowMsg(UiTerms::text("Left Handed Support Intro"), UiTerms::text("Left Handed Support"),
+                           UiTerms::text("Settings"), "Cancel",
+                           [] {
+                               SettingsPanel* w = Instance;
+                               LevelController* level = LevelController::Instance;
+                               if (!w || !level) {
+                                   LevelController::UnPauseGame();
+                                   return;
+                               }
+                               OpenedFromLeftHandedDialog = true;
+                               if (level->hudRect) level->hudRect->setActive(false);
+                               LevelController::ShowModalWindow(0);
+                               w->show();
+                           },
+                           [] { LevelController::UnPauseGame(); });
+}
+
 void SettingsPanel::hide(bool clearClosedForThis) {
     const bool wasOpen = isOpen();
     MenuWindow::hide(clearClosedForThis);
-    if (!wasOpen || !SettingsWindow::_LevelNeedsRestartForLeftHandedChange) return;
+    if (!wasOpen) return;
+    if (OpenedFromLeftHandedDialog) {
+        // Back to the level the introduction paused.
+        OpenedFromLeftHandedDialog = false;
+        if (LevelController* level = LevelController::Instance)
+            if (level->hudRect) level->hudRect->setActive(true);
+        LevelController::HideModalWindow();
+        if (!SettingsWindow::_LevelNeedsRestartForLeftHandedChange) LevelController::UnPauseGame();
+    }
+    if (!SettingsWindow::_LevelNeedsRestartForLeftHandedChange) return;
     SettingsWindow::_LevelNeedsRestartForLeftHandedChange = false;
     // The level restarts mirrored; the pause window it covered stays closed.
     closedForThis.clear();
@@ -211,5 +250,10 @@ void SettingsPanel::OnLanguageChanged(const std::string&) {
 }
 
 namespace {
-const StaticState::Registration settingsPanelStatics("SettingsPanel", [] { SettingsPanel::ShowedLeftHandedMsg = false; });
+const StaticState::Registration settingsPanelStatics("SettingsPanel", [] {
+    SettingsPanel::LeftHandedClick = false;
+    SettingsPanel::ShowedLeftHandedMsg = false;
+    SettingsPanel::OpenedFromLeftHandedDialog = false;
+    SettingsPanel::PendingLeftHandedIntro = false;
+});
 }  // namespace

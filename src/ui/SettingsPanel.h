@@ -29,7 +29,19 @@ public:
     static constexpr float LEFT_HANDED_RESTART_DELAY = 1.0f;
 
     /// Shown once per run, the first time left-handed play is turned on here.
+    static inline bool LeftHandedClick = false;
+    /// The left-handed introduction of a level that asks for it: once per run.
     static inline bool ShowedLeftHandedMsg = false;
+    /// The settings were opened from that introduction: closing them plays on.
+    static inline bool OpenedFromLeftHandedDialog = false;
+
+    /// Fan-out receiver, when a level has loaded: a fresh start of a level that asks
+    /// for it offers the left-handed controls (once per run), pausing until answered.
+    /// The question comes once the player is there (PlayerActiveStateChanged): before,
+    /// the transition's reveal would set the level running under it.
+    static void LevelLoaded();
+    static void PlayerActiveStateChanged(bool active);
+    static inline bool PendingLeftHandedIntro = false;
 
     /// Builds the settings and the windows their rows open (language, resolution,
     /// credits, controls) under canvas.

@@ -18,6 +18,7 @@
 #include "camera/DeadzoneCamera.h"
 #include "level/InputController.h"
 #include "level/LevelController.h"
+#include "level/LevelSpecifics.h"
 #include "level/TutorialController.h"
 #include "platform/core/Browser.h"
 #include "platform/core/FramePacing.h"
@@ -39,6 +40,7 @@
 #include "shell/GameController.h"
 #include "shell/SettingsWindow.h"
 #include "ui/AlertWindow.h"
+#include "ui/ConfirmWindow.h"
 #include "ui/DialogPanel.h"
 #include "ui/LevelByBlock.h"
 #include "ui/LevelLandscapeWindow.h"
@@ -118,6 +120,33 @@ TEST_F(SettingsInLevel, TurningLeftHandOnRestartsTheLevelMirroredOneSecondAfterC
     frames(2);
     EXPECT_EQ(InputController::InputValue.x, -1.0f);
     InputActions::clearInjected();
+}
+
+TEST_F(SettingsInLevel, ALevelThatAsksOffersTheLeftHandedControlsOnceAPlayerIsThereOncePerRun) {
+    TutorialController::Enabled = false;
+    open("1-3");
+    LevelSpecifics::Instance->showLeftHandedMsg = true;
+    LevelController::IsRestartedLevel = false;
+    SettingsPanel::LevelLoaded();
+    EXPECT_FALSE(ConfirmWindow::Instance->isOpen()) << "not before the player is there";
+    SettingsPanel::PlayerActiveStateChanged(true);
+    frames(FRAMES_PER_SECOND / 2);
+    ASSERT_TRUE(ConfirmWindow::Instance->isOpen());
+    EXPECT_EQ(Time::timeScale(), 0.0f) << "the level waits for the answer";
+    ConfirmWindow::Instance->okay();
+    frames(FRAMES_PER_SECOND / 2);
+    ASSERT_TRUE(SettingsPanel::Instance->isOpen());
+    EXPECT_FALSE(LevelController::Instance->hudRect->activeSelf());
+    press("Back");
+    frames(FRAMES_PER_SECOND / 2);
+    EXPECT_FALSE(SettingsPanel::Instance->isOpen());
+    EXPECT_EQ(Time::timeScale(), 1.0f) << "closing the settings plays on";
+    EXPECT_TRUE(LevelController::Instance->hudRect->activeSelf());
+    // Once per run: the next fresh start of such a level asks nothing.
+    SettingsPanel::LevelLoaded();
+    SettingsPanel::PlayerActiveStateChanged(true);
+    frames(2);
+    EXPECT_FALSE(ConfirmWindow::Instance->isOpen());
 }
 
 TEST_F(SettingsInLevel, ABulbPressAnswersOnTheWindowAndCountsOnce) {
