@@ -62,8 +62,8 @@ Built build() {
     b.modal = &UiKit::makeFullScreen(b.canvas, "Modal Dim", UiKit::OVERLAY)->gameObject();
     b.modal->setActive(false);
     b.pause = PauseWindow::Build(b.canvas);
-    b.settings = SettingsPanel::Build(b.canvas);
-    b.pause->settingsWindow = b.settings;
+    Ref<GameObject> canvas(b.canvas);
+    b.pause->buildSettings = [canvas]() -> MenuWindow* { return canvas ? SettingsPanel::Build(canvas.get()) : nullptr; };
     b.completed = LevelCompletedWindow::Build(b.canvas);
     b.tutorial = TutorialWindow::Build(b.canvas);
     EventListeners::receivers().PauseWindow_OnLanguageChanged = &PauseWindow::OnLanguageChanged;

@@ -1,6 +1,7 @@
 #pragma once
 // The windows a level scene holds, built in one go: the dialogs' canvas, the
-// canvas of the pause, settings, level-completed and tutorial windows with the dim
+// canvas of the pause, level-completed and tutorial windows (and, when first
+// wanted, the settings) with the dim
 // behind them, and the on-screen pause and restart buttons of the heads-up
 // display, ready to hand to the level session.
 #include <functional>
@@ -9,7 +10,6 @@ class GameObject;
 class LevelCompletedWindow;
 class LevelController;
 class PauseWindow;
-class SettingsPanel;
 class TutorialController;
 
 namespace LevelWindows {
@@ -22,7 +22,6 @@ struct Built {
     GameObject* canvas = nullptr;
     GameObject* modal = nullptr;
     PauseWindow* pause = nullptr;
-    SettingsPanel* settings = nullptr;
     LevelCompletedWindow* completed = nullptr;
     TutorialController* tutorial = nullptr;
 };

@@ -309,8 +309,13 @@ void PauseWindow::quit() {
         });
 }
 
+MenuWindow* PauseWindow::ensureSettings() {
+    if (!settingsWindow && buildSettings) settingsWindow = buildSettings();
+    return settingsWindow.get();
+}
+
 void PauseWindow::settings() {
-    MenuWindow* window = settingsWindow.get();
+    MenuWindow* window = ensureSettings();
     if (!isVisible_ || !window || window->isOpen() || !uiElmPause) return;
     btnLastSelected = btnSettings;
     WindowHelper::SetFocusToNothing();

@@ -5,6 +5,7 @@
 // Quit, Settings (the settings window opens over it and gives it back),
 // Achievements and the hint bulb. Resuming plays a "Go" cue once the window has gone; game time runs
 // again 1.2 s after the cue starts, while the controls can already be held.
+#include <functional>
 #include <string>
 
 #include "level/HudElements.h"
@@ -40,6 +41,10 @@ public:
     Ref<GameObject> bulbButtonHolder;
     /// The level's settings window; Settings opens it over this one.
     Ref<MenuWindow> settingsWindow;
+    /// Builds the settings window the first time it is wanted (a level starts faster without it).
+    std::function<MenuWindow*()> buildSettings;
+    /// The settings window, built now if it was not yet; null without a builder.
+    MenuWindow* ensureSettings();
     Ref<Text> txtLevel, txtAttempt, txtStarInfo, txtScore;
     Ref<Image> imgLevel;
     Ref<StarShape> img1stStar, img2ndStar, img3rdStar;

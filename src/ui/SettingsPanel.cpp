@@ -19,6 +19,7 @@
 #include "ui/ControlsWindow.h"
 #include "ui/CreditsWindow.h"
 #include "ui/LanguageWindow.h"
+#include "ui/PauseWindow.h"
 #include "ui/ResolutionWindow.h"
 #include "ui/UiKit.h"
 #include "ui/UiTerms.h"
@@ -157,8 +158,10 @@ void SettingsPanel::PlayerActiveStateChanged(bool active) {
     ConfirmWindow::ShowMsg(UiTerms::text("Left Handed Support Intro"), UiTerms::text("Left Handed Support"),
                            UiTerms::text("Settings"), "Cancel",
                            [] {
-                               SettingsPanel* w = Instance;
                                LevelController* level = LevelController::Instance;
+                               auto* pause = level ? dynamic_cast<PauseWindow*>(level->pauseWindowLandscape.get()) : nullptr;
+                               if (pause) pause->ensureSettings();
+                               SettingsPanel* w = Instance;
                                if (!w || !level) {
                                    LevelController::UnPauseGame();
                                    return;
