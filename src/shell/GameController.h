@@ -35,6 +35,14 @@ public:
     /// Pops the top; nothing when empty.
     static void RemoveBackButtonCallback();
     static void ClearBackButtonCallback();
+
+    /// Back to the main menu from wherever the game is (a platform layer asks for it):
+    /// nothing while the menu is up; otherwise the back stack is emptied, "Main" loads
+    /// and the settings, credits and language windows close without giving back what
+    /// they covered (CloseWindowsForTitleScreen, set by the windows' layer).
+    static void ForceReturnToTitleScreen();
+    static constexpr const char* MAIN_MENU_SCENE = "Main";
+    static inline std::function<void()> CloseWindowsForTitleScreen;
     static int BackButtonCallbackCount();
 
     /// The per-frame back handling: when back was pressed this frame, drops the

@@ -84,6 +84,12 @@ SettingsPanel* SettingsPanel::Build(GameObject* canvas) {
 
     SettingsWindow::VibrationChanged = [](bool on) { HapticVibration::VibrationEnabled = on; };
     SettingsWindow::LevelSessionExists = [] { return LevelController::Instance != nullptr; };
+    // Forced back to the title: these windows close and give nothing back.
+    GameController::CloseWindowsForTitleScreen = [] {
+        if (!Instance) return;
+        for (MenuWindow* open : {static_cast<MenuWindow*>(Instance), Instance->creditsWindow.get(), Instance->languageWindow.get()})
+            if (open) open->hide(true);
+    };
     Ref<SettingsPanel> ref(w);
     auto bind = [ref](const Ref<Button>& b, std::function<void(SettingsPanel&)> act) {
         b->onClick.addListener([ref, act] {
@@ -191,8 +197,9 @@ void SettingsPanel::hide(bool clearClosedForThis) {
     // The level restarts mirrored; the pause window it covered stays closed.
     closedForThis.clear();
     if (!LevelController::Instance) return;
-    Helper::DelayedFunc([] {
-        if (!LevelController::Instance) return;
+    // This level only: one restarted meanwhile (a press of Restart) is not restarted again.
+    Helper::DelayedFunc([level = Ref<LevelController>(LevelController::Instance)] {
+        if (!level || LevelController::Instance != level.get()) return;
         // The restart is a delayed call on game time, which must run for it.
         LevelController::UnPauseGame();
         LevelController::RestartLevel(0.0f, false);
@@ -258,5 +265,6 @@ const StaticState::Registration settingsPanelStatics("SettingsPanel", [] {
     SettingsPanel::ShowedLeftHandedMsg = false;
     SettingsPanel::OpenedFromLeftHandedDialog = false;
     SettingsPanel::PendingLeftHandedIntro = false;
+    GameController::CloseWindowsForTitleScreen = nullptr;
 });
 }  // namespace

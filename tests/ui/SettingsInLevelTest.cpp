@@ -34,6 +34,7 @@
 #include "platform/widgets/StarShape.h"
 #include "platform/widgets/Text.h"
 #include "platform/widgets/WidgetInput.h"
+#include "progress/ConsoleHelper.h"
 #include "progress/PlayerPrefsWrapper.h"
 #include "progress/SceneController.h"
 #include "shell/AnalyticsLog.h"
@@ -147,6 +148,24 @@ TEST_F(SettingsInLevel, ALevelThatAsksOffersTheLeftHandedControlsOnceAPlayerIsTh
     SettingsPanel::PlayerActiveStateChanged(true);
     frames(2);
     EXPECT_FALSE(ConfirmWindow::Instance->isOpen());
+}
+
+TEST_F(SettingsInLevel, AForcedReturnToTheTitleLeavesTheLevelWithItsWindowsAndDoesNothingInTheMenu) {
+    std::string error;
+    ASSERT_TRUE(LevelLaunch::openMainMenu(error)) << error;  // the game as started: the menu is in the build
+    frames(FRAMES_PER_SECOND);
+    openPause();
+    openSettings();
+    ASSERT_TRUE(ConsoleHelper::OnForceReturnToTitleScreen) << "the game controller answers the platform's request";
+    ConsoleHelper::OnForceReturnToTitleScreen();
+    EXPECT_EQ(GameController::BackButtonCallbackCount(), 0);
+    frames(3 * FRAMES_PER_SECOND);
+    ASSERT_EQ(SceneManager::GetActiveScene()->name(), "Main");
+    ASSERT_NE(MenuController::Instance, nullptr);
+    const MenuController* menu = MenuController::Instance;
+    ConsoleHelper::OnForceReturnToTitleScreen();
+    frames(3 * FRAMES_PER_SECOND);
+    EXPECT_EQ(MenuController::Instance, menu) << "the menu up already: nothing reloads";
 }
 
 TEST_F(SettingsInLevel, ABulbPressAnswersOnTheWindowAndCountsOnce) {
