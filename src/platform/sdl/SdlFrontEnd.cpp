@@ -57,6 +57,10 @@ std::unique_ptr<SdlFrontEnd> SdlFrontEnd::start(const Options& options, std::str
     return fe;
 }
 
+void SdlFrontEnd::endingProcess() {
+    if (audio_) audio_->leaveDeviceToProcessExit();
+}
+
 void SdlFrontEnd::addSystems() {
     // SDL hands the address to the desktop's opener (xdg-open) as one argument, not through a shell.
     Browser::Backend = [](const std::string& address) { return SDL_OpenURL(address.c_str()) == 0; };
