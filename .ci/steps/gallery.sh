@@ -4,7 +4,8 @@
 # it is there. Every expected picture must exist, have the window's size and
 # not be blank (at least 64 colours). The pictures stay in $BUILD/gallery/ for
 # people to look at: W-L-start/mid/complete.png for every level map, then
-expected+=(pause.png completed.png achievements.png console.png menu.png level-select.png settings.png language.png resolution.png credits.png demo.png)
+expected+=(pause.png level-settings.png completed.png completed-2-stars.png completed-1-star.png tutorial.png achievements.png console.png
+  menu.png level-select.png settings.png language.png resolution.png credits.png controls.png alert.png confirm.png demo.png)
 set -uo pipefail
 cd "$(dirname "$0")/../.."
 BUILD=${BUILD:-build}
@@ -15,13 +16,15 @@ export SDL_AUDIODRIVER=dummy XDG_RUNTIME_DIR="$scratch"
 start=$SECONDS
 failed=0
 
-# What a gallery holds: three pictures of every shipped map, the two panels, the menu's windows, the demo.
+# What a gallery holds: three pictures of every shipped map, the level's windows (pause and its settings,
+# completed with three, two and one stars, the tutorial), the menu's windows and dialogs, the demo.
 expected=()
 for map in assets/levels/*.tmx; do
   level=$(basename "$map" .tmx)
   expected+=("$level-start.png" "$level-mid.png" "$level-complete.png")
 done
-expected+=(pause.png completed.png achievements.png console.png menu.png level-select.png settings.png language.png resolution.png credits.png demo.png)
+expected+=(pause.png level-settings.png completed.png completed-2-stars.png completed-1-star.png tutorial.png achievements.png console.png
+  menu.png level-select.png settings.png language.png resolution.png credits.png controls.png alert.png confirm.png demo.png)
 
 # shoot NAME SIZE RUNNER... -- [ARGS...]: RUNNER... pellimore gallery $BUILD/gallery/NAME --window SIZE ARGS...
 shoot() {
