@@ -26,11 +26,14 @@ levels=()
 for level in 1-1 1-4 1-5 1-9 1-10 1-55 2-1 2-50 3-1 3-50; do
   [ -f "$assets/levels/$level.tmx" ] && levels+=(--level "$level")
 done
+# What a gallery holds: three pictures of each of those levels, the level's windows (pause and its settings,
+# completed with three, two and one stars, the tutorial), the menu's windows and dialogs, the demo.
 expected=()
 for ((i = 1; i < ${#levels[@]}; i += 2)); do
   expected+=("${levels[i]}-start.png" "${levels[i]}-mid.png" "${levels[i]}-complete.png")
 done
-expected+=(pause.png completed.png achievements.png console.png menu.png level-select.png settings.png language.png resolution.png credits.png demo.png)
+expected+=(pause.png level-settings.png completed.png completed-2-stars.png completed-1-star.png tutorial.png achievements.png console.png
+  menu.png level-select.png settings.png language.png resolution.png credits.png controls.png alert.png confirm.png demo.png)
 
 # shoot NAME SIZE RUNNER... -- [ARGS...]: RUNNER... pellimore gallery $BUILD/gallery/NAME --window SIZE ARGS...
 shoot() {

@@ -18,6 +18,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
 #include "platform/render/Camera.h"
+#include "platform/render/SortingLayers.h"
 #include "progress/SceneController.h"
 #include "progress/TextResources.h"
 
@@ -143,6 +144,8 @@ std::string replayPath(int world, int level) { return levelsDirectory() + "/" + 
 
 void build(const LevelFile& level, const std::function<void(LevelController&)>& configureSession, int world) {
     LevelPalette::SetWorld(world);
+    // Beams are drawn above the player, so a player inside one is seen to touch it.
+    SortingLayers::add("Over Player");
     LevelLook::addBackdrop();
     const LevelObject* start = level.first("PlayerStart");
     // The start marks the player's feet: a point, or the bottom middle of a box.

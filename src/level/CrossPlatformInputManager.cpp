@@ -4,6 +4,7 @@
 
 #include "level/InputController.h"
 #include "level/ProgressBridge.h"
+#include "level/WindowHooks.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/StaticState.h"
 #include "platform/core/Time.h"
@@ -71,7 +72,8 @@ void CrossPlatformInputManager::readActions() {
 
 void CrossPlatformInputManager::UpdateForCustomControls() {
     // Menu navigation goes to the remapping service's own input module.
-    if (Instance) Instance->EnableRemapperInputModel();
+    if (WindowHooks::AddRemapperInputModule) WindowHooks::AddRemapperInputModule();
+    else if (Instance) Instance->EnableRemapperInputModel();
 }
 
 void CrossPlatformInputManager::EnableRemapperInputModel() {

@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "platform/audio/AudioService.h"
+#include "platform/core/FramePacing.h"
 #include "platform/core/Log.h"
 #include "platform/render/Screen.h"
 #include "progress/PlayerPrefsWrapper.h"
@@ -134,4 +135,9 @@ void SettingsWindow::SetResolution(int width, int height) {
     Log::message("Resolution: " + std::to_string(width) + "x" + std::to_string(height));
     PlayerPrefsWrapper::SetString(SETTINGS_RESOLUTION, std::to_string(width) + "x" + std::to_string(height));
     PlayerPrefsWrapper::Save();
+}
+
+void SettingsWindow::InitFPS() {
+    FramePacing::setVSyncCount(0);
+    FramePacing::setTargetFrameRate(TARGET_FRAME_RATE);
 }

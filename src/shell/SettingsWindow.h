@@ -83,6 +83,10 @@ public:
     /// Applies and stores a resolution ("Resolution: WxH" in the log).
     static void SetResolution(int width, int height);
 
+    /// The game runs at TARGET_FRAME_RATE with vertical sync off: the loop paces itself.
+    static constexpr int TARGET_FRAME_RATE = 60;
+    static void InitFPS();
+
 
     /// A level session exists and must restart for a changed hand (the level's side).
     static inline bool _LevelNeedsRestartForLeftHandedChange = false;

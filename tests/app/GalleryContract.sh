@@ -25,7 +25,7 @@ fail() {
 "$game" gallery "$work/out" --window 320x180 >"$work/stdout" 2>"$work/stderr"
 status=$?
 [ "$status" = 1 ] || fail "exit status $status, expected 1 (a replay and a map are missing)"
-want="1-1-start.png 1-1-mid.png 1-1-complete.png completed.png 1-2-start.png pause.png achievements.png console.png menu.png level-select.png settings.png language.png resolution.png credits.png demo.png"
+want="1-1-start.png 1-1-mid.png 1-1-complete.png completed.png 1-2-start.png pause.png level-settings.png achievements.png console.png tutorial.png completed-2-stars.png completed-1-star.png menu.png level-select.png settings.png language.png resolution.png credits.png controls.png alert.png confirm.png demo.png"
 got=$(xargs -n1 basename <"$work/stdout" | tr '\n' ' ' | sed 's/ $//')
 [ "$got" = "$want" ] || fail "printed \"$got\", expected \"$want\""
 for f in $want; do [ -s "$work/out/$f" ] || fail "no $f written"; done

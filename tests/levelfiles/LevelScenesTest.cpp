@@ -244,3 +244,15 @@ TEST_F(LevelScenesTest, CameraTriggerActsWhileThePlayerIsInside) {
         }
     }
 }
+
+TEST_F(LevelScenesTest, LevelsWithEveryKindOfObjectBuildWithoutWarnings) {
+    // A warning at build time is a map or an object set up wrong (an unknown
+    // sorting layer once drew every laser under the player). One level a world.
+    for (const char* level : {"1-35", "2-25", "3-25"}) {
+        LogCapture log;
+        play(level, replayOf("60 0 0\n"));
+        for (const LogCapture::Entry& e : log.entries())
+            EXPECT_NE(e.kind, LogKind::Warning) << level << ": " << e.line;
+        fresh();
+    }
+}

@@ -196,12 +196,13 @@ TEST_F(LevelWindows, EachBulbPressCountsOnceAndHintsFromTheSecond) {
     press("Options");
     frames(FRAMES_PER_SECOND / 2);
     ASSERT_EQ(LevelController::GetBulbButtonClickCount(), 0);
+    const int before = AnalyticsLog::LinesWritten();  // the session's start line
     pause()->bulb();
     EXPECT_EQ(LevelController::GetBulbButtonClickCount(), 1);
-    EXPECT_EQ(AnalyticsLog::LinesWritten(), 0);  // the first press reports no hint
+    EXPECT_EQ(AnalyticsLog::LinesWritten(), before);  // the first press reports no hint
     pause()->bulb();
     EXPECT_EQ(LevelController::GetBulbButtonClickCount(), 2);
-    EXPECT_EQ(AnalyticsLog::LinesWritten(), 2);  // the "Hint" event and its web hit
+    EXPECT_EQ(AnalyticsLog::LinesWritten(), before + 2);  // the "Hint" event and its web hit
     AnalyticsLog::Close();
     std::filesystem::remove_all(logDir);
 }

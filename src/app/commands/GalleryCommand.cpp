@@ -4,10 +4,14 @@
 // W-L-mid.png (half-way from there to the end point in the reference replay)
 // and W-L-complete.png (the end burst, just after the end point); then completed.png
 // (the level-completed panel of the first level), pause.png (that level
-// paused with Esc, as a player would), achievements.png (the achievements
+// paused with Esc, as a player would) and level-settings.png (the settings
+// opened from it), achievements.png (the achievements
 // window opened from that pause window), console.png (the developer console
-// over it, two commands answered), the main menu and its windows (menu.png,
-// level-select.png, settings.png, language.png, resolution.png, credits.png;
+// over it, two commands answered), tutorial.png (1-1's tutorial window, when
+// 1-1 is that level, and then completed-2-stars.png and completed-1-star.png,
+// its run played later), the main menu and its windows (menu.png,
+// level-select.png, settings.png, language.png, resolution.png, credits.png,
+// controls.png, alert.png (the coming world's notice), confirm.png (Quit's question);
 // --language NAME takes every picture in that language) and demo.png (the
 // demo scene). Prints each file as it is written. A level whose map or replay is missing or whose
 // replay does not reach the end point is named on stderr after the rest is
@@ -62,10 +66,14 @@
 #include "platform/sdl/SdlRenderDevice.h"
 #include "platform/widgets/Button.h"
 #include "shell/SettingsWindow.h"
+#include "ui/AlertWindow.h"
+#include "ui/ConfirmWindow.h"
+#include "ui/ControlsWindow.h"
 #include "ui/CreditsWindow.h"
 #include "ui/LanguageWindow.h"
 #include "ui/LevelLandscapeWindow.h"
 #include "ui/MenuController.h"
+#include "ui/PauseWindow.h"
 #include "ui/ResolutionWindow.h"
 #include "ui/SettingsPanel.h"
 
@@ -344,6 +352,67 @@ private:
     std::function<void(long long)> input_;
 };
 
+/// The completed panel of a slower run: the first level's replay started
+/// waitFrames later, so its time earns fewer stars (shot as `name`).
+class SlowerRunPass : public Pass {
+public:
+    SlowerRunPass(Gallery& g, const GalleryLevel& level, long long waitFrames, std::string name)
+        : g_(g), level_(level), wait_(waitFrames), name_(std::move(name)), input_(LevelLaunch::replayInput(*level.replay)) {}
+    bool before(long long k) override {
+        if (k == 1) return loadLevel(g_, level_.buildIndex);
+        // The end point of this run: the flag of the last one stays up until the level is in.
+        if (playerShown()) playing_ = true;
+        if (reachedAt_ < 0 && playing_ && PlayerController::EndPointReached) {
+            reachedAt_ = k;
+            InputActions::clearInjected();
+        }
+        if (reachedAt_ < 0) {
+            if (k > wait_ + level_.replay->totalFrames() + REPLAY_TIMEOUT_FRAMES) {
+                g_.fail(fmt::format("{}: the replay started {} frames late did not reach the end point", level_.name, wait_));
+                return false;
+            }
+            if (k > wait_) input_(k - wait_);
+            return true;
+        }
+        if (k == reachedAt_ + COMPLETED_PANEL_FRAMES) g_.shoot(name_);
+        return k <= reachedAt_ + COMPLETED_PANEL_FRAMES;  // the shot is drawn in this frame
+    }
+
+private:
+    Gallery& g_;
+    const GalleryLevel& level_;
+    long long wait_;
+    std::string name_;
+    std::function<void(long long)> input_;
+    long long reachedAt_ = -1;
+    bool playing_ = false;
+};
+
+/// The first level's tutorial window, as a first attempt shows it.
+class TutorialPass : public Pass {
+public:
+    TutorialPass(Gallery& g, const GalleryLevel& level) : g_(g), level_(level) {}
+    bool before(long long k) override {
+        if (k == 1) {
+            if (!loadLevel(g_, level_.buildIndex)) return false;
+            TutorialController::Enabled = true;  // loadLevel turned it off for the other pictures
+            return true;
+        }
+        if (k == SHOT_FRAME) {
+            if (TutorialController::IsWindowOpen()) g_.shoot("tutorial");
+            else g_.fail(fmt::format("{}: no tutorial window on a first attempt", level_.name));
+            TutorialController::Enabled = false;
+        }
+        return k <= SHOT_FRAME;
+    }
+
+private:
+    /// The transition, the player's 0.6 s and the window's pop-in are over by then.
+    static constexpr long long SHOT_FRAME = 3 * FRAMES_PER_SECOND;
+    Gallery& g_;
+    const GalleryLevel& level_;
+};
+
 /// A key pressed on frame at and let go on the next; true when k was one of them.
 bool tap(Gallery& g, long long k, long long at, KeyCode key) {
     if (k == at) g.keys->queue(key, true);
@@ -363,6 +432,17 @@ struct KeysAtMidway {
     long long shotAt = 0;                                   ///< frame after half-way
     std::function<bool()> opened;                           ///< the window the keys should open is there
     std::string failure;                                    ///< what went wrong when it is not
+    /// Further steps after the shot: at a frame after half-way, do something
+    /// (press a button of the window), or take another picture when its check holds.
+    struct Step {
+        long long at = 0;
+        std::function<void()> action;  ///< or, when empty, a picture:
+        std::string shot;
+        std::function<bool()> opened;
+        std::string failure;
+    };
+    std::vector<Step> then;
+    long long lastFrame() const { return then.empty() ? shotAt : std::max(shotAt, then.back().at); }
 };
 
 class KeysAtMidwayPass : public Pass {
@@ -390,7 +470,13 @@ public:
             if (script_.opened()) g_.shoot(script_.shot);
             else g_.fail(fmt::format("{}: {}", level_.name, script_.failure));
         }
-        return k <= press + script_.shotAt;
+        for (const KeysAtMidway::Step& step : script_.then) {
+            if (k != press + step.at) continue;
+            if (step.action) step.action();
+            else if (step.opened()) g_.shoot(step.shot);
+            else g_.fail(fmt::format("{}: {}", level_.name, step.failure));
+        }
+        return k <= press + script_.lastFrame();
     }
 
 private:
@@ -401,7 +487,7 @@ private:
     std::function<void(long long)> input_;
 };
 
-/// The level paused with Esc.
+/// The level paused with Esc, then its Settings button pressed.
 KeysAtMidway pauseScript() {
     KeysAtMidway s;
     s.shot = "pause";
@@ -412,6 +498,15 @@ KeysAtMidway pauseScript() {
         return session && session->pauseWindow && session->pauseWindow->isVisible();
     };
     s.failure = "Esc did not open the pause window";
+    // The settings as a level shows them: over the level, opened from the pause window.
+    s.then.push_back({PAUSE_PANEL_FRAMES + 1, [] {
+                          const LevelController* session = LevelController::Instance;
+                          if (auto* pause = session ? dynamic_cast<PauseWindow*>(session->pauseWindow.get()) : nullptr)
+                              if (pause->btnSettings) pause->btnSettings->press();
+                      }, "", {}, ""});
+    s.then.push_back({2 * PAUSE_PANEL_FRAMES, {}, "level-settings",
+                      [] { return SettingsPanel::Instance && SettingsPanel::Instance->isOpen(); },
+                      "the pause window's Settings did not open the settings"});
     return s;
 }
 
@@ -495,6 +590,20 @@ public:
             {7 * S + 1, [m] { if (m && m->resolution) m->resolution->btnClose->press(); }},
             {8 * S, [m] { if (m && m->settings) m->settings->btnCredits->press(); }},
             {9 * S, [this] { g_.shoot("credits"); }},
+            {9 * S + 1, [m] { if (m && m->credits) m->credits->btnClose->press(); }},
+            {10 * S, [m] { if (m && m->settings) m->settings->btnControls->press(); }},
+            {11 * S, [this] { g_.shoot("controls"); }},
+            {11 * S + 1, [m] { if (m && m->controls) m->controls->btnClose->press(); }},
+            {12 * S, [m] { if (m && m->settings) m->settings->btnClose->press(); }},
+            // The alert: the coming world's tab; the confirmation: Quit's question.
+            {13 * S, [m] { if (m) m->btnPlay->press(); }},
+            {14 * S, [m] { if (m && m->levelSelect && m->levelSelect->btnLevel4) m->levelSelect->btnLevel4->press(); }},
+            {15 * S, [this] { g_.shoot("alert"); }},
+            {15 * S + 1, [] { if (AlertWindow::Instance) AlertWindow::Instance->okay(); }},
+            {16 * S, [m] { if (m && m->levelSelect) m->levelSelect->btnClose->press(); }},
+            {17 * S, [m] { if (m) m->btnQuit->press(); }},
+            {18 * S, [this] { g_.shoot("confirm"); }},
+            {18 * S + 1, [] { if (ConfirmWindow::Instance) ConfirmWindow::Instance->cancel(); }},
         };
         for (const Step& step : steps)
             if (step.first == k) step.second();
@@ -503,7 +612,7 @@ public:
             reported_ = true;
             return false;
         }
-        return k <= 9 * S;
+        return k <= 18 * S + 1;
     }
 
 private:
@@ -648,6 +757,13 @@ int shootAll(const std::filesystem::path& dir, int width, int height, const std:
     if (first) {
         for (KeysAtMidway script : {pauseScript(), achievementsScript(), consoleScript()})
             passes.push_back(std::make_unique<KeysAtMidwayPass>(g, levels[*first], runs[*first], std::move(script)));
+        if (levels[*first].name == "1-1") {
+            passes.push_back(std::make_unique<TutorialPass>(g, levels[*first]));
+            // 1-1's reference run takes 3.87 s (third star by 4.3 s, second by 6.5 s): 1.5 s
+            // more earns two stars, 4 s more one.
+            passes.push_back(std::make_unique<SlowerRunPass>(g, levels[*first], 3 * FRAMES_PER_SECOND / 2, "completed-2-stars"));
+            passes.push_back(std::make_unique<SlowerRunPass>(g, levels[*first], 4 * FRAMES_PER_SECOND, "completed-1-star"));
+        }
     }
     passes.push_back(std::make_unique<MenuPass>(g));
     passes.push_back(std::make_unique<DemoPass>(g));

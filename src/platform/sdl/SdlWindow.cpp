@@ -230,6 +230,14 @@ void SdlWindow::restoreWindowedSize() {
     SDL_SetWindowPosition(window_, windowedX_, windowedY_);
 }
 
+void SdlWindow::setVSync(bool on) {
+    const int want = on ? 1 : 0;
+    if (want == vSync_ || !renderer_) return;
+    vSync_ = want;
+    if (SDL_RenderSetVSync(renderer_, want) != 0)
+        Log::warningf("SdlWindow: vertical sync {} not available ({})", on ? "on" : "off", SDL_GetError());
+}
+
 bool SdlWindow::isFullScreen() const {
     return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
 }
