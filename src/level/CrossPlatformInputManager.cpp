@@ -6,6 +6,7 @@
 #include "level/ProgressBridge.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/StaticState.h"
+#include "platform/core/Time.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputActions.h"
 #include "shell/EventListeners.h"
@@ -39,13 +40,18 @@ void CrossPlatformInputManager::onDestroy() {
     if (Instance == this) Instance = nullptr;
 }
 
-void CrossPlatformInputManager::update() {
+void CrossPlatformInputManager::earlyUpdate() {
     // In touch play the values keep their last state and nobody reads them.
     if (!ProgressBridge::mainMenuOpen() && InputController::CurrentControlSchemeIsTouch) return;
     readActions();
 }
 
+void CrossPlatformInputManager::readActionsOnce() {
+    if (lastReadFrame_ != Time::frameCount()) readActions();
+}
+
 void CrossPlatformInputManager::readActions() {
+    lastReadFrame_ = Time::frameCount();
     _HorizontalVerticalVal = {axisValue("Horizontal"), axisValue("Vertical")};
     _IsPressingJumpButton = InputActions::getButton("Jump");
     _IsPressingRestartButton = InputActions::getButton("Restart");

@@ -69,6 +69,7 @@ void FrameLoop::mergeAddedComponents() {
     mergeSorted(st.passComponents[static_cast<int>(Pass::Fixed)], added, Component::FIXED_PASS, passesOf);
     mergeSorted(st.passComponents[static_cast<int>(Pass::Update)], added, Component::UPDATE_PASS, passesOf);
     mergeSorted(st.passComponents[static_cast<int>(Pass::Late)], added, Component::LATE_PASS, passesOf);
+    mergeSorted(st.passComponents[static_cast<int>(Pass::Early)], added, Component::EARLY_PASS, passesOf);
     added.clear();
 }
 
@@ -80,6 +81,14 @@ void FrameLoop::runStarts() {
     auto& st = state();
     st.waitingInList = 0;
     if (st.needsStart.empty()) return;
+    // Components on inactive objects (pooled projectiles) wait pass after pass:
+    // when nothing was queued or (de)activated since the last scan, none can start.
+    if (st.activationEpoch == st.scannedEpoch && st.needsStart.size() == st.scannedWaiting) {
+        st.waitingInList = st.scannedWaiting;
+        return;
+    }
+    // Starts below may activate a component already passed: then the next pass scans again.
+    const std::uint64_t epoch = st.activationEpoch;
     std::vector<ComponentEntry> waiting = std::move(st.needsStart);
     st.needsStart.clear();
     // Components on inactive objects (pooled projectiles) wait here pass after
@@ -100,6 +109,8 @@ void FrameLoop::runStarts() {
     }
     waiting.resize(kept);
     st.waitingInList = kept;
+    st.scannedEpoch = epoch;
+    st.scannedWaiting = st.needsStart.empty() ? kept : ~std::size_t{0};  // queued during the starts: scan again
     // Components made during these starts were queued meanwhile; keep both.
     waiting.insert(waiting.end(), st.needsStart.begin(), st.needsStart.end());
     st.needsStart = std::move(waiting);
@@ -138,6 +149,7 @@ void FrameLoop::runPass(Pass pass) {
             if (!runnable(c, go)) continue;
         }
         switch (pass) {
+            case Pass::Early: c->earlyUpdate(); break;
             case Pass::Fixed: c->fixedUpdate(); break;
             case Pass::Update: c->update(); break;
             case Pass::Late: c->lateUpdate(); break;
@@ -202,6 +214,7 @@ bool FrameLoop::runFrame(float realDelta) {
     // 1. Input.
     for (std::size_t i = 0; i < st.systems.size(); ++i)
         if (EngineSystem* s = st.systems[i]; s && !s->pollEvents()) st.quitRequested = true;
+    runPass(Pass::Early);
 
     // 2. Fixed steps on game time.
     while (t.fixedTime + t.fixedDeltaTime <= t.time + FIXED_STEP_TOLERANCE) {
@@ -249,6 +262,7 @@ void FrameLoop::freeDestroyed() {
     for (auto& passList : st.passComponents) std::erase_if(passList, gone);
     std::erase_if(st.addedComponents, gone);
     std::erase_if(st.needsStart, gone);
+    ++st.activationEpoch;
     st.waitingInList = 0;
 
     // Components destroyed on their own (their object lives on).
