@@ -8,7 +8,9 @@
 #include <atomic>
 #include <cerrno>
 #include <charconv>
+#include <cstdint>
 #include <cstring>
+#include <limits>
 #include <fcntl.h>
 #include <mutex>
 #include <thread>
@@ -16,8 +18,6 @@
 #include <nlohmann/json.hpp>
 
 namespace {
-/// An answer larger than this is not a settings file (bytes).
-constexpr std::size_t MAX_RESPONSE = 64 * 1024;
 constexpr int HTTP_OK = 200;
 constexpr int MAX_PORT = 65535;
 using Clock = std::chrono::steady_clock;
@@ -50,6 +50,8 @@ struct RemoteSettings::Shared {
     std::mutex mutex;
     std::optional<Result> result;
     std::atomic<bool> done{false};
+    Clock::time_point giveUpAt;
+    std::chrono::milliseconds timeout{0};
 };
 
 long long RemoteSettings::Result::getInt(const std::string& key, long long byDefault) const {
@@ -92,8 +94,18 @@ RemoteSettings::Result RemoteSettings::ParseBody(const std::string& body) {
         r.error = "the answer is not a JSON object";
         return r;
     }
-    for (const auto& [key, value] : j.items())
-        if (value.is_number_integer()) r.values[key] = value.get<long long>();
+    if (j.size() > MAX_MEMBERS) {
+        r.error = "the answer has " + std::to_string(j.size()) + " members; the limit is " + std::to_string(MAX_MEMBERS);
+        return r;
+    }
+    for (const auto& [key, value] : j.items()) {
+        if (key.size() > MAX_NAME_BYTES || !value.is_number_integer()) continue;
+        // An unsigned beyond the signed range reads as a negative long long: refuse it by its kind.
+        if (value.is_number_unsigned() && value.get<unsigned long long>() > std::numeric_limits<std::int32_t>::max()) continue;
+        const long long v = value.get<long long>();
+        if (v < std::numeric_limits<std::int32_t>::min() || v > std::numeric_limits<std::int32_t>::max()) continue;
+        r.values[key] = v;
+    }
     r.ok = true;
     return r;
 }
@@ -169,8 +181,8 @@ RemoteSettings::Result RemoteSettings::FetchBlocking(const std::string& url, std
             return r;
         }
         response.append(buffer, static_cast<std::size_t>(n));
-        if (response.size() > MAX_RESPONSE) {
-            r.error = "the answer is larger than " + std::to_string(MAX_RESPONSE) + " bytes";
+        if (response.size() > MAX_RESPONSE_BYTES) {
+            r.error = "the answer is larger than " + std::to_string(MAX_RESPONSE_BYTES) + " bytes";
             return r;
         }
     }
@@ -193,6 +205,8 @@ RemoteSettings::Result RemoteSettings::FetchBlocking(const std::string& url, std
 
 void RemoteSettings::start(const std::string& url, std::chrono::milliseconds timeout) {
     auto shared = std::make_shared<Shared>();
+    shared->timeout = timeout;
+    shared->giveUpAt = Clock::now() + timeout + GIVE_UP_AFTER_LIMIT;
     shared_ = shared;
     // Detached: the thread owns its share of the state, so a game that quits first never waits for it.
     std::thread([shared, url, timeout] {
@@ -206,7 +220,15 @@ void RemoteSettings::start(const std::string& url, std::chrono::milliseconds tim
 bool RemoteSettings::running() const { return shared_ && !shared_->done; }
 
 std::optional<RemoteSettings::Result> RemoteSettings::poll() {
-    if (!shared_ || !shared_->done) return std::nullopt;
+    if (!shared_) return std::nullopt;
+    if (!shared_->done) {
+        if (Clock::now() < shared_->giveUpAt) return std::nullopt;
+        // Stuck where no time limit reaches (the name lookup): the thread finishes unheard.
+        Result late;
+        late.error = "no answer within " + std::to_string(shared_->timeout.count()) + " ms";
+        shared_.reset();
+        return late;
+    }
     std::optional<Result> r;
     {
         std::lock_guard<std::mutex> lock(shared_->mutex);
