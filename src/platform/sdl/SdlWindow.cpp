@@ -309,7 +309,9 @@ bool SdlWindow::poll() {
             if (down && !e.key.repeat &&
                 (e.key.keysym.sym == SDLK_F11 || (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT))))
                 setFullScreen(!isFullScreen());
-            if (!e.key.repeat) InputFeed::key(keyFromSdl(e.key.keysym.sym), down);
+            // The console key is the one left of 1 by its place, so every layout has it (a ^ or § there too).
+            const KeyCode key = e.key.keysym.scancode == SDL_SCANCODE_GRAVE ? KeyCode::BackQuote : keyFromSdl(e.key.keysym.sym);
+            if (!e.key.repeat) InputFeed::key(key, down);
             // Held Backspace keeps deleting, as in every text field.
             if (down && e.key.keysym.sym == SDLK_BACKSPACE) TextInputFeed::backspace();
             break;
