@@ -14,7 +14,7 @@
 class RemoteSettings {
 public:
     /// An answer larger than this is not a settings file (bytes, headers included).
-    static constexpr std::size_t MAX_RESPONSE_BYTES = 64 * 1024;
+    static constexpr std::size_t MAX_RESPONSE_BYTES = std::size_t{64} * 1024;
     /// Members an answer may have: the game reads two; a few dozen leaves room for others' settings.
     static constexpr std::size_t MAX_MEMBERS = 64;
     /// Longest member name kept (bytes); longer ones are skipped.
