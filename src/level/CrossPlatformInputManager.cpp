@@ -6,6 +6,7 @@
 #include "level/ProgressBridge.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/StaticState.h"
+#include "platform/core/Time.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputActions.h"
 #include "shell/EventListeners.h"
@@ -39,17 +40,21 @@ void CrossPlatformInputManager::onDestroy() {
     if (Instance == this) Instance = nullptr;
 }
 
-void CrossPlatformInputManager::update() {
+void CrossPlatformInputManager::earlyUpdate() {
     // The back button (Esc, which a phone's back key arrives as, or a pad's B)
     // answers in every scheme: touch play has no other way back.
     _IsPressingCancelButton = InputActions::getButtonDown("Back") || Input::GetKeyDown(KeyCode::Escape);
-    // In touch play the other values keep their last state and nobody reads them;
-    // a key going down ends touch play this frame, so its own press is not lost.
-    if (!ProgressBridge::mainMenuOpen() && InputController::CurrentControlSchemeIsTouch && !Input::anyKeyDown()) return;
+    // In touch play the other values keep their last state and nobody reads them.
+    if (!ProgressBridge::mainMenuOpen() && InputController::CurrentControlSchemeIsTouch) return;
     readActions();
 }
 
+void CrossPlatformInputManager::readActionsOnce() {
+    if (lastReadFrame_ != Time::frameCount()) readActions();
+}
+
 void CrossPlatformInputManager::readActions() {
+    lastReadFrame_ = Time::frameCount();
     _HorizontalVerticalVal = {axisValue("Horizontal"), axisValue("Vertical")};
     _IsPressingJumpButton = InputActions::getButton("Jump");
     _IsPressingRestartButton = InputActions::getButton("Restart");

@@ -4,7 +4,7 @@
 // commands when touch is not the current control scheme. Also reports a
 // gamepad going away (the level pauses).
 //
-// Runs before InputController in every frame (executionOrder).
+// Runs before InputController early in every frame (earlyUpdate, executionOrder).
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
@@ -45,10 +45,16 @@ public:
     static void ResetStatics();
 
     void awake() override;
-    void update() override;
+    void earlyUpdate() override;
     void onDestroy() override;
     int executionOrder() const override { return -40; }
 
-    /// Reads the actions now (the frame update calls it when due).
+    /// Reads the actions now (the frame's early update calls it when due).
     void readActions();
+    /// readActions unless it already ran in this frame (the touch input calls
+    /// it when a key switches the scheme away from touch).
+    void readActionsOnce();
+
+private:
+    long long lastReadFrame_ = -1;  ///< Time::frameCount() of the last readActions
 };

@@ -153,11 +153,14 @@ void InputController::StartedHuggingWall(Collider2D*) {
 
 // ---------------------------------------------------------------- every frame
 
-void InputController::update() {
+void InputController::earlyUpdate() {
     const bool anyTouch = Input::touchCount() > 0;
     if (CurrentControlSchemeIsTouch && Input::anyKey() && !anyTouch) {
         CurrentControlSchemeIsTouch = false;
         setJoystickVisibility(false);
+        // The facade skipped this frame while touch was in use: read the key
+        // that made the switch now, so it is not lost.
+        if (CrossPlatformInputManager::Instance) CrossPlatformInputManager::Instance->readActionsOnce();
     } else if (!CurrentControlSchemeIsTouch && anyTouch) {
         CurrentControlSchemeIsTouch = true;
         updateJoystickVisibility();

@@ -8,8 +8,10 @@
 // along behind the finger. A finger on the right half, below its top quarter,
 // is the jump button. Each press jumps once.
 //
-// Runs after the player in each physics step (executionOrder): the player
-// reads the jump request set by this frame update, then this step clears it.
+// Reads the input early in every frame (earlyUpdate, after the events are
+// polled and before the physics steps), so a press moves the player in the
+// same frame. Runs after the player in each physics step (executionOrder): the
+// player reads the jump request set this frame, then this step clears it.
 #include "level/HudElements.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
@@ -108,7 +110,7 @@ public:
 
     void awake() override;
     void start() override;
-    void update() override;
+    void earlyUpdate() override;
     void fixedUpdate() override;
     void onDestroy() override;
     int executionOrder() const override { return 0; }

@@ -136,11 +136,13 @@ void PlayerController::update() {
 
 void PlayerController::lateUpdate() {
     carryWithPlatform();
-    if (!InputController::IsJumpButtonPressed && hasJumped) hasLiftedJumpButtonAfterJumping = true;
 }
 
 void PlayerController::fixedUpdate() {
     if (!rigid || !boxColl) return;
+    // Read in the step, as the press is: input read early in a frame acts in that
+    // frame's steps, so a release must end the jump in the same step it shows up.
+    if (!InputController::IsJumpButtonPressed && hasJumped) hasLiftedJumpButtonAfterJumping = true;
     if (!isActive) {
         setVelocity({0.0f, 0.0f});
         InputController::InputValue = {0.0f, 0.0f};

@@ -47,6 +47,10 @@ public:
     virtual void onEnable() {}
     virtual void start() {}
     virtual void fixedUpdate() {}
+    /// Every frame right after the events are polled, before the fixed steps
+    /// (input components): what they read acts in this frame's physics instead
+    /// of the next one's. Execution order as for update.
+    virtual void earlyUpdate() {}
     virtual void update() {}
     virtual void lateUpdate() {}
     virtual void onDisable() {}
@@ -85,7 +89,7 @@ private:
     friend class GameObject;
     friend class Scene;
     friend class FrameLoop;
-    static constexpr unsigned char FIXED_PASS = 1, UPDATE_PASS = 2, LATE_PASS = 4, ALL_PASSES = 7;
+    static constexpr unsigned char FIXED_PASS = 1, UPDATE_PASS = 2, LATE_PASS = 4, EARLY_PASS = 8, ALL_PASSES = 15;
     /// The passes class T overrides, known when the type is (a callback T cannot
     /// name from outside counts as overridden).
     template <class T>
@@ -106,6 +110,11 @@ private:
         } else {
             m |= LATE_PASS;
         }
+        if constexpr (requires { &T::earlyUpdate; }) {
+            if (!std::is_same_v<decltype(&T::earlyUpdate), void (Component::*)()>) m |= EARLY_PASS;
+        } else {
+            m |= EARLY_PASS;
+        }
         return m;
     }
     GameObject* gameObject_ = nullptr;
@@ -113,7 +122,7 @@ private:
     // Life-cycle bookkeeping owned by the frame loop.
     bool awoken_ = false;
     bool started_ = false;
-    /// The per-frame callbacks (FIXED_PASS, UPDATE_PASS, LATE_PASS bits) the
+    /// The per-frame callbacks (FIXED_PASS, UPDATE_PASS, LATE_PASS, EARLY_PASS bits) the
     /// class overrides: the loop walks only those. All by default.
     unsigned char passes_ = ALL_PASSES;
     bool enabledCalled_ = false;  ///< onEnable delivered and onDisable not yet

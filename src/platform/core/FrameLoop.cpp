@@ -69,6 +69,7 @@ void FrameLoop::mergeAddedComponents() {
     mergeSorted(st.passComponents[static_cast<int>(Pass::Fixed)], added, Component::FIXED_PASS, passesOf);
     mergeSorted(st.passComponents[static_cast<int>(Pass::Update)], added, Component::UPDATE_PASS, passesOf);
     mergeSorted(st.passComponents[static_cast<int>(Pass::Late)], added, Component::LATE_PASS, passesOf);
+    mergeSorted(st.passComponents[static_cast<int>(Pass::Early)], added, Component::EARLY_PASS, passesOf);
     added.clear();
 }
 
@@ -138,6 +139,7 @@ void FrameLoop::runPass(Pass pass) {
             if (!runnable(c, go)) continue;
         }
         switch (pass) {
+            case Pass::Early: c->earlyUpdate(); break;
             case Pass::Fixed: c->fixedUpdate(); break;
             case Pass::Update: c->update(); break;
             case Pass::Late: c->lateUpdate(); break;
@@ -202,6 +204,7 @@ bool FrameLoop::runFrame(float realDelta) {
     // 1. Input.
     for (std::size_t i = 0; i < st.systems.size(); ++i)
         if (EngineSystem* s = st.systems[i]; s && !s->pollEvents()) st.quitRequested = true;
+    runPass(Pass::Early);
 
     // 2. Fixed steps on game time.
     while (t.fixedTime + t.fixedDeltaTime <= t.time + FIXED_STEP_TOLERANCE) {

@@ -1,6 +1,7 @@
 #pragma once
 // The frame loop. One frame:
-//  1. systems' pollEvents (input)
+//  1. systems' pollEvents (input), then earlyUpdate of the components that run
+//     it (the input components: a key read now moves the player in this frame)
 //  2. while the game-time accumulator holds a fixed step: every fixedUpdate
 //     (execution order), then each system's fixedStep (physics + callbacks)
 //  3. every update (execution order)
@@ -49,7 +50,7 @@ public:
 
 private:
     friend class SceneManager;
-    enum class Pass { Fixed, Update, Late };
+    enum class Pass { Early, Fixed, Update, Late };
     void runPass(Pass pass);
     static void mergeAddedComponents();
     static unsigned char passesOf(const Component* c);

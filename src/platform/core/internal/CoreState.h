@@ -61,9 +61,10 @@ struct CoreState {
     /// The first entries of needsStart, sorted, that were in components when
     /// the current pass began (those added since are not walked by it).
     std::size_t waitingInList = 0;
-    /// The part of components whose class overrides fixedUpdate, update,
-    /// lateUpdate: a pass walks its own list (same order), not every component.
-    std::vector<ComponentEntry> passComponents[3];
+    /// The part of components whose class overrides earlyUpdate, fixedUpdate,
+    /// update, lateUpdate: a pass walks its own list (same order), not every
+    /// component. Indexed by FrameLoop::Pass.
+    std::vector<ComponentEntry> passComponents[4];
     std::uint64_t nextCreationIndex = 1;
 
     // Destroyed this frame; memory goes at the end of the frame.
