@@ -256,6 +256,20 @@ bool playMenus(const std::string& dataDir, std::mt19937& random, Totals& totals,
     return ok;
 }
 
+/// A menu session, then the save: it decodes and its attempt count has not gone down.
+bool menuSession(const std::string& dataDir, const std::string& savePath, std::mt19937& random, Totals& totals,
+                 int& storedAttempts, std::string& problem) {
+    if (!playMenus(dataDir, random, totals, problem)) return false;
+    int attempts = 0;
+    if (!readSave(savePath, attempts, problem)) return false;
+    if (attempts < storedAttempts) {
+        problem = fmt::format("the save's attempt count went from {} to {} in the menus", storedAttempts, attempts);
+        return false;
+    }
+    storedAttempts = attempts;
+    return true;
+}
+
 int soak(long long minutes, unsigned seed, std::string dataDir) {
     Log::setSink([](LogKind kind, const std::string& line) {
         if (kind != LogKind::Message) std::fprintf(stderr, "%s\n", line.c_str());
@@ -298,14 +312,7 @@ int soak(long long minutes, unsigned seed, std::string dataDir) {
     long long session = 0;
     do {
         if (++session % MENU_SESSION_EVERY == 0) {
-            if (!playMenus(dataDir, random, totals, problem)) break;
-            int attempts = 0;
-            if (!readSave(savePath, attempts, problem)) break;
-            if (attempts < storedAttempts) {
-                problem = fmt::format("the save's attempt count went from {} to {} in the menus", storedAttempts, attempts);
-                break;
-            }
-            storedAttempts = attempts;
+            if (!menuSession(dataDir, savePath, random, totals, storedAttempts, problem)) break;
             // Growth counts from here: both kinds of session have run once (translations, windows).
             if (session == MENU_SESSION_EVERY) rssAfterFirst = residentKiB();
             continue;
