@@ -43,7 +43,15 @@
 #include "platform/prefs/DataDirectory.h"
 #include "progress/SaveSnapshot.h"
 #include "progress/StandaloneDataHelper.h"
+#include "level/LevelController.h"
 #include "shell/GameController.h"
+#include "ui/CreditsWindow.h"
+#include "ui/ControlsWindow.h"
+#include "ui/LanguageWindow.h"
+#include "ui/LevelLandscapeWindow.h"
+#include "ui/MenuController.h"
+#include "ui/ResolutionWindow.h"
+#include "ui/SettingsPanel.h"
 
 namespace {
 
@@ -60,11 +68,12 @@ constexpr double STILL_SHARE = 0.1;
 /// Most runs go right, toward the end point, but not all.
 constexpr double RIGHT_SHARE = 0.7;
 constexpr long long SECONDS_PER_MINUTE = 60;
-/// One session in this many is the whole game from the main menu.
-constexpr long long MENU_SESSION_EVERY = 4;
-/// A menu session's length: 40 s of frames at 60 per second, time to open
+/// One session in this many is the whole game from the main menu (a menu
+/// frame costs several level frames: the windows, and a program start each).
+constexpr long long MENU_SESSION_EVERY = 5;
+/// A menu session's length: 20 s of frames at 60 per second, time to open
 /// windows, walk them and start a level or two.
-constexpr int MENU_SESSION_FRAMES = 40 * 60;
+constexpr int MENU_SESSION_FRAMES = 20 * 60;
 constexpr float FRAME_SECONDS = 1.0f / 60.0f;
 /// A press is held 1 to 3 frames, then nothing for up to 3/4 s.
 constexpr int MAX_PRESS_FRAMES = 3;
@@ -99,6 +108,9 @@ bool parseNumber(const std::string& text, long long& out) {
 
 struct Totals {
     long long attempts = 0, frames = 0, completed = 0, died = 0, menuSessions = 0;
+    /// Frames of the menu sessions by what showed: the level select, the settings
+    /// or one of their windows, a level.
+    long long levelSelectFrames = 0, settingsFrames = 0, levelFrames = 0;
 };
 
 /// The save's stored attempt count, or a message when it does not decode whole.
@@ -232,6 +244,21 @@ bool checkGameFrame(long long frame, std::string& problem) {
     return true;
 }
 
+/// What a menu session's frame showed, for the report.
+void tally(Totals& totals) {
+    if (LevelController::Instance) ++totals.levelFrames;
+    const MenuController* menu = MenuController::Instance;
+    if (!menu) return;
+    if (menu->levelSelect && menu->levelSelect->isOpen()) ++totals.levelSelectFrames;
+    const MenuWindow* settingsWindows[] = {menu->settings.get(), menu->language.get(), menu->resolution.get(),
+                                           menu->credits.get(), menu->controls.get()};
+    for (const MenuWindow* w : settingsWindows)
+        if (w && w->isOpen()) {
+            ++totals.settingsFrames;
+            break;
+        }
+}
+
 /// The game from its main menu for MENU_SESSION_FRAMES with random presses, on
 /// the save in dataDir; false with the broken check in problem. A Quit chosen
 /// and confirmed ends the session early, as it ends the game.
@@ -248,6 +275,7 @@ bool playMenus(const std::string& dataDir, std::mt19937& random, Totals& totals,
         FrameLoop::instance().runFrame(FRAME_SECONDS);
         ++totals.frames;
         ok = checkGameFrame(frame, problem);
+        tally(totals);
     }
     DesktopStartup::end();
     InputSystem::instance().setSource(nullptr);
@@ -332,10 +360,12 @@ int soak(long long minutes, unsigned seed, std::string dataDir) {
     } while (std::chrono::steady_clock::now() < deadline);
     broken = !problem.empty();
     const long long rssEnd = residentKiB();
-    std::printf("{\"minutes\":%lld,\"seed\":%u,\"attempts\":%lld,\"menuSessions\":%lld,\"frames\":%lld,"
+    std::printf("{\"minutes\":%lld,\"seed\":%u,\"attempts\":%lld,\"menuSessions\":%lld,"
+                "\"menuFrames\":{\"levelSelect\":%lld,\"settings\":%lld,\"level\":%lld},\"frames\":%lld,"
                 "\"completed\":%lld,\"died\":%lld,"
                 "\"rssAfterFirstKiB\":%lld,\"rssEndKiB\":%lld,\"rssGrowthKiB\":%lld,\"ok\":%s}\n",
-                minutes, seed, totals.attempts, totals.menuSessions, totals.frames, totals.completed, totals.died,
+                minutes, seed, totals.attempts, totals.menuSessions, totals.levelSelectFrames, totals.settingsFrames,
+                totals.levelFrames, totals.frames, totals.completed, totals.died,
                 rssAfterFirst, rssEnd,
                 rssEnd - rssAfterFirst, broken ? "false" : "true");
     if (ownDir) {
