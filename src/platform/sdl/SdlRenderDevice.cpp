@@ -35,7 +35,7 @@ constexpr int WHITE_X = 507, WHITE_Y = 12, WHITE_SIZE = 4;
 /// its edge turns soft and a polygon looks better.
 constexpr float MAX_DISC_DIAMETER = 320.0f;
 /// GPU renderers: indices (three per triangle) a batch holds before it is sent.
-constexpr std::size_t MAX_GPU_BATCH_INDICES = 512 * 3;
+constexpr std::size_t MAX_GPU_BATCH_INDICES = std::size_t{512} * 3;
 
 std::vector<std::uint8_t> shapePixels() {
     // White everywhere so filtering never darkens an edge; alpha carries the shapes.
