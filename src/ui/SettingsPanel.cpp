@@ -40,6 +40,15 @@ std::string languageName() {
     const std::string native = Helper::GetLanguageNameInNativeTerm(code.empty() ? "en" : code);
     return native.empty() ? stored : native;
 }
+/// A phone keeps its screen's size: no row, and the keys step over its place.
+void hideResolutionRow(SettingsPanel& w, const std::vector<Button*>& left) {
+    w.btnResolution->gameObject().setActive(false);
+    w.btnFullScreen->navigation.selectOnDown = Ref<Selectable>(w.btnLanguage.get());
+    w.btnLanguage->navigation.selectOnUp = Ref<Selectable>(w.btnFullScreen.get());
+    for (Button* b : left)
+        if (b->navigation.selectOnRight.get() == w.btnResolution.get())
+            b->navigation.selectOnRight = Ref<Selectable>(w.btnLanguage.get());
+}
 }  // namespace
 
 std::string SettingsPanel::ToggleLabel(const std::string& term, bool on) {
@@ -78,15 +87,7 @@ SettingsPanel* SettingsPanel::Build(GameObject* canvas) {
     }
     for (std::size_t j = 0; j < right.size(); ++j)
         right[j]->navigation.selectOnLeft = Ref<Selectable>(left[std::min<std::size_t>(rightRowOf[j], left.size() - 1)]);
-    if (!SettingsWindow::ResolutionCanBeChosen()) {
-        // A phone keeps its screen's size: no row, and the keys step over its place.
-        w->btnResolution->gameObject().setActive(false);
-        w->btnFullScreen->navigation.selectOnDown = Ref<Selectable>(w->btnLanguage.get());
-        w->btnLanguage->navigation.selectOnUp = Ref<Selectable>(w->btnFullScreen.get());
-        for (Button* b : left)
-            if (b->navigation.selectOnRight.get() == w->btnResolution.get())
-                b->navigation.selectOnRight = Ref<Selectable>(w->btnLanguage.get());
-    }
+    if (!SettingsWindow::ResolutionCanBeChosen()) hideResolutionRow(*w, left);
 
     SettingsWindow::VibrationChanged = [](bool on) { HapticVibration::VibrationEnabled = on; };
     Ref<SettingsPanel> ref(w);

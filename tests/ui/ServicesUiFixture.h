@@ -5,6 +5,8 @@
 // events are.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -74,8 +76,10 @@ protected:
     virtual Helper::BuildProfile profile() { return Helper::BuildProfile::Desktop(); }
 
     void SetUp() override {
+        // Per process: other test runs on this machine use the same names.
         dataDir = std::filesystem::path(::testing::TempDir()) /
-                  ("pellimore-services-ui-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+                  ("pellimore-services-ui-" + std::to_string(::getpid()) + "-" +
+                   std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(dataDir);
         std::filesystem::create_directories(dataDir);
         for (const auto& [name, text] : dataFiles()) {

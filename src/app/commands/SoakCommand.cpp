@@ -298,6 +298,40 @@ bool menuSession(const std::string& dataDir, const std::string& savePath, std::m
     return true;
 }
 
+/// A fresh program plays one attempt at level with random input; then the save
+/// decodes and its attempt count has grown. false with the broken check in problem.
+bool attemptSession(const HeadlessLevels::Storage& storage, const std::vector<LevelScenes::CatalogueEntry>& catalogue,
+                    const std::string& level, const std::string& savePath, std::mt19937& random, Totals& totals,
+                    int& storedAttempts, std::string& problem) {
+    if (!HeadlessLevels::prepare(storage, catalogue, problem)) return false;
+    if (!playAttempt(level, random, totals, problem)) return false;
+    ++totals.attempts;
+    if (!HeadlessLevels::finish(storage, problem)) return false;
+    int attempts = 0;
+    if (!readSave(savePath, attempts, problem)) return false;
+    if (attempts <= storedAttempts) {
+        problem = fmt::format("the save's attempt count went from {} to {} after an attempt", storedAttempts, attempts);
+        return false;
+    }
+    storedAttempts = attempts;
+    return true;
+}
+
+/// The one JSON line of what was played and the memory growth.
+void report(long long minutes, unsigned seed, const Totals& totals, long long rssAfterFirst, bool broken) {
+    const long long rssEnd = residentKiB();
+    // Too short a run to have a baseline: nothing measured, no growth.
+    if (rssAfterFirst == 0) rssAfterFirst = rssEnd;
+    std::printf("{\"minutes\":%lld,\"seed\":%u,\"attempts\":%lld,\"menuSessions\":%lld,"
+                "\"menuFrames\":{\"levelSelect\":%lld,\"settings\":%lld,\"level\":%lld},\"frames\":%lld,"
+                "\"completed\":%lld,\"died\":%lld,"
+                "\"rssAfterFirstKiB\":%lld,\"rssEndKiB\":%lld,\"rssGrowthKiB\":%lld,\"ok\":%s}\n",
+                minutes, seed, totals.attempts, totals.menuSessions, totals.levelSelectFrames, totals.settingsFrames,
+                totals.levelFrames, totals.frames, totals.completed, totals.died,
+                rssAfterFirst, rssEnd,
+                rssEnd - rssAfterFirst, broken ? "false" : "true");
+}
+
 int soak(long long minutes, unsigned seed, std::string dataDir) {
     Log::setSink([](LogKind kind, const std::string& line) {
         if (kind != LogKind::Message) std::fprintf(stderr, "%s\n", line.c_str());
@@ -345,29 +379,11 @@ int soak(long long minutes, unsigned seed, std::string dataDir) {
             if (session == MENU_SESSION_EVERY) rssAfterFirst = residentKiB();
             continue;
         }
-        if (!HeadlessLevels::prepare(storage, *catalogue, problem)) break;
-        if (!playAttempt(levels[pick(random)], random, totals, problem)) break;
-        ++totals.attempts;
-        if (!HeadlessLevels::finish(storage, problem)) break;
-        int attempts = 0;
-        if (!readSave(savePath, attempts, problem)) break;
-        if (attempts <= storedAttempts) {
-            problem = fmt::format("the save's attempt count went from {} to {} after an attempt", storedAttempts, attempts);
+        if (!attemptSession(storage, *catalogue, levels[pick(random)], savePath, random, totals, storedAttempts, problem))
             break;
-        }
-        storedAttempts = attempts;
-
     } while (std::chrono::steady_clock::now() < deadline);
     broken = !problem.empty();
-    const long long rssEnd = residentKiB();
-    std::printf("{\"minutes\":%lld,\"seed\":%u,\"attempts\":%lld,\"menuSessions\":%lld,"
-                "\"menuFrames\":{\"levelSelect\":%lld,\"settings\":%lld,\"level\":%lld},\"frames\":%lld,"
-                "\"completed\":%lld,\"died\":%lld,"
-                "\"rssAfterFirstKiB\":%lld,\"rssEndKiB\":%lld,\"rssGrowthKiB\":%lld,\"ok\":%s}\n",
-                minutes, seed, totals.attempts, totals.menuSessions, totals.levelSelectFrames, totals.settingsFrames,
-                totals.levelFrames, totals.frames, totals.completed, totals.died,
-                rssAfterFirst, rssEnd,
-                rssEnd - rssAfterFirst, broken ? "false" : "true");
+    report(minutes, seed, totals, rssAfterFirst, broken);
     if (ownDir) {
         std::error_code ec;
         fs::remove_all(dataDir, ec);
