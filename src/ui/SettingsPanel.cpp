@@ -91,7 +91,7 @@ SettingsPanel* SettingsPanel::Build(GameObject* canvas) {
 
     SettingsWindow::VibrationChanged = [](bool on) { HapticVibration::VibrationEnabled = on; };
     Ref<SettingsPanel> ref(w);
-    auto bind = [ref](const Ref<Button>& b, std::function<void(SettingsPanel&)> act) {
+    auto bind = [ref](const Ref<Button>& b, const std::function<void(SettingsPanel&)>& act) {
         b->onClick.addListener([ref, act] {
             if (!ref) return;
             act(*ref);
