@@ -1,11 +1,14 @@
 #include "devconsole/ConsoleAdmission.h"
 
 #include <filesystem>
+#include <string>
 #include <vector>
 
+#include <dlfcn.h>
 #include <nlohmann/json.hpp>
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
+#include <openssl/opensslv.h>
 #include <openssl/rand.h>
 
 #include "platform/core/Log.h"
@@ -45,21 +48,63 @@ std::optional<std::vector<unsigned char>> unhex(const std::string& text) {
     return out;
 }
 
-std::vector<unsigned char> derive(const std::string& secret, const std::vector<unsigned char>& salt, int iterations) {
+/// libcrypto, opened the first time a hash is made or checked: linked into the
+/// executables it would be loaded and relocated at every start (about 2 ms of a
+/// 3 ms `pellimore help`) for a console hardly anybody opens.
+struct Crypto {
+    decltype(&PKCS5_PBKDF2_HMAC) pbkdf2 = nullptr;
+    decltype(&EVP_sha256) sha256 = nullptr;
+    decltype(&RAND_bytes) randomBytes = nullptr;
+    decltype(&CRYPTO_memcmp) equal = nullptr;
+    std::string problem;  ///< why it cannot be used ("" when it can)
+};
+
+const Crypto& crypto() {
+    static const Crypto c = [] {
+        Crypto k;
+        const std::string name = "libcrypto.so." + std::to_string(OPENSSL_VERSION_MAJOR);
+        void* lib = ::dlopen(name.c_str(), RTLD_NOW | RTLD_LOCAL);  // kept open for the run
+        if (!lib) {
+            const char* why = ::dlerror();
+            k.problem = name + " cannot be loaded (" + (why ? why : "unknown reason") + ")";
+            return k;
+        }
+        k.pbkdf2 = reinterpret_cast<decltype(&PKCS5_PBKDF2_HMAC)>(::dlsym(lib, "PKCS5_PBKDF2_HMAC"));
+        k.sha256 = reinterpret_cast<decltype(&EVP_sha256)>(::dlsym(lib, "EVP_sha256"));
+        k.randomBytes = reinterpret_cast<decltype(&RAND_bytes)>(::dlsym(lib, "RAND_bytes"));
+        k.equal = reinterpret_cast<decltype(&CRYPTO_memcmp)>(::dlsym(lib, "CRYPTO_memcmp"));
+        if (!k.pbkdf2 || !k.sha256 || !k.randomBytes || !k.equal) k.problem = name + " lacks the functions of OpenSSL 3";
+        return k;
+    }();
+    return c;
+}
+
+/// The derived hash, or nullopt (logged) when libcrypto cannot be used.
+std::optional<std::vector<unsigned char>> derive(const std::string& secret, const std::vector<unsigned char>& salt,
+                                                 int iterations) {
+    const Crypto& c = crypto();
+    if (!c.problem.empty()) {
+        Log::error("ConsoleAdmission: " + c.problem + "; the console admits nobody");
+        return std::nullopt;
+    }
     std::vector<unsigned char> out(ConsoleAdmission::HASH_BYTES);
-    PKCS5_PBKDF2_HMAC(secret.data(), static_cast<int>(secret.size()), salt.data(), static_cast<int>(salt.size()),
-                      iterations, EVP_sha256(), static_cast<int>(out.size()), out.data());
+    if (c.pbkdf2(secret.data(), static_cast<int>(secret.size()), salt.data(), static_cast<int>(salt.size()),
+                 iterations, c.sha256(), static_cast<int>(out.size()), out.data()) != 1)
+        return std::nullopt;
     return out;
 }
 
 }  // namespace
 
 std::string ConsoleAdmission::MakeSetting(const std::string& secret) {
+    const Crypto& c = crypto();
+    if (!c.problem.empty()) throw std::runtime_error(c.problem);
     std::vector<unsigned char> salt(SALT_BYTES);
-    if (RAND_bytes(salt.data(), static_cast<int>(salt.size())) != 1)
+    if (c.randomBytes(salt.data(), static_cast<int>(salt.size())) != 1)
         throw std::runtime_error("no random bytes for the console admission's salt");
-    return std::string(SCHEME) + "$" + std::to_string(ITERATIONS) + "$" + hex(salt) + "$" +
-           hex(derive(secret, salt, ITERATIONS));
+    const auto hash = derive(secret, salt, ITERATIONS);
+    if (!hash) throw std::runtime_error("the console admission's hash could not be made");
+    return std::string(SCHEME) + "$" + std::to_string(ITERATIONS) + "$" + hex(salt) + "$" + hex(*hash);
 }
 
 bool ConsoleAdmission::Admits(const std::string& setting, const std::string& typed) {
@@ -76,7 +121,7 @@ bool ConsoleAdmission::Admits(const std::string& setting, const std::string& typ
     const auto hash = unhex(parts[3]);
     if (!salt || !hash || hash->size() != static_cast<std::size_t>(HASH_BYTES)) return false;
     const auto typedHash = derive(typed, *salt, static_cast<int>(iterations));
-    return CRYPTO_memcmp(typedHash.data(), hash->data(), typedHash.size()) == 0;
+    return typedHash && crypto().equal(typedHash->data(), hash->data(), typedHash->size()) == 0;
 }
 
 std::optional<std::string> ConsoleAdmission::ReadSetting(const std::string& dataDir) {

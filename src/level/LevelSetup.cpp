@@ -13,12 +13,12 @@
 #include "level/LevelSpecifics.h"
 #include "level/PlayerController.h"
 #include "platform/core/Assets.h"
-#include "platform/core/FileRead.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/Physics2D.h"
 #include "platform/physics/PhysicsMaterial2D.h"
+#include "platform/physics/PhysicsSettings.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/TrailRenderer.h"
@@ -47,17 +47,12 @@ GameObject* addBox(const std::string& name, const char* layer, Vector2 min, Vect
 std::string projectSettingsPath() { return Assets::path(Physics2D::SETTINGS_FILE); }
 
 bool loadProjectSettings(const std::string& path) {
-    if (!Physics2D::LoadSettings(path)) return false;
-    // Physics2D::LoadSettings read the same file within its size limit; it may
-    // have been replaced since, so it is checked again here.
-    const FileRead::Result file = FileRead::read(path, FileRead::MAX_SETTINGS_BYTES);
-    if (!file.ok()) {
-        Log::error(FileRead::describe(path, file) + "; keeping the player's size");
-        return false;
-    }
-    const nlohmann::json root = nlohmann::json::parse(file.text, nullptr, false);
-    if (!root.is_object() || !root.contains("playerSize")) return true;
-    const auto& s = root["playerSize"];
+    const std::optional<PhysicsSettings> settings = PhysicsSettings::LoadFile(path);
+    if (!settings) return false;
+    Physics2D::ApplySettings(*settings);
+    const auto entry = settings->gameSettings.find("playerSize");
+    if (entry == settings->gameSettings.end()) return true;
+    const nlohmann::json s = nlohmann::json::parse(entry->second, nullptr, false);
     const auto sane = [](const nlohmann::json& v) {
         if (!v.is_number()) return false;
         const double d = v.get<double>();

@@ -11,6 +11,7 @@
 #include "platform/prefs/AtomicFile.h"
 #include "platform/prefs/DataDirectory.h"
 #include "platform/prefs/FileLock.h"
+#include "platform/prefs/WriteBehindFile.h"
 #include "progress/ConsoleHelper.h"
 #include "progress/PlayerPrefsWrapper.h"
 #include "progress/SaveStatus.h"
@@ -21,12 +22,18 @@ struct SaveState {
     FileLock lock;
     std::string disabledReason;  ///< non-empty: this run never writes the save
     bool lastWriteFailed = false;  ///< the player has been told; tell again only after a success
+    /// The frames' saves: written, synced and renamed off the main thread.
+    WriteBehindFile writer{[](const std::string& path, const std::vector<std::uint8_t>& bytes) {
+        StandaloneDataHelper::writeFile(path, bytes);
+    }};
 };
 
 SaveState& saveState() {
     static SaveState s;
     return s;
 }
+
+bool reportFinishedWrites();
 
 /// Saving is off for the rest of the run; the player is told why.
 void disableSaving(const std::string& reason) {
@@ -62,13 +69,14 @@ void StandaloneDataHelper::Initialize() {
 void StandaloneDataHelper::WriteData() { writeAsSoonAsPossible = true; }
 
 void StandaloneDataHelper::Update() {
+    reportFinishedWrites();
     if (readAsSoonAsPossible) {
         LoadLocalData();
         ConsoleHelper::Raise(ConsoleHelper::OnGameLoaded);
         readAsSoonAsPossible = false;
     } else if (writeAsSoonAsPossible) {
         writeAsSoonAsPossible = false;
-        SaveLocalData();
+        StartSave();
     }
 }
 
@@ -96,7 +104,7 @@ std::optional<std::vector<std::uint8_t>> StandaloneDataHelper::LoadFromFile(cons
 
 void StandaloneDataHelper::SaveToFile(const std::string& saveFile) {
     const std::vector<std::uint8_t> bytes = PlayerPrefsWrapper::GetBinary();  // before touching the file
-    AtomicFile::Write(saveFile, bytes);
+    writeFile(saveFile, bytes);
 }
 
 void StandaloneDataHelper::LoadLocalData() {
@@ -142,43 +150,98 @@ void StandaloneDataHelper::LoadLocalData() {
     }
 }
 
-bool StandaloneDataHelper::SaveLocalData() {
+namespace {
+
+/// The checks and the snapshot of a save, on the main thread: the bytes to
+/// write, or nullopt with the problem (or with saving off, problem empty).
+std::optional<std::vector<std::uint8_t>> prepareSave(std::string& problem) {
     SaveState& s = saveState();
     if (!s.disabledReason.empty()) {
         Log::warning("SaveLocalData: Skipped: " + s.disabledReason);
-        return false;
+        return std::nullopt;
     }
-    std::string problem;
-    bool written = false;
-    if (!EnsureDirectory(directory)) {
-        problem = "the data directory " + directory + " cannot be used";
-    } else if (!s.lock.held() && !s.lock.acquire(SaveFilePath() + LockSuffix, problem)) {
-        // Saved before any load (a headless run): the lock is taken here.
-    } else {
-        try {
-            SaveToFile(SaveFilePath());
-            Log::message("SaveLocalData: Succeeded");
-            written = true;
-        } catch (const std::exception& e) {
-            Log::error(std::string("SaveLocalData: Exception! ") + e.what());
-            problem = e.what();
-        }
+    if (!StandaloneDataHelper::EnsureDirectory(StandaloneDataHelper::directory)) {
+        problem = "the data directory " + StandaloneDataHelper::directory + " cannot be used";
+        return std::nullopt;
     }
+    if (!s.lock.held() && !s.lock.acquire(StandaloneDataHelper::SaveFilePath() + StandaloneDataHelper::LockSuffix, problem)) {
+        return std::nullopt;  // saved before any load (a headless run): the lock is taken here
+    }
+    try {
+        return PlayerPrefsWrapper::GetBinary();
+    } catch (const std::exception& e) {
+        Log::error(std::string("SaveLocalData: Exception! ") + e.what());
+        problem = e.what();
+        return std::nullopt;
+    }
+}
+
+/// A write's outcome, logged and told to the player (a failure once, until one succeeds).
+void reportSave(bool written, const std::string& problem) {
+    SaveState& s = saveState();
     if (written) {
+        Log::message("SaveLocalData: Succeeded");
         s.lastWriteFailed = false;
         SaveStatus::SaveSucceeded();
-        return true;
+        return;
     }
     if (!s.lastWriteFailed) {
         s.lastWriteFailed = true;
         SaveStatus::Report("Progress could not be saved (" + problem + "). It will be tried again at the next save.",
                            SaveStatus::Kind::WriteFailed);
     }
-    return false;
+}
+
+/// Reports the writer's finished writes; false when the last of them failed.
+bool reportFinishedWrites() {
+    bool lastOk = true;
+    for (const WriteBehindFile::Outcome& o : saveState().writer.takeOutcomes()) {
+        if (!o.ok) Log::error("SaveLocalData: Exception! " + o.error);
+        reportSave(o.ok, o.error);
+        lastOk = o.ok;
+    }
+    return lastOk;
+}
+
+}  // namespace
+
+bool StandaloneDataHelper::StartSave() {
+    std::string problem;
+    std::optional<std::vector<std::uint8_t>> bytes = prepareSave(problem);
+    if (!bytes) {
+        if (saveState().disabledReason.empty()) reportSave(false, problem);
+        return false;
+    }
+    saveState().writer.submit(SaveFilePath(), std::move(*bytes));
+    return true;
+}
+
+bool StandaloneDataHelper::SaveLocalData() {
+    WaitForWrites();  // an older write never lands over this one
+    std::string problem;
+    std::optional<std::vector<std::uint8_t>> bytes = prepareSave(problem);
+    if (!bytes) {
+        if (saveState().disabledReason.empty()) reportSave(false, problem);
+        return false;
+    }
+    try {
+        writeFile(SaveFilePath(), *bytes);
+    } catch (const std::exception& e) {
+        Log::error(std::string("SaveLocalData: Exception! ") + e.what());
+        reportSave(false, e.what());
+        return false;
+    }
+    reportSave(true, "");
+    return true;
+}
+
+bool StandaloneDataHelper::WaitForWrites() {
+    saveState().writer.wait();
+    return reportFinishedWrites();
 }
 
 bool StandaloneDataHelper::FlushPendingWrite() {
-    if (!writeAsSoonAsPossible) return true;
+    if (!writeAsSoonAsPossible) return WaitForWrites();
     if (readAsSoonAsPossible) {
         // Never loaded: merge the file first, or the write would drop its content.
         LoadLocalData();
@@ -189,6 +252,9 @@ bool StandaloneDataHelper::FlushPendingWrite() {
 }
 
 void StandaloneDataHelper::ResetForTests() {
+    saveState().writer.wait();
+    saveState().writer.takeOutcomes();
+    writeFile = &AtomicFile::Write;
     directory.clear();
     readAsSoonAsPossible = true;
     writeAsSoonAsPossible = false;

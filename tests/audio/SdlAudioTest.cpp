@@ -15,12 +15,30 @@
 #include "platform/sdl/SdlAudioBackend.h"
 
 namespace {
-/// Plays the "Jump" sound at sfxVol db and returns the largest sample written.
-int loudestSampleOfJump(float db) {
-    const std::string file = testing::TempDir() + "pellimore-mix-" + std::to_string(::getpid()) + "-" + std::to_string(static_cast<int>(db)) + ".raw";
+/// The disk driver's file for this test (removed first), set as SDL's audio output.
+std::string diskAudioFile(const std::string& name) {
+    const std::string file = testing::TempDir() + "pellimore-" + name + "-" + std::to_string(::getpid()) + ".raw";
     std::remove(file.c_str());
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+    return file;
+}
+
+/// The largest 16-bit sample the disk driver wrote.
+int loudestSampleIn(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    int loudest = 0;
+    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
+        const int s = static_cast<std::int16_t>(static_cast<unsigned char>(bytes[i]) | (bytes[i + 1] << 8));
+        loudest = std::max(loudest, std::abs(s));
+    }
+    return loudest;
+}
+
+/// Plays the "Jump" sound at sfxVol db and returns the largest sample written.
+int loudestSampleOfJump(float db) {
+    const std::string file = diskAudioFile("mix-" + std::to_string(static_cast<int>(db)));
     {
         SdlAudioBackend backend;
         if (!backend.open()) return -1;
@@ -33,15 +51,9 @@ int loudestSampleOfJump(float db) {
         std::this_thread::sleep_for(std::chrono::milliseconds(400));
         audio.reset();
     }
-    std::ifstream in(file, std::ios::binary);
-    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    int loudest = 0;
-    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
-        const int s = static_cast<std::int16_t>(static_cast<unsigned char>(bytes[i]) | (bytes[i + 1] << 8));
-        loudest = std::max(loudest, std::abs(s));
-    }
-    EXPECT_GT(bytes.size(), 1000u) << file;
-    return loudest;
+    std::ifstream in(file, std::ios::binary | std::ios::ate);
+    EXPECT_GT(static_cast<long long>(in.tellg()), 1000) << file;
+    return loudestSampleIn(file);
 }
 }  // namespace
 
@@ -53,10 +65,7 @@ TEST(SdlAudioBackend, SoundReachesTheMixAndMutingSilencesIt) {
 }
 
 TEST(SdlAudioBackend, MusicPlaysThroughTheLowPassAndStops) {
-    const std::string file = testing::TempDir() + "pellimore-music-" + std::to_string(::getpid()) + ".raw";
-    std::remove(file.c_str());
-    setenv("SDL_AUDIODRIVER", "disk", 1);
-    setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+    const std::string file = diskAudioFile("music");
     {
         SdlAudioBackend backend;
         ASSERT_TRUE(backend.open());
@@ -68,13 +77,22 @@ TEST(SdlAudioBackend, MusicPlaysThroughTheLowPassAndStops) {
         backend.stopMusic();
         EXPECT_FALSE(backend.isMusicPlaying());
     }
-    std::ifstream in(file, std::ios::binary);
-    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    int loudest = 0;
-    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2)
-        loudest = std::max(loudest, std::abs(static_cast<int>(static_cast<std::int16_t>(
-                                        static_cast<unsigned char>(bytes[i]) | (bytes[i + 1] << 8)))));
-    EXPECT_GT(loudest, 100);
+    EXPECT_GT(loudestSampleIn(file), 100);
+}
+
+TEST(SdlAudioBackend, MusicStoppedWhileItIsStillDecodingNeverStarts) {
+    const std::string file = diskAudioFile("stopped");
+    {
+        SdlAudioBackend backend;
+        ASSERT_TRUE(backend.open());
+        // The track decodes on a thread of its own; the game stops it (quits the level) at once.
+        ASSERT_TRUE(backend.playMusic(std::string(PELLIMORE_ASSETS_DIR) + "/music/world1.ogg", 1.0f));
+        backend.stopMusic();
+        EXPECT_FALSE(backend.isMusicPlaying());
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        EXPECT_FALSE(backend.isMusicPlaying()) << "the decoded track did not start after the stop";
+    }
+    EXPECT_EQ(loudestSampleIn(file), 0) << "silence only";
 }
 
 TEST(SdlAudioBackend, MissingFileIsRefused) {

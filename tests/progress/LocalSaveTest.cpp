@@ -32,6 +32,11 @@ protected:
         ConsoleHelper::OnGameLoaded = [this] { ++gameLoaded; };
     }
     std::filesystem::path saveFile() const { return dir / "data" / "PellimoreSave.local"; }
+    /// One frame of the save file's driver, then the writer thread's write done and reported.
+    static void update() {
+        StandaloneHelper::Update();
+        StandaloneDataHelper::WaitForWrites();
+    }
     /// A save file as another run left it.
     void writeSave(const SaveSnapshot& s) {
         std::filesystem::create_directories(dir / "data");
@@ -68,26 +73,26 @@ protected:
 
 TEST_F(LocalSaveTest, FirstRunLoadsNothingAndStillReportsTheGameLoaded) {
     LogCapture log;
-    StandaloneHelper::Update();
+    update();
     EXPECT_TRUE(log.contains("LoadLocalData: No local data found."));
     EXPECT_EQ(gameLoaded, 1);
     EXPECT_TRUE(std::filesystem::is_directory(dir / "data"));
-    StandaloneHelper::Update();
+    update();
     EXPECT_EQ(gameLoaded, 1);
     EXPECT_FALSE(std::filesystem::exists(saveFile())) << "nothing to write yet";
 }
 
 TEST_F(LocalSaveTest, TwoSavesInOneFrameWriteOnceOnTheNextFrame) {
-    StandaloneHelper::Update();  // frame 1: load
+    update();  // frame 1: load
     LogCapture log;
     P::SetInt("ls_5", 1);
     P::Save();
     P::SetInt("ls_6", 2);
     P::Save();
     EXPECT_EQ(log.count("SaveLocalData: Succeeded"), 0u);
-    StandaloneHelper::Update();  // frame 2
+    update();  // frame 2
     EXPECT_EQ(log.count("SaveLocalData: Succeeded"), 1u);
-    StandaloneHelper::Update();  // frame 3: nothing pending
+    update();  // frame 3: nothing pending
     EXPECT_EQ(log.count("SaveLocalData: Succeeded"), 1u);
     EXPECT_EQ(readFile(saveFile()), P::GetBinary());
 }
@@ -97,11 +102,11 @@ TEST_F(LocalSaveTest, SaveBeforeTheFirstLoadIsWrittenAfterIt) {
     P::SetInt("ls_6", 2);  // e.g. the first-run check, before the first frame
     P::Save();
     LogCapture log;
-    StandaloneHelper::Update();  // frame 1: load only
+    update();  // frame 1: load only
     EXPECT_TRUE(log.contains("LoadLocalData: Read data of size " + std::to_string(someProgress().encode().size())));
     EXPECT_EQ(log.count("SaveLocalData"), 0u);
     EXPECT_EQ(readFile(saveFile()), someProgress().encode()) << "not written in the loading frame";
-    StandaloneHelper::Update();  // frame 2: the write, holding both
+    update();  // frame 2: the write, holding both
     EXPECT_EQ(log.count("SaveLocalData: Succeeded"), 1u);
     P::ResetForTests();
     P::SetUseWrapper(true);
@@ -115,7 +120,7 @@ TEST_F(LocalSaveTest, LoadMergesWithTheRegisteredTypes) {
     P::SetInt("ls_5", 1);
     P::SetFloat("bt_5", 30.0f);
     writeSave(someProgress());
-    StandaloneHelper::Update();
+    update();
     EXPECT_EQ(P::GetInt("ls_5"), 3);
     EXPECT_EQ(P::GetFloat("bt_5"), 20.25f);
     EXPECT_EQ(P::GetInt("s_music"), 1);
@@ -132,7 +137,7 @@ TEST_F(LocalSaveTest, TruncatedFileMergesWhatItCanAndTheNextSaveRewritesIt) {
     writeFile(saveFile(), bytes);
 
     LogCapture log;
-    StandaloneHelper::Update();
+    update();
     EXPECT_TRUE(log.contains(LogKind::Error, "Exception while loading binary: "));
     EXPECT_EQ(gameLoaded, 1);
     EXPECT_EQ(P::GetString("first_opened_at_2"), "123");
@@ -144,7 +149,7 @@ TEST_F(LocalSaveTest, TruncatedFileMergesWhatItCanAndTheNextSaveRewritesIt) {
 
     P::SetInt("ls_8", 1);
     P::Save();
-    StandaloneHelper::Update();
+    update();
     SaveSnapshot after = fileContent();
     EXPECT_EQ(after.ints.size(), 3u) << "ls_5, s_music and the new ls_8";
     EXPECT_EQ(after.strings.size(), 1u);
@@ -163,10 +168,10 @@ TEST_F(LocalSaveTest, ForeignFilesNeverCrashOrLoseTheStore) {
         P::SetInt("mine", 4);
         std::filesystem::create_directories(dir / "data");
         writeFile(saveFile(), content);
-        StandaloneHelper::Update();
+        update();
         EXPECT_EQ(P::GetInt("mine"), 4) << name;
         P::Save();
-        StandaloneHelper::Update();
+        update();
         SaveSnapshot after = fileContent();
         EXPECT_FALSE(after.ints.empty()) << name;
     }
@@ -175,7 +180,7 @@ TEST_F(LocalSaveTest, ForeignFilesNeverCrashOrLoseTheStore) {
 TEST_F(LocalSaveTest, WriteFailingHalfWayLeavesTheOldFile) {
     writeSave(someProgress());
     const Bytes old = readFile(saveFile());
-    StandaloneHelper::Update();
+    update();
     for (int i = 0; i < 200; ++i) P::SetInt("key_" + std::to_string(i), i);  // a save far larger than the limit
     P::Save();
 
@@ -187,7 +192,7 @@ TEST_F(LocalSaveTest, WriteFailingHalfWayLeavesTheOldFile) {
     small.rlim_cur = 32;
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
     LogCapture log;
-    StandaloneHelper::Update();
+    update();
     setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, previousHandler);
 
@@ -198,18 +203,18 @@ TEST_F(LocalSaveTest, WriteFailingHalfWayLeavesTheOldFile) {
     EXPECT_EQ(filesStartingWith("PellimoreSave.local.tmp."), 0) << "no half-written file left behind";
 
     P::Save();  // retried at the next request
-    StandaloneHelper::Update();
+    update();
     EXPECT_EQ(readFile(saveFile()), P::GetBinary());
 }
 
 TEST_F(LocalSaveTest, SnapshotThatCannotBeBuiltLeavesTheOldFile) {
     writeSave(someProgress());
     const Bytes old = readFile(saveFile());
-    StandaloneHelper::Update();
+    update();
     for (int i = 0; i < 65536; ++i) P::SetInt("k" + std::to_string(i), i);
     P::Save();
     LogCapture log;
-    StandaloneHelper::Update();
+    update();
     EXPECT_TRUE(log.contains(LogKind::Error, "SaveLocalData: Exception! "));
     EXPECT_EQ(readFile(saveFile()), old);
 }
@@ -219,12 +224,12 @@ TEST_F(LocalSaveTest, UnusableDirectoryTurnsSavingOffAndTellsThePlayerOnce) {
     std::vector<std::string> told;
     SaveStatus::OnNotice = [&](const std::string& m) { told.push_back(m); };
     LogCapture log;
-    StandaloneHelper::Update();
+    update();
     EXPECT_TRUE(log.contains(LogKind::Error, "Ensure directory failed!"));
     EXPECT_EQ(gameLoaded, 1);
     for (int i = 0; i < 3; ++i) {
         P::Save();
-        StandaloneHelper::Update();
+        update();
     }
     EXPECT_FALSE(StandaloneDataHelper::SaveLocalData()) << "reported as a failure, never as success";
     ASSERT_EQ(told.size(), 1u) << "told once, not at every save";
@@ -270,8 +275,10 @@ TEST_F(LocalSaveTest, FrameLoopDrivesLoadAndWrite) {
     frame();  // saves after the updater ran
     EXPECT_EQ(log.count("SaveLocalData: Succeeded"), 0u);
     frame();
+    StandaloneDataHelper::WaitForWrites();
     EXPECT_EQ(log.count("SaveLocalData: Succeeded"), 1u);
     frame();
+    StandaloneDataHelper::WaitForWrites();
     EXPECT_EQ(log.count("SaveLocalData: Succeeded"), 1u);
     P::SetInt("ls_10", 1);
     P::Save();
@@ -298,7 +305,7 @@ protected:
     void playAndSave() {
         P::SetInt("ls_9", 1);
         P::Save();
-        StandaloneHelper::Update();
+        update();
     }
 };
 
@@ -336,7 +343,7 @@ TEST_F(SaveSafetyTest, SaveThatExistsButCannotBeReadIsNeverOverwritten) {
         const auto sizeBefore = before == std::filesystem::file_type::regular ? std::filesystem::file_size(saveFile()) : 0;
         StandaloneHelper::OnGameStart();
         LogCapture log;
-        StandaloneHelper::Update();  // the load
+        update();  // the load
         EXPECT_EQ(gameLoaded > 0, true) << "the game still starts";
         for (int i = 0; i < 3; ++i) playAndSave();
         EXPECT_EQ(P::GetInt("ls_9"), 1) << "play goes on in memory";
@@ -356,7 +363,7 @@ TEST_F(SaveSafetyTest, SaveThatExistsButCannotBeReadIsNeverOverwritten) {
 }
 
 TEST_F(SaveSafetyTest, FailedSaveIsToldOnceUntilASaveSucceeds) {
-    StandaloneHelper::Update();
+    update();
     const std::filesystem::path data = dir / "data";
     std::filesystem::rename(data, dir / "away");
     writeFile(data, Bytes{1});  // a file where the directory should be, after the start
@@ -379,7 +386,7 @@ TEST_F(SaveSafetyTest, SecondGameOnOneDataDirectoryIsToldItCannotSave) {
     FileLock otherGame;
     std::string problem;
     ASSERT_TRUE(otherGame.acquire(saveFile().string() + ".lock", problem)) << problem;
-    StandaloneHelper::Update();
+    update();
     EXPECT_EQ(P::GetInt("ls_5"), 3) << "this game still shows the progress";
     playAndSave();
     EXPECT_EQ(readFile(saveFile()), someProgress().encode()) << "only the first game writes";
@@ -396,7 +403,7 @@ TEST_F(SaveSafetyTest, TemporaryFilesAreNeverPlantedOnesAndStaleOnesAreRemoved) 
     std::filesystem::create_symlink(victim, saveFile().string() + ".tmp");
     std::filesystem::create_symlink(victim, saveFile().string() + ".tmp.XXXXXX");
     writeFile(saveFile().string() + ".tmp.abc123", Bytes{1, 2});  // left by a killed writer
-    StandaloneHelper::Update();
+    update();
     EXPECT_FALSE(std::filesystem::exists(saveFile().string() + ".tmp.abc123")) << "stale file removed at load";
     playAndSave();
     EXPECT_EQ(readFile(victim), (Bytes{7, 7, 7})) << "no link was followed";
@@ -413,7 +420,7 @@ TEST_F(SaveSafetyTest, EveryDamagedSaveKeepsACopyOfItsOwn) {
         std::filesystem::create_directories(dir / "data");
         damaged.back() = static_cast<std::uint8_t>(run);  // two different damaged saves, in one second
         writeFile(saveFile(), damaged);
-        StandaloneHelper::Update();
+        update();
         playAndSave();
     }
     std::vector<Bytes> copies;

@@ -52,6 +52,7 @@ TEST_F(StartupTest, VeryFirstDesktopStartWritesAFreshSave) {
     ProgressStartup::CreatePersistentObject();
     frame();
     frame();
+    ASSERT_TRUE(StandaloneDataHelper::WaitForWrites()) << "the writer thread's save";
     P::ResetForTests();
     P::SetUseWrapper(true);
     ASSERT_TRUE(P::SetBinary(readFile(dir / "data" / "PellimoreSave.local")));

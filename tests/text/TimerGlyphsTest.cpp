@@ -98,4 +98,39 @@ TEST(TimerGlyphs, TheDrawnTimerFillsTheWidthItsLayoutMeasured) {
     }
 }
 
+TEST(TimerGlyphs, TextAcrossAScaleTweenIsRasterisedOnceAndDrawnAtEachSize) {
+    SdlTextEngine engine;
+    ASSERT_TRUE(engine.fonts().ready());
+    constexpr int W = 640, H = 120;
+    UploadCounting device(SdlRenderDevice::createOffscreen(W, H));
+    constexpr float LEFT = 20.0f;
+    // Ink extent of "Level Completed" and a time drawn at scale, from rasters of scale 1.
+    auto inkWidth = [&](float scale) {
+        device.beginFrame(Color::black());
+        for (const char* text : {"Level Completed", "00:03:867"}) {
+            TextLayout l = engine.layoutString(text, 40, Color::white());
+            engine.drawScaled(device, l, {LEFT, 10}, scale, 1.0f, Color::white());
+        }
+        std::vector<std::uint8_t> px;
+        int w = 0, h = 0;
+        EXPECT_TRUE(device.readPixels(px, w, h));
+        device.endFrame();
+        const auto [first, last] = inkedColumns(px, w, h);
+        return static_cast<float>(last - first);
+    };
+    const float atRest = inkWidth(1.0f);
+    const int uploads = device.uploads;
+    const long long rasterised = engine.rasterisedCount();
+    ASSERT_GT(atRest, 0.0f);
+    for (float scale = 0.1f; scale < 1.15f; scale += 0.05f) {
+        SCOPED_TRACE(scale);
+        const float width = inkWidth(scale);
+        // Within the few pixels that glyph edges and sampling move.
+        constexpr float EDGE_PX = 4.0f;
+        EXPECT_NEAR(width, atRest * scale, EDGE_PX);
+    }
+    EXPECT_EQ(engine.rasterisedCount(), rasterised) << "no new raster while the scale animates";
+    EXPECT_EQ(device.uploads, uploads);
+}
+
 }  // namespace

@@ -36,10 +36,14 @@ public:
         }
         return l;
     }
-    void draw(RenderDevice&, const TextLayout& layout, Vector2 topLeft, float scale, Color tint) override {
-        draws.push_back({topLeft, scale, tint, layout.runs.empty() ? "" : layout.runs[0].text});
+    void draw(RenderDevice& device, const TextLayout& layout, Vector2 topLeft, float scale, Color tint) override {
+        drawScaled(device, layout, topLeft, scale, scale, tint);
     }
-    struct Draw { Vector2 topLeft; float scale; Color tint; std::string firstRun; };
+    void drawScaled(RenderDevice&, const TextLayout& layout, Vector2 topLeft, float scale, float rasterScale,
+                    Color tint) override {
+        draws.push_back({topLeft, scale, tint, layout.runs.empty() ? "" : layout.runs[0].text, rasterScale});
+    }
+    struct Draw { Vector2 topLeft; float scale; Color tint; std::string firstRun; float rasterScale = 0; };
     std::vector<Draw> draws;
 };
 
@@ -148,6 +152,40 @@ TEST_F(WidgetDrawing, TextIsPlacedByAlignmentAndScaledWithTheCanvas) {
     label->text = std::string(45, 'x');  // 450 units wide in a 200 wide rect: 3 lines
     EXPECT_FLOAT_EQ(label->preferredHeight(), 60);
     EXPECT_FLOAT_EQ(label->preferredWidth(), 450);
+}
+
+TEST_F(WidgetDrawing, ALabelWhoseScaleAnimatesKeepsTheRasterOfItsRestingScale) {
+    Screen::setSize(2560, 1440);  // canvas scale 2
+    device.setTargetSize(2560, 1440);
+    Canvas* canvas = makeCanvas();
+    RectTransform* panel = makeWidget(canvas->gameObject(), "Panel", {0, 0}, {400, 200});
+    RectTransform* rt = makeWidget(panel->gameObject(), "txtTime", {0, 0}, {200, 100});
+    auto* label = rt->gameObject().addComponent<Text>();
+    label->text = "00:03:867";
+    label->fontSize = 40;
+    auto frameAt = [&](float panelScale) {
+        panel->transform().setLocalScale({panelScale, panelScale, 1});
+        text.draws.clear();
+        device.beginFrame(Color::black());
+        Canvas::DrawAll(device);
+        ASSERT_EQ(text.draws.size(), 1u);
+    };
+    // A window popping in: 0.1 → 1.1 (overshoot) → 1 over twelve frames, then at rest.
+    const float tween[] = {0.1f, 0.2f, 0.35f, 0.5f, 0.65f, 0.8f, 0.95f, 1.05f, 1.1f, 1.07f, 1.02f, 1.0f, 1.0f, 1.0f};
+    for (float k : tween) {
+        SCOPED_TRACE(k);
+        frameAt(k);
+        EXPECT_FLOAT_EQ(text.draws[0].scale, 2 * k) << "drawn at the animated size";
+        EXPECT_FLOAT_EQ(text.draws[0].rasterScale, 2) << "from the one raster of the resting size";
+    }
+    // Resting at another scale: after two frames alike the raster is made for it, pixel-exact.
+    frameAt(0.5f);
+    frameAt(0.5f);
+    EXPECT_FLOAT_EQ(text.draws[0].rasterScale, 1);
+    EXPECT_FLOAT_EQ(text.draws[0].scale, 1);
+    // Shrinking away from there keeps that raster.
+    frameAt(0.3f);
+    EXPECT_FLOAT_EQ(text.draws[0].rasterScale, 1);
 }
 
 TEST_F(WidgetDrawing, MouseAndTouchFromThePlatformInputClickButtons) {

@@ -275,6 +275,7 @@ int runPlayCommand(const std::vector<std::string>& args) {
     }();
     if (!screenshot) {
         DesktopStartup::end();
+        frontEnd->endingProcess();  // saved and quit: returning ends the process
         return timesOk ? 0 : 1;
     }
     bool written = false;
@@ -293,6 +294,7 @@ int runPlayCommand(const std::vector<std::string>& args) {
     });
     const bool screenshotTimesOk = FrameTimes::closeLog();
     DesktopStartup::end();
+    fe->endingProcess();
     if (ran < o.frames) {
         std::fprintf(stderr, "pellimore: the game quit after %lld of %lld frames; no screenshot\n", ran, o.frames);
         return 1;

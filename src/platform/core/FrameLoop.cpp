@@ -81,6 +81,14 @@ void FrameLoop::runStarts() {
     auto& st = state();
     st.waitingInList = 0;
     if (st.needsStart.empty()) return;
+    // Components on inactive objects (pooled projectiles) wait pass after pass:
+    // when nothing was queued or (de)activated since the last scan, none can start.
+    if (st.activationEpoch == st.scannedEpoch && st.needsStart.size() == st.scannedWaiting) {
+        st.waitingInList = st.scannedWaiting;
+        return;
+    }
+    // Starts below may activate a component already passed: then the next pass scans again.
+    const std::uint64_t epoch = st.activationEpoch;
     std::vector<ComponentEntry> waiting = std::move(st.needsStart);
     st.needsStart.clear();
     // Components on inactive objects (pooled projectiles) wait here pass after
@@ -101,6 +109,8 @@ void FrameLoop::runStarts() {
     }
     waiting.resize(kept);
     st.waitingInList = kept;
+    st.scannedEpoch = epoch;
+    st.scannedWaiting = st.needsStart.empty() ? kept : ~std::size_t{0};  // queued during the starts: scan again
     // Components made during these starts were queued meanwhile; keep both.
     waiting.insert(waiting.end(), st.needsStart.begin(), st.needsStart.end());
     st.needsStart = std::move(waiting);
@@ -252,6 +262,7 @@ void FrameLoop::freeDestroyed() {
     for (auto& passList : st.passComponents) std::erase_if(passList, gone);
     std::erase_if(st.addedComponents, gone);
     std::erase_if(st.needsStart, gone);
+    ++st.activationEpoch;
     st.waitingInList = 0;
 
     // Components destroyed on their own (their object lives on).

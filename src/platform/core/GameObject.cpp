@@ -38,6 +38,7 @@ GameObject* GameObject::Create(const std::string& name) {
 void GameObject::syncEnabled(Component& c) {
     GameObject* go = c.gameObject_;
     if (!go) return;
+    ++core_internal::state().activationEpoch;  // a waiting component may be runnable now
     bool alive = !c.isDestroyed() && !go->isDestroyed();
     if (alive && go->activeInHierarchy_ && !c.awoken_) {
         c.awoken_ = true;
@@ -64,6 +65,7 @@ void GameObject::attach(std::unique_ptr<Component> c) {
     core_internal::ComponentEntry entry{raw->executionOrder(), raw->creationIndex_, raw};
     st.addedComponents.push_back(entry);
     st.needsStart.push_back(entry);
+    ++st.activationEpoch;
     if (isDestroyed()) {
         Log::warningf("addComponent: \"{}\" is destroyed; the new component is destroyed with it", name_);
         raw->markDestroyed();

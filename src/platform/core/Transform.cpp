@@ -36,6 +36,7 @@ struct Mat3 {
 };
 
 float normalizeAngle(float degrees) {
+    if (degrees >= 0.0f && degrees < 360.0f) return degrees;  // what fmod gives, without its cost
     float a = std::fmod(degrees, 360.0f);
     if (a < 0.0f) a += 360.0f;
     if (a >= 360.0f) a -= 360.0f;  // fmod rounding of tiny negatives
@@ -107,6 +108,11 @@ Vector3 Transform::eulerAngles() const {
     Vector3 pe = parent_->eulerAngles();
     if (nearZero(pe.x) && nearZero(pe.y) && nearZero(pe.z)) return normalizeEuler(localEuler_);
     return eulerOf(rotationOf(pe) * rotationOf(localEuler_));
+}
+
+float Transform::rotationZ() const {
+    // Without a parent the z angle is its own local one (eulerAngles normalises each angle alone).
+    return parent_ ? eulerAngles().z : normalizeAngle(localEuler_.z);
 }
 
 void Transform::setEulerAngles(Vector3 e) {

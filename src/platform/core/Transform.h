@@ -28,7 +28,7 @@ public:
     Vector3 eulerAngles() const;
     void setEulerAngles(Vector3 e);
     /// World z angle in degrees.
-    float rotationZ() const { return eulerAngles().z; }
+    float rotationZ() const;
     void setRotationZ(float degrees);
     /// World scale (product of the local scales up the chain).
     Vector3 lossyScale() const;

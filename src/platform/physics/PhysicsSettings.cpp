@@ -89,7 +89,8 @@ PhysicsSettings parse(const json& root) {
         } else if (key == "layers" || key == "collisions") {
             // Read below, layers first.
         } else if (key == "playerSize") {
-            // The player's box: read by the level (LevelSetup), not by the world.
+            // The player's box: checked and used by the level (LevelSetup), not by the world.
+            s.gameSettings[key] = value.dump();
         } else {
             fail(fmt::format("unknown setting \"{}\"", key));
         }

@@ -4,6 +4,7 @@
 // (Physics2D::LoadSettings); tests may build their own.
 #include <array>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -32,6 +33,10 @@ struct PhysicsSettings {
     bool queriesHitTriggers = false;
     /// Whether a ray that starts inside a collider hits it (at distance 0).
     bool queriesStartInColliders = true;
+    /// Entries of the same file that belong to the game, not to the world
+    /// ("playerSize"), as JSON text by key: handed over so the game need not
+    /// read the file again. The game checks them.
+    std::map<std::string, std::string> gameSettings;
 
     /// Layer 0 named "Default", every layer colliding with every layer.
     static PhysicsSettings Defaults();

@@ -319,6 +319,11 @@ bool PhysicsWorld::computeLocalBox(ColliderState& c, b2Vec2& center, float& angl
     angle = wrapAngle(std::atan2(right.y, right.x) - frameA);
     half.Set(std::fabs(size.x * scale.x) * 0.5f, std::fabs(size.y * scale.y) * 0.5f);
     usable = half.x >= MIN_HALF_EXTENT && half.y >= MIN_HALF_EXTENT;
+    c.ownBoxCacheValid = !c.body && !t.parent() && col.offset().x == 0.0f && col.offset().y == 0.0f;
+    if (c.ownBoxCacheValid) {
+        c.ownCachedScale = t.localScale();
+        c.ownCachedEuler = t.localEulerAngles();
+    }
     c.poseCacheValid = c.body && &c.body->owner->transform() == &t && !t.parent();
     if (c.poseCacheValid) {
         c.cachedScale = t.localScale();
@@ -560,6 +565,11 @@ void PhysicsWorld::syncCollider(ColliderState& c) {
         b2Vec2 np(p.x, p.y);
         if (!(c.ownBody->GetPosition() == np) || c.ownBody->GetAngle() != a) c.ownBody->SetTransform(np, a);
         target = c.ownBody;
+        if (!c.shapeDirty && c.ownBoxCacheValid && (c.fixture || !c.shapeUsable) && !t.parent() &&
+            t.localScale() == c.ownCachedScale && t.localEulerAngles() == c.ownCachedEuler) {
+            c.syncedVersion = v;  // moved only: the box in its own frame is the same
+            return;
+        }
     }
     c.syncedVersion = v;
     c.shapeDirty = false;

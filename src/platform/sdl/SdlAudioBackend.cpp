@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -19,12 +20,18 @@ int toMixVolume(float gain) { return static_cast<int>(std::clamp(gain, 0.0f, 1.0
 SdlAudioBackend::SdlAudioBackend() = default;
 
 SdlAudioBackend::~SdlAudioBackend() {
+    if (musicLoader_.joinable()) musicLoader_.join();
+    if (musicPending_ && loadedMusic_) musicChunks_[pendingPath_] = loadedMusic_;
     if (open_) {
         Mix_HaltChannel(-1);
         Mix_UnregisterAllEffects(MUSIC_CHANNEL);
     }
+    for (auto& [path, c] : musicChunks_)
+        if (c) Mix_FreeChunk(c);
     for (auto& [path, c] : chunks_)
         if (c) Mix_FreeChunk(c);
+    // Halted and without effects, the sound thread touches nothing of ours any more.
+    if (leaveDevice_) return;
     if (open_) Mix_CloseAudio();
     if (ownsAudioSubsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
@@ -70,21 +77,72 @@ bool SdlAudioBackend::playSound(const std::string& path, float gain) {
     return Mix_PlayChannel(-1, c, 0) >= 0;  // all channels busy: this one is dropped
 }
 
-bool SdlAudioBackend::playMusic(const std::string& path, float gain) {
-    if (!open_) return false;
-    Mix_Chunk* c = chunk(path);
-    if (!c) return false;
+bool SdlAudioBackend::startMusic(Mix_Chunk* c, float gain) {
     filterReset_.store(true);  // the mixer thread clears the filter before the new track's first samples
     Mix_Volume(MUSIC_CHANNEL, toMixVolume(gain));
-    musicGain_ = gain;
     return Mix_PlayChannel(MUSIC_CHANNEL, c, 0) >= 0;
 }
 
-void SdlAudioBackend::stopMusic() {
-    if (open_) Mix_HaltChannel(MUSIC_CHANNEL);
+bool SdlAudioBackend::playMusic(const std::string& path, float gain) {
+    if (!open_) return false;
+    {
+        std::lock_guard lock(musicMutex_);
+        musicCancelled_ = true;  // a track still decoding is not wanted any more
+        musicGain_ = gain;
+    }
+    finishMusicLoad(true);
+    if (auto it = musicChunks_.find(path); it != musicChunks_.end()) return it->second && startMusic(it->second, gain);
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        Log::errorf("Sound file unreadable: {} (no such file)", path);  // once: nullptr is remembered
+        musicChunks_[path] = nullptr;
+        return false;
+    }
+    std::lock_guard lock(musicMutex_);
+    musicPending_ = true;
+    musicCancelled_ = false;
+    musicDone_ = false;
+    pendingPath_ = path;
+    loadedMusic_ = nullptr;
+    musicLoader_ = std::thread([this, path] {
+        Mix_Chunk* c = Mix_LoadWAV(path.c_str());
+        std::lock_guard done(musicMutex_);
+        loadedMusic_ = c;
+        musicDone_ = true;
+        if (c && !musicCancelled_) startMusic(c, musicGain_);  // at once, not at the next frame
+    });
+    return true;
 }
 
-bool SdlAudioBackend::isMusicPlaying() const { return open_ && Mix_Playing(MUSIC_CHANNEL) != 0; }
+void SdlAudioBackend::finishMusicLoad(bool wait) const {
+    if (!musicPending_) return;
+    {
+        std::lock_guard lock(musicMutex_);
+        if (!wait && !musicDone_) return;
+    }
+    musicLoader_.join();
+    musicPending_ = false;
+    musicChunks_[pendingPath_] = loadedMusic_;
+    if (!loadedMusic_) Log::errorf("Sound file unreadable: {} ({})", pendingPath_, Mix_GetError());
+}
+
+void SdlAudioBackend::stopMusic() {
+    if (!open_) return;
+    std::lock_guard lock(musicMutex_);
+    musicCancelled_ = true;
+    Mix_HaltChannel(MUSIC_CHANNEL);
+}
+
+bool SdlAudioBackend::isMusicPlaying() const {
+    if (!open_) return false;
+    finishMusicLoad(false);
+    if (musicPending_) {
+        // A track still decoding counts as playing, so the playlist waits for it.
+        std::lock_guard lock(musicMutex_);
+        if (!musicDone_) return !musicCancelled_;
+    }
+    return Mix_Playing(MUSIC_CHANNEL) != 0;
+}
 
 void SdlAudioBackend::setSoundGain(float gain) {
     soundGain_ = gain;
@@ -93,6 +151,7 @@ void SdlAudioBackend::setSoundGain(float gain) {
 }
 
 void SdlAudioBackend::setMusicGain(float gain) {
+    std::lock_guard lock(musicMutex_);  // the decoding thread reads it when it starts its track
     musicGain_ = gain;
     if (open_) Mix_Volume(MUSIC_CHANNEL, toMixVolume(gain));
 }

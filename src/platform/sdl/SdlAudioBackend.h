@@ -1,11 +1,16 @@
 #pragma once
 // Sound through SDL_mixer. Channel 0 is kept for music, so the music alone goes
 // through the low-pass filter (a one-pole filter per stereo side); sound effects
-// use the other channels. Files are decoded once and kept.
+// use the other channels. Files are decoded once and kept. A music track not
+// decoded yet is decoded on a thread of its own (a whole track takes 10-20 ms,
+// too long for a frame, or for the first one): it counts as playing meanwhile
+// and starts as soon as it is ready.
 // Without a sound device the back end stays closed and everything is silent.
 #include <atomic>
 #include <map>
+#include <mutex>
 #include <string>
+#include <thread>
 
 #include "platform/audio/AudioBackend.h"
 
@@ -20,6 +25,10 @@ public:
 
     /// Opens the sound device; false (warning logged) when there is none.
     bool open();
+    /// The process ends right after this back end: stop every sound at once
+    /// and leave the device for the exit to close (closing it waits for the
+    /// sound thread, 50-70 ms at every quit).
+    void leaveDeviceToProcessExit() { leaveDevice_ = true; }
 
     bool playSound(const std::string& path, float gain) override;
     bool playMusic(const std::string& path, float gain) override;
@@ -31,10 +40,15 @@ public:
 
 private:
     Mix_Chunk* chunk(const std::string& path);
+    /// Plays a decoded track on the music channel.
+    bool startMusic(Mix_Chunk* c, float gain);
+    /// Joins the decoding thread once it is done (wait: until it is) and keeps its track.
+    void finishMusicLoad(bool wait) const;
     static void lowPassEffect(int channel, void* stream, int len, void* self);
 
     bool open_ = false;
     bool ownsAudioSubsystem_ = false;
+    bool leaveDevice_ = false;
     int frequency_ = 44100;
     int channels_ = 2;
     bool filterSupported_ = false;
@@ -45,4 +59,15 @@ private:
     /// Owned by the mixer thread; the main thread asks for a reset through filterReset_.
     float filterState_[8] = {};
     std::atomic<bool> filterReset_{false};
+    /// The track being decoded off the main thread. The decoding thread starts
+    /// it itself unless cancelled; musicMutex_ guards the flags, loadedMusic_
+    /// and musicGain_ while it runs (pending: not joined yet).
+    mutable std::mutex musicMutex_;
+    mutable std::thread musicLoader_;
+    mutable bool musicPending_ = false;
+    bool musicCancelled_ = false;
+    bool musicDone_ = false;
+    mutable std::string pendingPath_;
+    Mix_Chunk* loadedMusic_ = nullptr;
+    mutable std::map<std::string, Mix_Chunk*> musicChunks_;  ///< decoded tracks (nullptr: unreadable)
 };

@@ -53,6 +53,10 @@ std::unique_ptr<SdlFrontEnd> SdlFrontEnd::start(const Options& options, std::str
     return fe;
 }
 
+void SdlFrontEnd::endingProcess() {
+    if (audio_) audio_->leaveDeviceToProcessExit();
+}
+
 void SdlFrontEnd::addSystems() {
     FrameLoop& loop = FrameLoop::instance();
     loop.addSystem(&InputSystem::instance());

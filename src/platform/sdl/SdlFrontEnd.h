@@ -28,6 +28,9 @@ public:
     ~SdlFrontEnd();
 
     SdlWindow& window() { return *window_; }
+    /// The process ends with this front end (the game quits): the sound device
+    /// is left to the exit instead of being closed (see SdlAudioBackend).
+    void endingProcess();
 
     /// Puts the engine systems (input, sound, rendering) into the frame loop, as
     /// start() does. A caller that resets the frame loop between frames (a fresh

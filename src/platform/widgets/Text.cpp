@@ -58,6 +58,11 @@ void Text::draw(RenderDevice& device, const WidgetDrawContext& ctx) {
     float top = local.yMax() - spare * AnchorFractionY(alignment);
     Vector2 canvasTopLeft = f.apply(Vector2{local.x, top});
     Vector2 screen{canvasTopLeft.x * ctx.canvasScale, canvasTopLeft.y * ctx.canvasScale};
-    float scale = f.scale.y * ctx.canvasScale;
-    engine->draw(device, layout, {screen.x, ctx.targetHeight - screen.y}, scale, runTint);
+    const float frameScale = f.scale.y;
+    if (frameScale == lastFrameScale_) restingFrameScale_ = frameScale;
+    lastFrameScale_ = frameScale;
+    const float resting = restingFrameScale_ > 0.0f ? restingFrameScale_ : 1.0f;
+    const float scale = frameScale * ctx.canvasScale;
+    engine->drawScaled(device, layout, {screen.x, ctx.targetHeight - screen.y}, scale, resting * ctx.canvasScale,
+                       runTint);
 }

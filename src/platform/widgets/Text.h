@@ -50,4 +50,9 @@ private:
     TextLayout layout_;
     Key unwrappedKey_;
     TextLayout unwrapped_;
+    /// The rect frame's scale at the last draw, and the last one that held for
+    /// two draws in a row (0: none yet): while the scale animates the text is
+    /// drawn from the raster of that resting scale (1 before any rest).
+    float lastFrameScale_ = -1.0f;
+    float restingFrameScale_ = 0.0f;
 };

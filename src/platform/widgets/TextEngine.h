@@ -58,6 +58,15 @@ public:
     /// origin top-left, y down); every canvas unit becomes `scale` pixels.
     /// tint multiplies every run's colour (its alpha fades the whole text).
     virtual void draw(RenderDevice& device, const TextLayout& layout, Vector2 topLeft, float scale, Color tint) = 0;
+    /// As draw, with the glyphs rasterised for rasterScale and stretched to
+    /// scale: a label whose scale animates (a window popping in) keeps the one
+    /// raster of its resting size instead of a new one per frame. Engines that
+    /// rasterise nothing draw at scale.
+    virtual void drawScaled(RenderDevice& device, const TextLayout& layout, Vector2 topLeft, float scale,
+                            float rasterScale, Color tint) {
+        (void)rasterScale;
+        draw(device, layout, topLeft, scale, tint);
+    }
 
     /// Language used when a layout names none (the game's current language).
     virtual void setDefaultLanguage(std::string language) { defaultLanguage_ = std::move(language); }

@@ -61,6 +61,11 @@ struct CoreState {
     /// The first entries of needsStart, sorted, that were in components when
     /// the current pass began (those added since are not walked by it).
     std::size_t waitingInList = 0;
+    /// Bumped whenever a component's enabled state or its object's activity
+    /// changes; runStarts skips its scan when it and needsStart are as it left them.
+    std::uint64_t activationEpoch = 0;
+    std::uint64_t scannedEpoch = ~std::uint64_t{0};
+    std::size_t scannedWaiting = 0;  ///< needsStart.size() after that scan
     /// The part of components whose class overrides earlyUpdate, fixedUpdate,
     /// update, lateUpdate: a pass walks its own list (same order), not every
     /// component. Indexed by FrameLoop::Pass.

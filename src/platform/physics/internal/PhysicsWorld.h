@@ -68,6 +68,12 @@ struct ColliderState {
     bool poseCacheValid = false;
     Vector3 cachedScale;
     float cachedMirrorX = 0.0f, cachedMirrorY = 0.0f;
+    // For a collider with a body of its own, no parent and no offset: the box in
+    // its own frame depends only on scale and rotation, so a move alone (a
+    // moving blade) keeps it exactly.
+    bool ownBoxCacheValid = false;
+    Vector3 ownCachedScale;
+    Vector3 ownCachedEuler;
     bool warnedNotFinite = false;
 };
 

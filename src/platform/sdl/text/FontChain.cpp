@@ -53,19 +53,25 @@ FontChain::FontChain(std::vector<std::string> searchDirectories) {
             for (const auto& d : searchDirectories) dirs += (dirs.empty() ? "" : ", ") + d;
             Log::errorf("FontChain: font file {} not found (looked in {}); its characters fall back to other fonts",
                         f.file, dirs);
-            continue;
         }
-        face.probe = TTF_OpenFontIndex(face.path.c_str(), PROBE_SIZE, face.index);
-        if (!face.probe) {
-            Log::errorf("FontChain: cannot open font {} (face {}): {}", face.path, face.index, TTF_GetError());
-            face.path.clear();
-        }
+    }
+}
+
+TTF_Font* FontChain::probeOf(FontFace which) const {
+    Face& face = faces_[static_cast<int>(which)];
+    if (face.opened) return face.probe;
+    face.opened = true;
+    if (face.path.empty()) return nullptr;
+    face.probe = TTF_OpenFontIndex(face.path.c_str(), PROBE_SIZE, face.index);
+    if (!face.probe) {
+        Log::errorf("FontChain: cannot open font {} (face {}): {}", face.path, face.index, TTF_GetError());
+        face.path.clear();
+        return nullptr;
     }
     // Complex scripts need HarfBuzz inside SDL_ttf; without it Thai marks collide.
-    if (TTF_Font* probe = faces_[static_cast<int>(FontFace::Thai)].probe) {
-        if (TTF_SetFontScriptName(probe, "Thai") != 0)
-            Log::warning("FontChain: this SDL_ttf shapes no scripts (built without HarfBuzz); Thai is drawn unshaped");
-    }
+    if (which == FontFace::Thai && TTF_SetFontScriptName(face.probe, "Thai") != 0)
+        Log::warning("FontChain: this SDL_ttf shapes no scripts (built without HarfBuzz); Thai is drawn unshaped");
+    return face.probe;
 }
 
 FontChain::~FontChain() {
@@ -75,12 +81,12 @@ FontChain::~FontChain() {
     if (ttfReady_) TTF_Quit();
 }
 
-bool FontChain::available(FontFace face) const { return faces_[static_cast<int>(face)].probe != nullptr; }
+bool FontChain::available(FontFace face) const { return probeOf(face) != nullptr; }
 
 const std::string& FontChain::path(FontFace face) const { return faces_[static_cast<int>(face)].path; }
 
 bool FontChain::covers(FontFace face, char32_t cp) {
-    TTF_Font* probe = faces_[static_cast<int>(face)].probe;
+    TTF_Font* probe = probeOf(face);
     if (!probe) return false;
     std::uint64_t key = (static_cast<std::uint64_t>(face) << 32) | cp;
     auto it = coverage_.find(key);
@@ -91,8 +97,8 @@ bool FontChain::covers(FontFace face, char32_t cp) {
 }
 
 TTF_Font* FontChain::font(FontFace face, int pixelSize) {
+    if (!probeOf(face)) return nullptr;
     const Face& f = faces_[static_cast<int>(face)];
-    if (!f.probe) return nullptr;
     pixelSize = std::clamp(pixelSize, 1, 512);
     auto key = std::make_pair(static_cast<int>(face), pixelSize);
     if (auto it = sized_.find(key); it != sized_.end()) return it->second;

@@ -3,7 +3,9 @@
 // SDL_ttf fonts opened from them. Files are looked for in the search
 // directories in order (by default the game's assets/fonts, then Debian's Noto
 // folders). A face whose file is missing logs an error naming the file; its
-// characters then fall back to the other faces.
+// characters then fall back to the other faces. A face's file is opened the
+// first time a character is looked up in it (the CJK collection takes tens of
+// milliseconds to open, and a Latin-only screen never needs it).
 //
 //   Sans   NotoSans-Regular.ttf         Latin (with Czech, Polish, Hungarian, Turkish letters), Cyrillic, Greek
 //   Thai   NotoSansThai-Regular.ttf     Thai (shaped with the script set to "Thai")
@@ -52,9 +54,12 @@ private:
     struct Face {
         std::string path;
         long index = 0;
-        TTF_Font* probe = nullptr;  ///< for coverage queries
+        TTF_Font* probe = nullptr;  ///< for coverage queries, opened on first use
+        bool opened = false;        ///< probe tried (a failure is logged once)
     };
-    Face faces_[FONT_FACE_COUNT];
+    /// The face's probe, opening it the first time; nullptr when unavailable.
+    TTF_Font* probeOf(FontFace face) const;
+    mutable Face faces_[FONT_FACE_COUNT];
     std::map<std::pair<int, int>, TTF_Font*> sized_;
     std::unordered_map<std::uint64_t, bool> coverage_;
     bool ttfReady_ = false;

@@ -487,41 +487,59 @@ int SdlTextEngine::reclaimPage(RenderDevice& device) {
 }
 
 void SdlTextEngine::draw(RenderDevice& device, const TextLayout& layout, Vector2 topLeft, float scale, Color tint) {
+    drawScaled(device, layout, topLeft, scale, scale, tint);
+}
+
+void SdlTextEngine::drawScaled(RenderDevice& device, const TextLayout& layout, Vector2 topLeft, float scale,
+                               float rasterScale, Color tint) {
     if (!(scale > 0.0f)) return;
+    if (!(rasterScale > 0.0f)) rasterScale = scale;
     for (const TextLayoutRun& run : layout.runs) {
-        int px = pixelSizeOf(run.size * scale);
+        const int exactPx = pixelSizeOf(run.size * scale);
+        const int px = pixelSizeOf(run.size * rasterScale);
+        // 1 when the raster is the size drawn; else the resting raster stretched.
+        const float stretch = px == exactPx ? 1.0f : run.size * scale / static_cast<float>(px);
         Color c{run.color.r * tint.r, run.color.g * tint.g, run.color.b * tint.b, run.color.a * tint.a};
         if (c.a <= 0.0f) continue;
         const auto face = static_cast<FontFace>(run.face);
         const auto script = static_cast<Script>(run.script);
+        const Vector2 origin{topLeft.x + run.position.x * scale, topLeft.y + run.position.y * scale};
         if (drawnGlyphWise(run.text)) {
-            drawGlyphWise(device, run, face, script, px,
-                          {topLeft.x + run.position.x * scale, topLeft.y + run.position.y * scale}, c);
+            drawGlyphWise(device, run, face, script, px, origin, c, stretch);
             continue;
         }
         const CachedTexture* t = texture(device, run.text, face, script, px);
         if (!t || t->texture == 0) continue;
-        // Rounded to whole pixels: glyphs rasterised for the pixel grid stay sharp.
-        DeviceRect dst{std::round(topLeft.x + run.position.x * scale) + static_cast<float>(t->offsetX),
-                       std::round(topLeft.y + run.position.y * scale) + static_cast<float>(t->offsetY),
-                       static_cast<float>(t->width), static_cast<float>(t->height)};
+        DeviceRect dst;
+        if (stretch == 1.0f) {
+            // Rounded to whole pixels: glyphs rasterised for the pixel grid stay sharp.
+            dst = DeviceRect{std::round(origin.x) + static_cast<float>(t->offsetX),
+                             std::round(origin.y) + static_cast<float>(t->offsetY), static_cast<float>(t->width),
+                             static_cast<float>(t->height)};
+        } else {
+            dst = DeviceRect{origin.x + static_cast<float>(t->offsetX) * stretch,
+                             origin.y + static_cast<float>(t->offsetY) * stretch,
+                             static_cast<float>(t->width) * stretch, static_cast<float>(t->height) * stretch};
+        }
         device.drawTexture(t->texture, dst, t->uv, c);
     }
 }
 
 void SdlTextEngine::drawGlyphWise(RenderDevice& device, const TextLayoutRun& run, FontFace face, Script script,
-                                  int px, Vector2 origin, Color color) {
-    const float x0 = std::round(origin.x);
-    const float y0 = std::round(origin.y);
-    int pen = 0;  // pixels from the run's start
+                                  int px, Vector2 origin, Color color, float stretch) {
+    const bool exact = stretch == 1.0f;
+    const float x0 = exact ? std::round(origin.x) : origin.x;
+    const float y0 = exact ? std::round(origin.y) : origin.y;
+    int pen = 0;  // raster pixels from the run's start
     std::string glyph(1, ' ');
     for (char ch : run.text) {
         glyph[0] = ch;
         const CachedTexture* t = texture(device, glyph, face, script, px);
         if (!t) return;
         if (t->texture != 0) {
-            DeviceRect dst{x0 + static_cast<float>(pen + t->offsetX), y0 + static_cast<float>(t->offsetY),
-                           static_cast<float>(t->width), static_cast<float>(t->height)};
+            DeviceRect dst{x0 + static_cast<float>(pen + t->offsetX) * stretch,
+                           y0 + static_cast<float>(t->offsetY) * stretch, static_cast<float>(t->width) * stretch,
+                           static_cast<float>(t->height) * stretch};
             device.drawTexture(t->texture, dst, t->uv, color);
         }
         pen += t->advance;

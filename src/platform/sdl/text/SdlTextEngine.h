@@ -41,6 +41,8 @@ public:
     // TextEngine
     TextLayout layout(const std::vector<RichTextSpan>& spans, const TextLayoutSettings& settings) override;
     void draw(RenderDevice& device, const TextLayout& layout, Vector2 topLeft, float scale, Color tint) override;
+    void drawScaled(RenderDevice& device, const TextLayout& layout, Vector2 topLeft, float scale, float rasterScale,
+                    Color tint) override;
 
     // TextDrawer
     float drawText(RenderDevice& device, const TextRun& run) override;
@@ -88,8 +90,9 @@ private:
     int reclaimPage(RenderDevice& device);
     /// Draws a run of digits and separators glyph by glyph from cached glyphs, so a
     /// counting timer never rasterises or uploads anything after its first second.
+    /// Glyph by glyph from origin, each raster stretched by stretch (1: pixel exact).
     void drawGlyphWise(RenderDevice& device, const TextLayoutRun& run, FontFace face, Script script, int px,
-                       Vector2 origin, Color color);
+                       Vector2 origin, Color color, float stretch);
     std::vector<Piece> piecesOf(const RichTextSpan& span, const std::string& language, int& missing);
     Vector2 measure(const std::string& text, FontFace face, Script script, int pixelSize);
     const CachedTexture* texture(RenderDevice& device, const std::string& text, FontFace face, Script script,
