@@ -118,7 +118,7 @@ const LevelScenes::CatalogueEntry* playableEntry(const std::vector<LevelScenes::
 
 std::string addLevelFileScene(const LevelFile& file) {
     auto shared = std::make_shared<const LevelFile>(file);
-    const std::string name = file.file;
+    std::string name = file.file;
     SceneManager::AddToBuildList(name, [shared](Scene&) { LevelScenes::build(*shared); });
     return name;
 }
