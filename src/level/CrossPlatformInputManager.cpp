@@ -4,6 +4,7 @@
 
 #include "level/InputController.h"
 #include "level/ProgressBridge.h"
+#include "level/WindowHooks.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/StaticState.h"
 #include "platform/core/Time.h"
@@ -41,7 +42,10 @@ void CrossPlatformInputManager::onDestroy() {
 }
 
 void CrossPlatformInputManager::earlyUpdate() {
-    // In touch play the values keep their last state and nobody reads them.
+    // The back button (Esc, which a phone's back key arrives as, or a pad's B)
+    // answers in every scheme: touch play has no other way back.
+    _IsPressingCancelButton = InputActions::getButtonDown("Back") || Input::GetKeyDown(KeyCode::Escape);
+    // In touch play the other values keep their last state and nobody reads them.
     if (!ProgressBridge::mainMenuOpen() && InputController::CurrentControlSchemeIsTouch) return;
     readActions();
 }
@@ -71,7 +75,8 @@ void CrossPlatformInputManager::readActions() {
 
 void CrossPlatformInputManager::UpdateForCustomControls() {
     // Menu navigation goes to the remapping service's own input module.
-    if (Instance) Instance->EnableRemapperInputModel();
+    if (WindowHooks::AddRemapperInputModule) WindowHooks::AddRemapperInputModule();
+    else if (Instance) Instance->EnableRemapperInputModel();
 }
 
 void CrossPlatformInputManager::EnableRemapperInputModel() {

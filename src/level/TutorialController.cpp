@@ -199,5 +199,6 @@ const StaticState::Registration tutorialControllerStatics("TutorialController", 
     WindowHooks::SetFocusOnButton = nullptr;
     WindowHooks::SetFocusToNothing = nullptr;
     WindowHooks::PopTransform = nullptr;
+    WindowHooks::AddRemapperInputModule = nullptr;
 });
 }  // namespace

@@ -13,4 +13,6 @@ struct WindowHooks {
     static inline std::function<void(Transform*, float inDelay, float scale, float inTime, float outTime,
                                      float outDelay)>
         PopTransform;
+    /// Hands menu navigation to the player's bindings (the always-there canvas sets it).
+    static inline std::function<void()> AddRemapperInputModule;
 };

@@ -11,6 +11,7 @@
 namespace {
 std::string g_path;
 int g_lines = 0;
+bool g_tracking = false;
 
 void write(const nlohmann::json& line) {
     if (g_path.empty()) return;
@@ -33,7 +34,16 @@ void AnalyticsLog::Open(const std::string& directory) {
 void AnalyticsLog::Close() {
     g_path.clear();
     g_lines = 0;
+    g_tracking = false;
 }
+
+void AnalyticsLog::StartTracking() {
+    if (g_tracking || g_path.empty()) return;
+    g_tracking = true;
+    write({{"tracking", "start"}});
+}
+
+bool AnalyticsLog::IsTracking() { return g_tracking; }
 
 bool AnalyticsLog::IsOpen() { return !g_path.empty(); }
 

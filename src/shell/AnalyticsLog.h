@@ -19,6 +19,10 @@ public:
 
     /// An engine-analytics custom event with its parameters.
     static void CustomEvent(const std::string& name, const std::map<std::string, Value>& parameters);
+    /// Starts the web-analytics tracking: one session line, the first time in a run
+    /// that a directory is open (the always-there canvas calls it when it is made).
+    static void StartTracking();
+    static bool IsTracking();
     /// A web-analytics event hit.
     static void WebHit(const std::string& category, const std::string& action, const std::string& label, int value);
 

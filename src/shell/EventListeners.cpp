@@ -49,6 +49,7 @@ void EventListeners::PlayerActiveStateChanged(bool val) {
     call(slots().PlayerShadow_PlayerActiveStateChanged, val);
     call(slots().LevelController_PlayerActiveStateChanged, val);
     call(slots().TutorialController_PlayerActiveStateChanged, val);
+    call(slots().SettingsWindow_PlayerActiveStateChanged, val);
 }
 
 void EventListeners::PlayerDied() { call(slots().LevelController_PlayerDied); }

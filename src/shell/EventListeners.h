@@ -67,6 +67,7 @@ public:
         BoolAction PlayerShadow_PlayerActiveStateChanged;
         BoolAction LevelController_PlayerActiveStateChanged;
         BoolAction TutorialController_PlayerActiveStateChanged;
+        BoolAction SettingsWindow_PlayerActiveStateChanged;
         Action LevelController_PlayerDied;
         Action LevelController_LevelCompleted;
         Int2Action AchievementManager_LevelCompleted;

@@ -10,6 +10,8 @@
 #include "platform/render/Screen.h"
 #include "progress/Helper.h"
 #include "progress/PlayerPrefsWrapper.h"
+#include "progress/ProgressHooks.h"
+#include "progress/SceneController.h"
 #include "shell/RemoteSettings.h"
 
 namespace {
@@ -119,6 +121,13 @@ void GameController::RemoveBackButtonCallback() {
 }
 
 void GameController::ClearBackButtonCallback() { _BackButtonAction.clear(); }
+
+void GameController::ForceReturnToTitleScreen() {
+    if (ProgressHooks::MainMenuExists()) return;
+    ClearBackButtonCallback();
+    SceneController::LoadScene(MAIN_MENU_SCENE);
+    if (CloseWindowsForTitleScreen) CloseWindowsForTitleScreen();
+}
 
 int GameController::BackButtonCallbackCount() { return static_cast<int>(_BackButtonAction.size()); }
 

@@ -35,6 +35,14 @@ public:
     /// Pops the top; nothing when empty.
     static void RemoveBackButtonCallback();
     static void ClearBackButtonCallback();
+
+    /// Back to the main menu from wherever the game is (a platform layer asks for it):
+    /// nothing while the menu is up; otherwise the back stack is emptied, "Main" loads
+    /// and the settings, credits and language windows close without giving back what
+    /// they covered (CloseWindowsForTitleScreen, set by the windows' layer).
+    static void ForceReturnToTitleScreen();
+    static constexpr const char* MAIN_MENU_SCENE = "Main";
+    static inline std::function<void()> CloseWindowsForTitleScreen;
     static int BackButtonCallbackCount();
 
     /// The per-frame back handling: when back was pressed this frame, drops the
@@ -67,6 +75,9 @@ public:
     /// The setting that names the published settings' address (http://host[:port]/path);
     /// empty or unset: no check.
     static constexpr const char* REMOTE_SETTINGS_URL = "remote_settings_url";
+    /// The setting that names the game's store page (an http or https address) that the
+    /// update notice's Download button opens; empty or unset: the notice has no button.
+    static constexpr const char* STORE_PAGE_URL = "store_page_url";
     /// Seconds after the main menu opens before the check starts.
     static constexpr float VERSION_CHECK_DELAY = 1.0f;
     /// The whole request's time limit.

@@ -29,6 +29,7 @@ void GameControllerServices::awake() {
     ConsoleHelper::OnGameLoaded = &RunCloudMerge;
     // A new screen width rebuilds the transition's grid of blocks for it.
     ConsoleHelper::OnResolutionChange = &SceneTransitioner::ReInit;
+    ConsoleHelper::OnForceReturnToTitleScreen = &GameController::ForceReturnToTitleScreen;
     AchievementManager::InstallHooks();
     cloud.Initialize();
     AchievementManager::AuthenticateUser();
@@ -57,4 +58,5 @@ void GameControllerServices::onDestroy() {
     cloud.Synchronized = nullptr;
     cloud.ChangedExternally = nullptr;
     ConsoleHelper::OnResolutionChange = nullptr;
+    ConsoleHelper::OnForceReturnToTitleScreen = nullptr;
 }

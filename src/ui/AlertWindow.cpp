@@ -23,7 +23,8 @@ AlertWindow* AlertWindow::Build(GameObject* parent) {
         if (ref) ref->okay();
     });
     d->panel->inAnimationsFinished.addListener([ref] {
-        if (ref && ref->dialog) WindowHelper::SetFocusOnButton(ref->dialog->btnOkay.get(), FOCUS_FRAMES);
+        if (ref && ref->dialog && ref->dialog->btnOkay && ref->dialog->btnOkay->gameObject().activeSelf())
+            WindowHelper::SetFocusOnButton(ref->dialog->btnOkay.get(), FOCUS_FRAMES);
     });
     return alert;
 }
@@ -46,6 +47,7 @@ void AlertWindow::show(const std::string& msg, const std::string& title, const s
     DialogPanel* d = dialog.get();
     if (!d) return;
     d->fill(msg, title, okayButtonText, "");
+    if (d->btnOkay) d->btnOkay->gameObject().setActive(!okayButtonText.empty());
     onClick_ = std::move(onClick);
     Ref<AlertWindow> ref(this);
     d->open([ref] {

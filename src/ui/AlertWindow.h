@@ -21,6 +21,7 @@ public:
     Ref<DialogPanel> dialog;
 
     /// Shows the alert; okayButtonText "Okay" (exactly) is replaced by its translation.
+    /// An empty okayButtonText shows no button: a tap outside or back answers it.
     static void ShowMsg(const std::string& msg, const std::string& title, const std::string& okayButtonText,
                         std::function<void()> onClick, bool nonDismissable = false);
 

@@ -2,6 +2,7 @@
 
 #include "level/CrossPlatformInputManager.h"
 #include "level/ProgressBridge.h"
+#include "level/WindowHooks.h"
 #include "platform/core/FrameLoop.h"
 #include "platform/core/GameObject.h"
 #include "platform/widgets/Button.h"
@@ -10,7 +11,9 @@
 #include "platform/widgets/EventSystem.h"
 #include "platform/widgets/Image.h"
 #include "progress/Helper.h"
+#include "shell/AnalyticsLog.h"
 #include "shell/GameController.h"
+#include "shell/SettingsWindow.h"
 #include "ui/AlertWindow.h"
 #include "ui/BlockingMSGWindow.h"
 #include "ui/ConfirmWindow.h"
@@ -25,6 +28,9 @@ constexpr float SMALL_TOUCH_MATCH = 0.8f;
 
 void AllTimeCanvas::Init() {
     if (Instance) return;
+    AnalyticsLog::StartTracking();
+    SettingsWindow::InitFPS();
+    WindowHooks::AddRemapperInputModule = [] { WindowHelper::AddRemapperInputModule(); };
     if (!EventSystem::current()) GameObject::Create("EventSystem")->addComponent<EventSystem>();
     GameObject* root = UiKit::makeCanvas("All Time Canvas", SORTING_ORDER);
     auto* self = root->addComponent<AllTimeCanvas>();

@@ -24,7 +24,9 @@ public:
     Ref<GameObject> blockingRect;
 
     /// Builds the canvas with its dialogs (and an event system when the scene has none)
-    /// unless a live one exists. Called when a level session is created.
+    /// unless a live one exists; the first time in a scene it also starts the analytics
+    /// session line and sets the frame rate (60, the loop paced, no vertical sync).
+    /// Called when the main menu starts and when a level session is created.
     static void Init();
 
     /// Shows the catcher in front of the canvas's content; a tap on it runs

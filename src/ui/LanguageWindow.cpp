@@ -11,12 +11,8 @@
 
 namespace {
 // Layout, canvas units: three columns of seven, no scrolling needed at 720 units.
-constexpr int COLUMNS = 3;
 constexpr Vector2 PANEL_SIZE{920.0f, 660.0f};
-constexpr Vector2 BUTTON{280.0f, 56.0f};
-constexpr float STEP_X = 296.0f;
-constexpr float STEP_Y = 66.0f;
-constexpr float FIRST_Y = -215.0f;
+constexpr UiKit::Grid GRID{3, {280.0f, 56.0f}, {296.0f, 66.0f}, -215.0f};
 }  // namespace
 
 const std::vector<LanguageWindow::Language>& LanguageWindow::Languages() {
@@ -46,35 +42,22 @@ LanguageWindow* LanguageWindow::Build(GameObject* canvas) {
     Ref<LanguageWindow> ref(w);
     const auto& list = Languages();
     for (std::size_t i = 0; i < list.size(); ++i) {
-        const int column = static_cast<int>(i) % COLUMNS, row = static_cast<int>(i) / COLUMNS;
         const std::string name = list[i].name;
         Button* b = UiKit::makeButton(p, name, Helper::GetLanguageNameInNativeTerm(list[i].code),
-                                      {(static_cast<float>(column) - 1.0f) * STEP_X, FIRST_Y + STEP_Y * static_cast<float>(row)},
-                                      BUTTON);
+                                      GRID.at(static_cast<int>(i)), GRID.cell);
         b->onClick.addListener([ref, name] {
             if (ref) ref->choose(name);
         });
         w->buttons.emplace_back(b);
     }
-    const float closeY = FIRST_Y + STEP_Y * static_cast<float>((list.size() + COLUMNS - 1) / COLUMNS);
-    w->btnClose = UiKit::makeButton(p, "Close", UiTerms::text("Close"), {0, closeY}, BUTTON);
+    w->btnClose = UiKit::makeButton(p, "Close", UiTerms::text("Close"), {0, GRID.yAfter(static_cast<int>(list.size()))},
+                                    GRID.cell);
     w->btnClose->onClick.addListener([ref] {
         if (ref) ref->hide(false);
     });
-    // A grid: arrows move by row and column; down from the last row reaches Close.
-    const int n = static_cast<int>(w->buttons.size());
-    for (int i = 0; i < n; ++i) {
-        Navigation& nav = w->buttons[static_cast<std::size_t>(i)]->navigation;
-        nav.mode = Navigation::Mode::Explicit;
-        auto at = [&](int j) -> Selectable* { return j >= 0 && j < n ? w->buttons[static_cast<std::size_t>(j)].get() : nullptr; };
-        nav.selectOnLeft = Ref<Selectable>(i % COLUMNS > 0 ? at(i - 1) : nullptr);
-        nav.selectOnRight = Ref<Selectable>(i % COLUMNS < COLUMNS - 1 ? at(i + 1) : nullptr);
-        nav.selectOnUp = Ref<Selectable>(at(i - COLUMNS));
-        nav.selectOnDown = Ref<Selectable>(at(i + COLUMNS) ? at(i + COLUMNS) : w->btnClose.get());
-    }
-    Navigation& close = w->btnClose->navigation;
-    close.mode = Navigation::Mode::Explicit;
-    close.selectOnUp = Ref<Selectable>(w->buttons[static_cast<std::size_t>(n - 1)].get());
+    std::vector<Button*> grid;
+    for (const Ref<Button>& b : w->buttons) grid.push_back(b.get());
+    UiKit::navigateGrid(grid, GRID, w->btnClose.get());
     w->bindPanel(panel);
     return w;
 }

@@ -8,6 +8,7 @@
 #include "platform/widgets/Button.h"
 #include "platform/widgets/ButtonEvents.h"
 #include "platform/widgets/RectTransform.h"
+#include "platform/widgets/IconShape.h"
 #include "platform/widgets/Image.h"
 #include "platform/widgets/StarShape.h"
 #include "platform/widgets/Text.h"
@@ -19,6 +20,8 @@ namespace {
 /// Prefix of a level button's name; the rest is its label.
 constexpr const char* BUTTON_PREFIX = "Level ";
 constexpr float STAR = 22.0f;
+/// The padlock of a locked level: a little taller than a star, in the labels' dim ink (about 9:1 on the cell).
+constexpr float LOCK_SIZE = 30.0f;
 constexpr float LABEL_FONT = 36.0f;
 constexpr float HEADER_FONT = 24.0f;
 /// The number sits in the upper part of the cell, the stars under it (units from the cell's centre).
@@ -104,10 +107,16 @@ float LevelByBlock::addEverything(GameObject* content, float contentHeight, floa
         UiKit::setButtonColors(b, face, UiKit::BUTTON_PRESSED);
         if (look == Look::Locked)
             if (Text* t = UiKit::buttonLabel(b)) t->color = colors.clrNoStar;
-        for (int s = 0; s < 3; ++s) {
-            StarShape* star = UiKit::makeStar(&b->gameObject(), "Star " + std::to_string(s + 1),
-                                              {(static_cast<float>(s) - 1.0f) * STAR * 1.1f, STARS_Y}, STAR, false);
-            star->color = look != Look::Locked && stars > s ? colors.clrStar : colors.clrNoStar;
+        if (look == Look::Locked) {
+            // A padlock where the stars would be: closed reads by shape, not by colour alone.
+            UiKit::makeIcon(&b->gameObject(), LOCK_ICON, {0, STARS_Y}, LOCK_SIZE,
+                            static_cast<int>(IconShape::Kind::Lock), UiKit::INK_DIM);
+        } else {
+            for (int s = 0; s < 3; ++s) {
+                StarShape* star = UiKit::makeStar(&b->gameObject(), "Star " + std::to_string(s + 1),
+                                                  {(static_cast<float>(s) - 1.0f) * STAR * 1.1f, STARS_Y}, STAR, false);
+                star->color = stars > s ? colors.clrStar : colors.clrNoStar;
+            }
         }
         b->onClick.addListener([onClick, level] {
             if (onClick) onClick(level);

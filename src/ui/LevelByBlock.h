@@ -20,6 +20,8 @@ class Text;
 class LevelByBlock {
 public:
     static constexpr int COLUMNS = 5;
+    /// The name of a locked level's padlock, a child of its button.
+    static constexpr const char* LOCK_ICON = "Lock";
     // Grid cells and the tier header, canvas units.
     static constexpr float CELL = 96.0f;
     static constexpr float SPACING = 18.0f;

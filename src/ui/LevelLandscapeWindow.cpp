@@ -23,6 +23,7 @@
 #include "progress/WorldInfo.h"
 #include "shell/EventListeners.h"
 #include "shell/GameController.h"
+#include "ui/AlertWindow.h"
 #include "ui/LevelByBlock.h"
 #include "ui/MenuController.h"
 #include "ui/UiKit.h"
@@ -33,7 +34,11 @@
 namespace {
 // Layout, canvas units: the panel fits a 4:3 canvas (960 wide).
 constexpr Vector2 PANEL_SIZE{940.0f, 680.0f};
-constexpr Vector2 TAB_SIZE{190.0f, 52.0f};
+/// Four tabs and Close in a row: 4 × 168 + 160 + 4 × 12 + 2 × 20 = 920 of 940 units.
+constexpr Vector2 TAB_SIZE{168.0f, 52.0f};
+constexpr float TAB_GAP = 12.0f;
+constexpr float TAB_MARGIN = 20.0f;
+constexpr Vector2 CLOSE_SIZE{160.0f, 52.0f};
 constexpr float TAB_Y = -300.0f;
 constexpr Vector2 GRID_AT{-150.0f, 10.0f};
 constexpr Vector2 GRID_SIZE{600.0f, 500.0f};
@@ -47,6 +52,12 @@ constexpr float INACTIVE_ALPHA = 0.5f;
 constexpr int SCROLL_EDGE_LEVELS = 6;
 /// How much of a row's place the grid scrolls beyond the eased value.
 constexpr float SCROLL_LEAD = 0.2f;
+}  // namespace
+
+namespace {
+float tabX(int tab) {
+    return -PANEL_SIZE.x * 0.5f + TAB_MARGIN + TAB_SIZE.x * 0.5f + static_cast<float>(tab - 1) * (TAB_SIZE.x + TAB_GAP);
+}
 }  // namespace
 
 int WorldSetting::getTotalLevels() const { return SceneController::TotalLevelsInWorld(worldNo); }
@@ -63,7 +74,7 @@ LevelLandscapeWindow* LevelLandscapeWindow::Build(GameObject* canvas) {
         WorldSetting ws;
         ws.worldNo = world;
         ws.info = SceneController::GetWorldInfo(world);
-        const float x = -PANEL_SIZE.x * 0.5f + 20.0f + TAB_SIZE.x * 0.5f + static_cast<float>(world - 1) * (TAB_SIZE.x + 12.0f);
+        const float x = tabX(world);
         Button* tab = UiKit::makeButton(p, "World Tab " + std::to_string(world),
                                         UiTerms::text("World") + " " + std::to_string(world), {x, TAB_Y}, TAB_SIZE);
         tab->onClick.addListener([ref, world] {
@@ -94,7 +105,21 @@ LevelLandscapeWindow* LevelLandscapeWindow::Build(GameObject* canvas) {
         ws.scrollRect = scroll;
         w->worldSettings.push_back(ws);
     }
-    w->btnClose = UiKit::makeButton(p, "Close", UiTerms::text("Close"), {PANEL_SIZE.x * 0.5f - 100.0f, TAB_Y}, {160, 52});
+    // The next world's tab: a press only tells that it is coming.
+    const int comingWorld = SceneController::TotalWorldCount() + 1;
+    w->btnLevel4 = UiKit::makeButton(p, "World Tab " + std::to_string(comingWorld),
+                                     UiTerms::text("World") + " " + std::to_string(comingWorld), {tabX(comingWorld), TAB_Y},
+                                     TAB_SIZE);
+    w->btnLevel4->onClick.addListener([ref, comingWorld] {
+        if (!ref) return;
+        Ref<Button> tab = ref->btnLevel4;
+        AlertWindow::ShowMsg(UiTerms::withParams("World Coming Soon", {std::to_string(comingWorld)}), "", "Okay", [tab] {
+            if (tab) WindowHelper::SetFocusOnButton(tab.get(), MenuWindow::FOCUS_FRAMES);
+        });
+    });
+    tabs.push_back(w->btnLevel4.get());
+    w->btnClose = UiKit::makeButton(p, "Close", UiTerms::text("Close"),
+                                    {PANEL_SIZE.x * 0.5f - TAB_MARGIN - CLOSE_SIZE.x * 0.5f, TAB_Y}, CLOSE_SIZE);
     tabs.push_back(w->btnClose.get());
     UiKit::chain(tabs, true);
     w->btnClose->onClick.addListener([ref] {
@@ -347,6 +372,8 @@ void LevelLandscapeWindow::updateInfo() {
     }
     for (const WorldSetting& ws : worldSettings)
         if (Text* t = UiKit::buttonLabel(ws.btnShow.get())) t->text = UiTerms::text("World") + " " + std::to_string(ws.worldNo);
+    if (Text* t = UiKit::buttonLabel(btnLevel4.get()))
+        t->text = UiTerms::text("World") + " " + std::to_string(SceneController::TotalWorldCount() + 1);
     if (Text* t = UiKit::buttonLabel(btnClose.get())) t->text = UiTerms::text("Close");
 }
 

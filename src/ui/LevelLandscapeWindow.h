@@ -46,6 +46,8 @@ public:
 
     std::vector<WorldSetting> worldSettings;
     Ref<Button> btnClose, btnPlay;
+    /// The tab of the world after the shipped ones: it only says that world is coming.
+    Ref<Button> btnLevel4;
     Ref<CanvasGroup> cgPlay;
     Ref<Text> txtTitle, txtTime, txtExtraInfo, txtBottomText;
     Ref<StarShape> imgStar[3], imgStarOutline[3];

@@ -11,6 +11,7 @@
 #include "ui/AllTimeCanvas.h"
 #include "ui/LevelCompletedWindow.h"
 #include "ui/PauseWindow.h"
+#include "ui/SettingsPanel.h"
 #include "ui/UiKit.h"
 #include "ui/TutorialWindow.h"
 #include "ui/UiTerms.h"
@@ -61,9 +62,14 @@ Built build() {
     b.modal = &UiKit::makeFullScreen(b.canvas, "Modal Dim", UiKit::OVERLAY)->gameObject();
     b.modal->setActive(false);
     b.pause = PauseWindow::Build(b.canvas);
+    Ref<GameObject> canvas(b.canvas);
+    b.pause->buildSettings = [canvas]() -> MenuWindow* { return canvas ? SettingsPanel::Build(canvas.get()) : nullptr; };
     b.completed = LevelCompletedWindow::Build(b.canvas);
     b.tutorial = TutorialWindow::Build(b.canvas);
     EventListeners::receivers().PauseWindow_OnLanguageChanged = &PauseWindow::OnLanguageChanged;
+    EventListeners::receivers().SettingsWindow_OnLanguageChanged = &SettingsPanel::OnLanguageChanged;
+    EventListeners::receivers().SettingsWindow_LevelLoaded = &SettingsPanel::LevelLoaded;
+    EventListeners::receivers().SettingsWindow_PlayerActiveStateChanged = &SettingsPanel::PlayerActiveStateChanged;
     WindowHooks::SetFocusOnButton = [](Selectable* s, int frames) { WindowHelper::SetFocusOnButton(s, frames); };
     WindowHooks::SetFocusToNothing = [] { WindowHelper::SetFocusToNothing(); };
     WindowHooks::PopTransform = [](Transform* t, float a, float b2, float c, float d, float e) {

@@ -1,6 +1,7 @@
 #pragma once
 // The windows a level scene holds, built in one go: the dialogs' canvas, the
-// canvas of the pause, level-completed and tutorial windows with the dim
+// canvas of the pause, level-completed and tutorial windows (and, when first
+// wanted, the settings) with the dim
 // behind them, and the on-screen pause and restart buttons of the heads-up
 // display, ready to hand to the level session.
 #include <functional>

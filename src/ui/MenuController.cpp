@@ -1,6 +1,7 @@
 #include "ui/MenuController.h"
 
 #include "level/CrossPlatformInputManager.h"
+#include "platform/core/Browser.h"
 #include "platform/core/FrameLoop.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -13,6 +14,7 @@
 #include "platform/widgets/Text.h"
 #include "progress/ConsoleHelper.h"
 #include "progress/Helper.h"
+#include "progress/PlayerPrefsWrapper.h"
 #include "progress/ProgressHooks.h"
 #include "progress/SceneController.h"
 #include "shell/AchievementManager.h"
@@ -87,10 +89,10 @@ void MenuController::BuildScene(Scene&) {
 
     m->levelSelect = LevelLandscapeWindow::Build(canvas);
     m->settings = SettingsPanel::Build(canvas);
-    m->language = LanguageWindow::Build(canvas);
-    m->resolution = ResolutionWindow::Build(canvas);
-    m->credits = CreditsWindow::Build(canvas);
-    m->controls = ControlsWindow::Build(canvas);
+    m->language = dynamic_cast<LanguageWindow*>(m->settings->languageWindow.get());
+    m->resolution = dynamic_cast<ResolutionWindow*>(m->settings->resolutionWindow.get());
+    m->credits = dynamic_cast<CreditsWindow*>(m->settings->creditsWindow.get());
+    m->controls = dynamic_cast<ControlsWindow*>(m->settings->controlsWindow.get());
 
     Ref<MenuController> ref(m);
     m->btnPlay->onClick.addListener([ref] {
@@ -131,11 +133,7 @@ void MenuController::start() {
     EventListeners::receivers().SettingsWindow_OnLanguageChanged = &SettingsPanel::OnLanguageChanged;
     Time::setTimeScale(1.0f);
     GameController::ClearBackButtonCallback();
-    GameController::OnNewVersionAvailable = [](long long) {
-        AlertWindow::NonDismissable = true;
-        AlertWindow::ShowMsg(UiTerms::text("Update Available Text"), UiTerms::text("Update Available"),
-                             UiTerms::text("Download"), [] { Log::message("Update: get the new version from the game's page"); });
-    };
+    GameController::OnNewVersionAvailable = [](long long) { ShowUpdateNotice(); };
     GameController::CheckIfNewVersionIsAvailable();
     SettingsWindow::ApplyVolumes();
 
@@ -169,6 +167,22 @@ void MenuController::start() {
     }
     WindowHelper::SetFocusOnButton(btnPlay.get(), FOCUS_FRAMES);
     EventListeners::OnMainMenuOpened();
+}
+
+void MenuController::ShowUpdateNotice() {
+    const std::string store = PlayerPrefsWrapper::GetString(GameController::STORE_PAGE_URL, "");
+    if (!store.empty() && !Browser::IsWebAddress(store))
+        Log::warningf("MenuController: setting \"{}\" is not an http or https address: \"{}\"; the update notice has no "
+                      "Download button", GameController::STORE_PAGE_URL, store);
+    if (Browser::IsWebAddress(store)) {
+        // Download opens the store page and the notice stays: this version is out of date.
+        AlertWindow::ShowMsg(UiTerms::text("Update Available Text"), UiTerms::text("Update Available"),
+                             UiTerms::text("Download"), [store] { Browser::Open(store); }, true);
+        return;
+    }
+    // No store page to send the player to: a notice without a button, closed by a tap outside or back,
+    // rather than one that could never be closed.
+    AlertWindow::ShowMsg(UiTerms::text("Update Available Text"), UiTerms::text("Update Available"), "", {});
 }
 
 void MenuController::onEnable() {

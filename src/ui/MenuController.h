@@ -66,6 +66,9 @@ public:
     void openSettings();
     void openCredits();
     void askToQuit();
+    /// The newer-version notice: with a store page set, a Download button that opens it
+    /// (and the notice stays); without one, no button.
+    static void ShowUpdateNotice();
     /// Fan-out receiver: re-labels the menu and its windows.
     static void OnLanguageChanged(const std::string& language);
     /// Re-labels the title screen's buttons.

@@ -19,6 +19,7 @@
 #include "platform/widgets/AnimatedPanel.h"
 #include "platform/widgets/Button.h"
 #include "platform/widgets/CanvasGroup.h"
+#include "platform/widgets/IconShape.h"
 #include "platform/widgets/Image.h"
 #include "platform/widgets/StarShape.h"
 #include "platform/widgets/Text.h"
@@ -30,20 +31,35 @@
 #include "shell/SettingsWindow.h"
 #include "ui/AchievementsWindow.h"
 #include "ui/ConfirmWindow.h"
+#include "ui/MenuWindow.h"
 #include "ui/UiKit.h"
 #include "ui/UiTerms.h"
 #include "ui/WindowHelper.h"
 
 namespace {
-// Layout, canvas units: the panel fits a 4:3 canvas (960 wide) with margins.
-constexpr Vector2 PANEL_SIZE{880.0f, 600.0f};
+// Layout, canvas units: the panel fits a 4:3 canvas (960 wide) and a 720-unit height with margins.
+constexpr Vector2 PANEL_SIZE{880.0f, 640.0f};
 constexpr float BIG_STAR = 84.0f;
 constexpr float SMALL_STAR = 26.0f;
 /// Left edge of the star-time lines; their star icons sit just left of it.
 constexpr float STAR_INFO_X = 110.0f;
-/// Four buttons in a row fit the panel: 4 × 196 + 3 × 16 = 832 of 880 units.
-constexpr Vector2 BUTTON_SIZE{196.0f, 64.0f};
+// Rows from the panel's centre (y down).
+constexpr float TITLE_Y = -270.0f;
+constexpr float STARS_Y = -170.0f;
+constexpr float ATTEMPT_Y = -80.0f;
+constexpr float INFO_Y = 10.0f;
+constexpr float FIRST_ROW_Y = 170.0f;
+constexpr float SECOND_ROW_Y = 248.0f;
+/// Three buttons a row: 3 × 260 + 2 × 16 = 812 of 880 units.
+constexpr Vector2 BUTTON_SIZE{260.0f, 64.0f};
 constexpr float BUTTON_GAP = 16.0f;
+/// The bulb: a square button under Achievements, its pictogram inside.
+constexpr float BULB_SIZE = 64.0f;
+constexpr float BULB_ICON = 46.0f;
+/// The bulb's pop on a press: scale, in and out seconds.
+constexpr float BULB_POP_SCALE = 1.2f;
+constexpr float BULB_POP_IN = 0.12f;
+constexpr float BULB_POP_OUT = 0.25f;
 constexpr float CUE_FONT = 140.0f;
 
 /// The main menu's scene (the level layer does not see the menu's class).
@@ -71,40 +87,54 @@ PauseWindow* PauseWindow::Build(GameObject* canvas) {
     AnimatedPanel* panel = UiKit::makePanel(canvas, "Pause Panel", PANEL_SIZE);
     GameObject* p = &panel->gameObject();
     w->uiElmPause = panel;
-    w->txtLevel = UiKit::makeLabel(p, "Level", {0, -250}, {800, 56}, 42);
-    w->txtAttempt = UiKit::makeLabel(p, "Attempt", {0, -60}, {800, 36}, 26, TextAnchor::MiddleCenter,
+    w->txtLevel = UiKit::makeLabel(p, "Level", {0, TITLE_Y}, {800, 56}, 42);
+    w->txtAttempt = UiKit::makeLabel(p, "Attempt", {0, ATTEMPT_Y}, {800, 36}, 26, TextAnchor::MiddleCenter,
                                      UiKit::INK_DIM);
     // The stars earned so far: filled, or outlines for those still to earn.
     const float xs[3] = {-BIG_STAR * 1.2f, 0.0f, BIG_STAR * 1.2f};
     Ref<StarShape>* filled[3] = {&w->img1stStar, &w->img2ndStar, &w->img3rdStar};
     Ref<StarShape>* outlines[3] = {&w->img1stStarOutline, &w->img2ndStarOutline, &w->img3rdStarOutline};
     for (int i = 0; i < 3; ++i) {
-        *outlines[i] = UiKit::makeStar(p, "Star Outline " + std::to_string(i + 1), {xs[i], -150}, BIG_STAR, true);
-        *filled[i] = UiKit::makeStar(p, "Star " + std::to_string(i + 1), {xs[i], -150}, BIG_STAR, false);
+        *outlines[i] = UiKit::makeStar(p, "Star Outline " + std::to_string(i + 1), {xs[i], STARS_Y}, BIG_STAR, true);
+        *filled[i] = UiKit::makeStar(p, "Star " + std::to_string(i + 1), {xs[i], STARS_Y}, BIG_STAR, false);
     }
-    GameObject* picture = UiKit::makeRect(p, "Level Picture", {-300, -150}, {200, 112});
+    GameObject* picture = UiKit::makeRect(p, "Level Picture", {-300, STARS_Y}, {200, 112});
     w->imgLevel = picture->addComponent<Image>();
     w->imgLevel->preserveAspect = true;
     w->imgLevel->raycastTarget = false;
     picture->setActive(false);
     // Current and best on the left; the star times on the right, each line led by its stars.
-    w->txtScore = UiKit::makeLabel(p, "Score", {-190, 30}, {380, 100}, 28, TextAnchor::MiddleCenter);
-    w->txtStarInfo = UiKit::makeLabel(p, "Star Info", {STAR_INFO_X + 120, 30}, {240, 100}, 28, TextAnchor::MiddleLeft);
+    w->txtScore = UiKit::makeLabel(p, "Score", {-190, INFO_Y}, {380, 100}, 28, TextAnchor::MiddleCenter);
+    w->txtStarInfo = UiKit::makeLabel(p, "Star Info", {STAR_INFO_X + 120, INFO_Y}, {240, 100}, 28, TextAnchor::MiddleLeft);
     // Two stars lead the second-star line, three the third-star line, right against the text.
     for (int line = 0; line < 2; ++line) {
         const int stars = line + 2;
         for (int i = 0; i < stars; ++i)
             UiKit::makeStar(p, "Star Time Icon",
-                            {STAR_INFO_X - SMALL_STAR * (static_cast<float>(stars - i) - 0.5f), 30 + (line - 0.5f) * 40},
+                            {STAR_INFO_X - SMALL_STAR * (static_cast<float>(stars - i) - 0.5f), INFO_Y + (line - 0.5f) * 40},
                             SMALL_STAR, false);
     }
     const float step = BUTTON_SIZE.x + BUTTON_GAP;
-    w->btnResume = UiKit::makeButton(p, "Resume", UiTerms::text("Resume"), {-1.5f * step, 210}, BUTTON_SIZE);
-    w->btnRestart = UiKit::makeButton(p, "Restart", UiTerms::text("Restart"), {-0.5f * step, 210}, BUTTON_SIZE);
+    w->btnResume = UiKit::makeButton(p, "Resume", UiTerms::text("Resume"), {-step, FIRST_ROW_Y}, BUTTON_SIZE);
+    w->btnRestart = UiKit::makeButton(p, "Restart", UiTerms::text("Restart"), {0, FIRST_ROW_Y}, BUTTON_SIZE);
     w->btnAchievements =
-        UiKit::makeButton(p, "Achievements", UiTerms::text("Achievements"), {0.5f * step, 210}, BUTTON_SIZE);
-    w->btnQuit = UiKit::makeButton(p, "Quit", UiTerms::text("Quit"), {1.5f * step, 210}, BUTTON_SIZE);
-    UiKit::chain({w->btnResume.get(), w->btnRestart.get(), w->btnAchievements.get(), w->btnQuit.get()}, true);
+        UiKit::makeButton(p, "Achievements", UiTerms::text("Achievements"), {step, FIRST_ROW_Y}, BUTTON_SIZE);
+    w->btnSettings = UiKit::makeButton(p, "Settings", UiTerms::text("Settings"), {-step, SECOND_ROW_Y}, BUTTON_SIZE);
+    w->btnQuit = UiKit::makeButton(p, "Quit", UiTerms::text("Quit"), {0, SECOND_ROW_Y}, BUTTON_SIZE);
+    w->btnBulb = UiKit::makeButton(p, "Bulb", "", {step, SECOND_ROW_Y}, {BULB_SIZE, BULB_SIZE});
+    w->bulbButtonHolder = &w->btnBulb->gameObject();
+    UiKit::makeIcon(&w->btnBulb->gameObject(), "Bulb Icon", {}, BULB_ICON, static_cast<int>(IconShape::Kind::Bulb),
+                    UiKit::ACCENT);
+    // Play on in the first row; leaving, settings and the hint in the second.
+    UiKit::chain({w->btnResume.get(), w->btnRestart.get(), w->btnAchievements.get()}, true);
+    UiKit::chain({w->btnSettings.get(), w->btnQuit.get(), w->btnBulb.get()}, true);
+    const std::pair<Button*, Button*> columns[] = {{w->btnResume.get(), w->btnSettings.get()},
+                                                   {w->btnRestart.get(), w->btnQuit.get()},
+                                                   {w->btnAchievements.get(), w->btnBulb.get()}};
+    for (const auto& [top, bottom] : columns) {
+        top->navigation.selectOnDown = Ref<Selectable>(bottom);
+        bottom->navigation.selectOnUp = Ref<Selectable>(top);
+    }
     p->setActive(false);
 
     Text* cue = UiKit::makeLabel(canvas, "Unpause Timer", {0, 0}, {600, 200}, CUE_FONT);
@@ -126,10 +156,18 @@ PauseWindow* PauseWindow::Build(GameObject* canvas) {
     w->btnAchievements->onClick.addListener([ref] {
         if (ref && ref->isVisible_) AchievementsWindow::Open();
     });
+    w->btnSettings->onClick.addListener([ref] {
+        if (ref) ref->settings();
+    });
+    w->btnBulb->onClick.addListener([ref] {
+        if (ref && ref->isVisible_) ref->bulb();
+    });
+    // Shown, or given back by the settings window: the button that opened those has the focus again.
     panel->inAnimationsFinished.addListener([ref] {
         if (!ref) return;
         ref->isVisible_ = true;
-        WindowHelper::SetFocusOnButton(ref->btnResume.get(), FOCUS_FRAMES);
+        if (ref->btnLastSelected) WindowHelper::SetFocusOnButton(ref->btnLastSelected.get(), MenuWindow::FOCUS_FRAMES);
+        else WindowHelper::SetFocusOnButton(ref->btnResume.get(), FOCUS_FRAMES);
     });
     w->bindResumeOnOut();
     return w;
@@ -147,6 +185,7 @@ void PauseWindow::show() {
     // Open already, or opening, or the press that just closed it.
     if (!panel || panel->isVisible() || isResuming()) return;
     updateInfo();
+    btnLastSelected = Ref<Button>();
     shownAtFrame_ = Time::frameCount();
     GameController::setLowpassMusicFilter(true);
     LevelController::PauseGame();
@@ -270,13 +309,30 @@ void PauseWindow::quit() {
         });
 }
 
+MenuWindow* PauseWindow::ensureSettings() {
+    if (!settingsWindow && buildSettings) settingsWindow = buildSettings();
+    return settingsWindow.get();
+}
+
+void PauseWindow::settings() {
+    MenuWindow* window = ensureSettings();
+    if (!isVisible_ || !window || window->isOpen() || !uiElmPause) return;
+    btnLastSelected = btnSettings;
+    WindowHelper::SetFocusToNothing();
+    // Handed over: hidden now, shown again (and refocused) when the settings have closed.
+    window->addObjectThatNeedClosing(&uiElmPause->gameObject());
+    window->show();
+}
+
 void PauseWindow::bulb() {
     LevelController::ShowModalWindow(0);
+    if (bulbButtonHolder)
+        WindowHelper::PopTransform(&bulbButtonHolder->transform(), 0.0f, BULB_POP_SCALE, BULB_POP_IN, BULB_POP_OUT, 0.0f);
     // One count per press (the press used to be counted twice, before and after the report).
     LevelController::IncreaseBulbButtonClickCount();
     if (LevelController* level = LevelController::Instance)
         if (level->bulbButtonHolder) level->bulbButtonHolder->setActive(false);
-    for (const Ref<Button>* b : {&btnQuit, &btnResume, &btnRestart, &btnAchievements})
+    for (const Ref<Button>* b : {&btnQuit, &btnResume, &btnRestart, &btnAchievements, &btnSettings})
         if (*b) (*b)->setInteractable(true);
     if (LevelController::GetBulbButtonClickCount() >= 2 && currentWorld > 0) {
         const std::string wl = std::to_string(currentWorld) + "-" + std::to_string(currentLevel);
@@ -294,6 +350,7 @@ void PauseWindow::OnLanguageChanged(const std::string&) {
         if (Text* t = UiKit::buttonLabel(w->btnRestart.get())) t->text = UiTerms::text("Restart");
         if (Text* t = UiKit::buttonLabel(w->btnQuit.get())) t->text = UiTerms::text("Quit");
         if (Text* t = UiKit::buttonLabel(w->btnAchievements.get())) t->text = UiTerms::text("Achievements");
+        if (Text* t = UiKit::buttonLabel(w->btnSettings.get())) t->text = UiTerms::text("Settings");
     }
 }
 

@@ -2,8 +2,10 @@
 // The pause window: freezes the level and shows where the player stands (the
 // level, the attempt, the current and best time, the times for the second and
 // third star, the stars earned, the level's picture) with Resume, Restart,
-// Achievements and Quit. Resuming plays a "Go" cue once the window has gone; game time runs
+// Quit, Settings (the settings window opens over it and gives it back),
+// Achievements and the hint bulb. Resuming plays a "Go" cue once the window has gone; game time runs
 // again 1.2 s after the cue starts, while the controls can already be held.
+#include <functional>
 #include <string>
 
 #include "level/HudElements.h"
@@ -13,7 +15,9 @@ class AnimatedPanel;
 class Button;
 class CanvasGroup;
 class GameObject;
+class IconShape;
 class Image;
+class MenuWindow;
 class StarShape;
 class Text;
 
@@ -32,7 +36,15 @@ public:
     static constexpr int FOCUS_FRAMES = 3;
 
     Ref<AnimatedPanel> uiElmPause;
-    Ref<Button> btnResume, btnRestart, btnQuit, btnAchievements;
+    Ref<Button> btnResume, btnRestart, btnQuit, btnAchievements, btnSettings, btnBulb;
+    /// The bulb's own rectangle (it pops on each press).
+    Ref<GameObject> bulbButtonHolder;
+    /// The level's settings window; Settings opens it over this one.
+    Ref<MenuWindow> settingsWindow;
+    /// Builds the settings window the first time it is wanted (a level starts faster without it).
+    std::function<MenuWindow*()> buildSettings;
+    /// The settings window, built now if it was not yet; null without a builder.
+    MenuWindow* ensureSettings();
     Ref<Text> txtLevel, txtAttempt, txtStarInfo, txtScore;
     Ref<Image> imgLevel;
     Ref<StarShape> img1stStar, img2ndStar, img3rdStar;
@@ -53,6 +65,8 @@ public:
     void resume();
     void restart();
     void quit();
+    /// Opens the settings over this window, which comes back (Settings focused) when they close.
+    void settings();
     /// The hint bulb's press: counted once per press; from the second press on a "Hint" is reported.
     void bulb();
     void updateInfo();
@@ -72,6 +86,8 @@ private:
     void bindResumeOnOut();
 
     bool isVisible_ = false;
+    /// Focused when the window comes back from the settings; none after each show.
+    Ref<Button> btnLastSelected;
     int unPauseTimer = 0;
     CuePhase cuePhase_ = CuePhase::None;
     float cueClock_ = 0.0f;

@@ -9,11 +9,9 @@
 #include "ui/UiTerms.h"
 
 namespace {
+// Layout, canvas units: two columns of four.
 constexpr Vector2 PANEL_SIZE{620.0f, 480.0f};
-constexpr Vector2 BUTTON{260.0f, 56.0f};
-constexpr float STEP_X = 280.0f;
-constexpr float STEP_Y = 72.0f;
-constexpr float FIRST_Y = -110.0f;
+constexpr UiKit::Grid GRID{2, {260.0f, 56.0f}, {280.0f, 72.0f}, -110.0f};
 }  // namespace
 
 const std::vector<ResolutionWindow::Size>& ResolutionWindow::Sizes() {
@@ -29,35 +27,26 @@ ResolutionWindow* ResolutionWindow::Build(GameObject* canvas) {
     Instance = w;
     UiKit::makeLabel(p, "Title", {0, -PANEL_SIZE.y * 0.5f + 40.0f}, {500, 56}, 40)->text = UiTerms::text("Resolution");
     Ref<ResolutionWindow> ref(w);
-    std::vector<Button*> left, right;
+    std::vector<Button*> grid;
     for (std::size_t i = 0; i < Sizes().size(); ++i) {
         const Size s = Sizes()[i];
-        const int column = static_cast<int>(i % 2), row = static_cast<int>(i / 2);
         Button* b = UiKit::makeButton(p, std::to_string(s.width) + "x" + std::to_string(s.height),
                                       std::to_string(s.width) + " x " + std::to_string(s.height),
-                                      {(static_cast<float>(column) - 0.5f) * STEP_X, FIRST_Y + STEP_Y * static_cast<float>(row)},
-                                      BUTTON);
+                                      GRID.at(static_cast<int>(i)), GRID.cell);
         b->onClick.addListener([ref, s] {
             if (!ref) return;
             SettingsWindow::SetResolution(s.width, s.height);
             ref->hide(false);
         });
         w->buttons.emplace_back(b);
-        (column == 0 ? left : right).push_back(b);
+        grid.push_back(b);
     }
-    const float closeY = FIRST_Y + STEP_Y * static_cast<float>((Sizes().size() + 1) / 2);
-    w->btnClose = UiKit::makeButton(p, "Close", UiTerms::text("Close"), {0, closeY}, BUTTON);
+    w->btnClose = UiKit::makeButton(p, "Close", UiTerms::text("Close"),
+                                    {0, GRID.yAfter(static_cast<int>(Sizes().size()))}, GRID.cell);
     w->btnClose->onClick.addListener([ref] {
         if (ref) ref->hide(false);
     });
-    left.push_back(w->btnClose.get());
-    UiKit::chain(left, false);
-    UiKit::chain(right, false);
-    for (std::size_t i = 0; i + 1 < left.size() && i < right.size(); ++i) {
-        left[i]->navigation.selectOnRight = Ref<Selectable>(right[i]);
-        right[i]->navigation.selectOnLeft = Ref<Selectable>(left[i]);
-    }
-    right.back()->navigation.selectOnDown = Ref<Selectable>(w->btnClose.get());
+    UiKit::navigateGrid(grid, GRID, w->btnClose.get());
     w->bindPanel(panel);
     return w;
 }

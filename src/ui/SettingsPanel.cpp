@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "level/HapticVibration.h"
+#include "level/LevelController.h"
+#include "level/LevelSpecifics.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/Screen.h"
 #include "platform/widgets/AnimatedPanel.h"
@@ -13,10 +15,11 @@
 #include "shell/GameController.h"
 #include "shell/SettingsWindow.h"
 #include "ui/AlertWindow.h"
+#include "ui/ConfirmWindow.h"
 #include "ui/ControlsWindow.h"
 #include "ui/CreditsWindow.h"
 #include "ui/LanguageWindow.h"
-#include "ui/MenuController.h"
+#include "ui/PauseWindow.h"
 #include "ui/ResolutionWindow.h"
 #include "ui/UiKit.h"
 #include "ui/UiTerms.h"
@@ -39,6 +42,15 @@ std::string languageName() {
     const std::string code = LanguageWindow::CodeOf(stored);
     const std::string native = Helper::GetLanguageNameInNativeTerm(code.empty() ? "en" : code);
     return native.empty() ? stored : native;
+}
+/// A phone keeps its screen's size: no row, and the keys step over its place.
+void hideResolutionRow(SettingsPanel& w, const std::vector<Button*>& left) {
+    w.btnResolution->gameObject().setActive(false);
+    w.btnFullScreen->navigation.selectOnDown = Ref<Selectable>(w.btnLanguage.get());
+    w.btnLanguage->navigation.selectOnUp = Ref<Selectable>(w.btnFullScreen.get());
+    for (Button* b : left)
+        if (b->navigation.selectOnRight.get() == w.btnResolution.get())
+            b->navigation.selectOnRight = Ref<Selectable>(w.btnLanguage.get());
 }
 }  // namespace
 
@@ -78,10 +90,18 @@ SettingsPanel* SettingsPanel::Build(GameObject* canvas) {
     }
     for (std::size_t j = 0; j < right.size(); ++j)
         right[j]->navigation.selectOnLeft = Ref<Selectable>(left[std::min<std::size_t>(rightRowOf[j], left.size() - 1)]);
+    if (!SettingsWindow::ResolutionCanBeChosen()) hideResolutionRow(*w, left);
 
     SettingsWindow::VibrationChanged = [](bool on) { HapticVibration::VibrationEnabled = on; };
+    SettingsWindow::LevelSessionExists = [] { return LevelController::Instance != nullptr; };
+    // Forced back to the title: these windows close and give nothing back.
+    GameController::CloseWindowsForTitleScreen = [] {
+        if (!Instance) return;
+        for (MenuWindow* open : {static_cast<MenuWindow*>(Instance), Instance->creditsWindow.get(), Instance->languageWindow.get()})
+            if (open) open->hide(true);
+    };
     Ref<SettingsPanel> ref(w);
-    auto bind = [ref](const Ref<Button>& b, std::function<void(SettingsPanel&)> act) {
+    auto bind = [ref](const Ref<Button>& b, const std::function<void(SettingsPanel&)>& act) {
         b->onClick.addListener([ref, act] {
             if (!ref) return;
             act(*ref);
@@ -97,8 +117,8 @@ SettingsPanel* SettingsPanel::Build(GameObject* canvas) {
     bind(w->btnLeftHanded, [](SettingsPanel& s) {
         const V now = flipped(SettingsWindow::GetLeftHandSupport());
         SettingsWindow::SetLeftHandSupport(now);
-        if (now == V::On && !ShowedLeftHandedMsg) {
-            ShowedLeftHandedMsg = true;
+        if (now == V::On && !LeftHandedClick) {
+            LeftHandedClick = true;
             Ref<SettingsPanel> back(&s);
             AlertWindow::ShowMsg(UiTerms::text("Left Handed Support Text"), UiTerms::text("Left Handed Support"),
                                  UiTerms::text("Okay"), [back] {
@@ -116,24 +136,84 @@ SettingsPanel* SettingsPanel::Build(GameObject* canvas) {
     });
     bind(w->btnFullScreen, [](SettingsPanel&) { SettingsWindow::SetFullScreen(Screen::fullScreen() ? V::Off : V::On); });
     w->btnResolution->onClick.addListener([ref] {
-        if (ref && MenuController::Instance) ref->openOver(MenuController::Instance->resolution.get(), ref->btnResolution.get());
+        if (ref) ref->openOver(ref->resolutionWindow.get(), ref->btnResolution.get());
     });
     w->btnLanguage->onClick.addListener([ref] {
-        if (ref && MenuController::Instance) ref->openOver(MenuController::Instance->language.get(), ref->btnLanguage.get());
+        if (ref) ref->openOver(ref->languageWindow.get(), ref->btnLanguage.get());
     });
     w->btnCredits->onClick.addListener([ref] {
-        if (ref && MenuController::Instance) ref->openOver(MenuController::Instance->credits.get(), ref->btnCredits.get());
+        if (ref) ref->openOver(ref->creditsWindow.get(), ref->btnCredits.get());
     });
     w->btnControls->onClick.addListener([ref] {
-        if (ref && MenuController::Instance) ref->openOver(MenuController::Instance->controls.get(), ref->btnControls.get());
+        if (ref) ref->openOver(ref->controlsWindow.get(), ref->btnControls.get());
     });
     w->btnClose->onClick.addListener([ref] {
         if (ref) ref->hide(false);
     });
+    w->languageWindow = LanguageWindow::Build(canvas);
+    w->resolutionWindow = ResolutionWindow::Build(canvas);
+    w->creditsWindow = CreditsWindow::Build(canvas);
+    w->controlsWindow = ControlsWindow::Build(canvas);
     w->bindPanel(panel);
     panel->inAnimationsFinished.addListener([] { GameController::setLowpassMusicFilter(true); });
     panel->outAnimationsFinished.addListener([] { GameController::setLowpassMusicFilter(false); });
     return w;
+}
+
+void SettingsPanel::LevelLoaded() {
+    const LevelSpecifics* specifics = LevelSpecifics::Instance;
+    PendingLeftHandedIntro =
+        !LevelController::IsRestartedLevel && !ShowedLeftHandedMsg && specifics && specifics->showLeftHandedMsg;
+}
+
+void SettingsPanel::PlayerActiveStateChanged(bool active) {
+    if (!active || !PendingLeftHandedIntro) return;
+    PendingLeftHandedIntro = false;
+    LevelController::PauseGame();
+    ShowedLeftHandedMsg = true;
+    ConfirmWindow::ShowMsg(UiTerms::text("Left Handed Support Intro"), UiTerms::text("Left Handed Support"),
+                           UiTerms::text("Settings"), "Cancel",
+                           [] {
+                               LevelController* level = LevelController::Instance;
+                               auto* pause = level ? dynamic_cast<PauseWindow*>(level->pauseWindowLandscape.get()) : nullptr;
+                               if (pause) pause->ensureSettings();
+                               SettingsPanel* w = Instance;
+                               if (!w || !level) {
+                                   LevelController::UnPauseGame();
+                                   return;
+                               }
+                               OpenedFromLeftHandedDialog = true;
+                               if (level->hudRect) level->hudRect->setActive(false);
+                               LevelController::ShowModalWindow(0);
+                               w->show();
+                           },
+                           [] { LevelController::UnPauseGame(); });
+}
+
+void SettingsPanel::hide(bool clearClosedForThis) {
+    const bool wasOpen = isOpen();
+    MenuWindow::hide(clearClosedForThis);
+    if (!wasOpen) return;
+    if (OpenedFromLeftHandedDialog) {
+        // Back to the level the introduction paused.
+        OpenedFromLeftHandedDialog = false;
+        if (LevelController* level = LevelController::Instance)
+            if (level->hudRect) level->hudRect->setActive(true);
+        LevelController::HideModalWindow();
+        if (!SettingsWindow::_LevelNeedsRestartForLeftHandedChange) LevelController::UnPauseGame();
+    }
+    if (!SettingsWindow::_LevelNeedsRestartForLeftHandedChange) return;
+    SettingsWindow::_LevelNeedsRestartForLeftHandedChange = false;
+    // The level restarts mirrored; the pause window it covered stays closed.
+    closedForThis.clear();
+    if (!LevelController::Instance) return;
+    // This level only: one restarted meanwhile (a press of Restart) is not restarted again.
+    Helper::DelayedFunc([level = Ref<LevelController>(LevelController::Instance)] {
+        if (!level || LevelController::Instance != level.get()) return;
+        // The restart is a delayed call on game time, which must run for it.
+        LevelController::UnPauseGame();
+        LevelController::RestartLevel(0.0f, false);
+    }, LEFT_HANDED_RESTART_DELAY);
 }
 
 void SettingsPanel::onDestroy() {
@@ -182,9 +262,19 @@ void SettingsPanel::updateInfo() {
 }
 
 void SettingsPanel::OnLanguageChanged(const std::string&) {
-    if (Instance) Instance->updateInfo();
+    if (!Instance) return;
+    Instance->updateInfo();
+    for (const Ref<MenuWindow>* w : {&Instance->languageWindow, &Instance->resolutionWindow, &Instance->creditsWindow,
+                                     &Instance->controlsWindow})
+        if (*w) (*w)->updateInfo();
 }
 
 namespace {
-const StaticState::Registration settingsPanelStatics("SettingsPanel", [] { SettingsPanel::ShowedLeftHandedMsg = false; });
+const StaticState::Registration settingsPanelStatics("SettingsPanel", [] {
+    SettingsPanel::LeftHandedClick = false;
+    SettingsPanel::ShowedLeftHandedMsg = false;
+    SettingsPanel::OpenedFromLeftHandedDialog = false;
+    SettingsPanel::PendingLeftHandedIntro = false;
+    GameController::CloseWindowsForTitleScreen = nullptr;
+});
 }  // namespace

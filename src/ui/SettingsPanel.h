@@ -1,5 +1,6 @@
 #pragma once
-// The settings window of the main menu: one row per setting (sound, music,
+// The settings window of the main menu and of every level (opened from the
+// pause window): one row per setting (sound, music,
 // vibration, on-screen joystick, left hand, the jump key's wall jump,
 // recording, quality, full screen, resolution, language) reading
 // "Name: value"; pressing a row changes it, stores it and applies it at once.
@@ -21,10 +22,33 @@ public:
     Ref<Button> btnSFX, btnMusic, btnVibration, btnJoystick, btnLeftHanded, btnJumpKeyWallJumps, btnRecording,
         btnQuality, btnFullScreen, btnResolution, btnLanguage, btnCredits, btnControls, btnClose;
 
-    /// Shown once per run, the first time left-handed play is turned on here.
-    static inline bool ShowedLeftHandedMsg = false;
+    /// The windows the rows open over this one (the scene that builds them sets them).
+    Ref<MenuWindow> languageWindow, resolutionWindow, creditsWindow, controlsWindow;
 
+    /// Real seconds between closing the settings and the level's restart for a changed hand.
+    static constexpr float LEFT_HANDED_RESTART_DELAY = 1.0f;
+
+    /// Shown once per run, the first time left-handed play is turned on here.
+    static inline bool LeftHandedClick = false;
+    /// The left-handed introduction of a level that asks for it: once per run.
+    static inline bool ShowedLeftHandedMsg = false;
+    /// The settings were opened from that introduction: closing them plays on.
+    static inline bool OpenedFromLeftHandedDialog = false;
+
+    /// Fan-out receiver, when a level has loaded: a fresh start of a level that asks
+    /// for it offers the left-handed controls (once per run), pausing until answered.
+    /// The question comes once the player is there (PlayerActiveStateChanged): before,
+    /// the transition's reveal would set the level running under it.
+    static void LevelLoaded();
+    static void PlayerActiveStateChanged(bool active);
+    static inline bool PendingLeftHandedIntro = false;
+
+    /// Builds the settings and the windows their rows open (language, resolution,
+    /// credits, controls) under canvas.
     static SettingsPanel* Build(GameObject* canvas);
+    /// In a level, a changed hand restarts the level LEFT_HANDED_RESTART_DELAY s after
+    /// the window closes, and what it covered (the pause window) is not given back.
+    void hide(bool clearClosedForThis = false) override;
     void updateInfo() override;
     void onEnable() override;
     void onDestroy() override;

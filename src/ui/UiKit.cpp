@@ -8,6 +8,7 @@
 #include "platform/widgets/Button.h"
 #include "platform/widgets/Canvas.h"
 #include "platform/widgets/CanvasScaler.h"
+#include "platform/widgets/IconShape.h"
 #include "platform/widgets/Image.h"
 #include "platform/widgets/RectTransform.h"
 #include "platform/widgets/StarShape.h"
@@ -144,6 +145,48 @@ StarShape* makeStar(GameObject* parent, const std::string& name, Vector2 centreO
     star->outlineWidth = outline ? STAR_OUTLINE : 0.0f;
     star->raycastTarget = false;
     return star;
+}
+
+IconShape* makeIcon(GameObject* parent, const std::string& name, Vector2 centreOffset, float size, int kind,
+                    Color color) {
+    GameObject* go = makeRect(parent, name, centreOffset, {size, size});
+    auto* icon = go->addComponent<IconShape>();
+    icon->kind = static_cast<IconShape::Kind>(kind);
+    icon->color = color;
+    icon->raycastTarget = false;
+    return icon;
+}
+
+Vector2 Grid::at(int index) const {
+    const int column = index % columns, row = index / columns;
+    const float centre = 0.5f * static_cast<float>(columns - 1);
+    return {(static_cast<float>(column) - centre) * step.x, firstY + step.y * static_cast<float>(row)};
+}
+
+float Grid::yAfter(int count) const {
+    const int rows = (count + columns - 1) / columns;
+    return firstY + step.y * static_cast<float>(rows);
+}
+
+void navigateGrid(const std::vector<Button*>& buttons, const Grid& grid, Button* below) {
+    const int n = static_cast<int>(buttons.size()), cols = grid.columns;
+    auto at = [&](int j) -> Selectable* { return j >= 0 && j < n ? buttons[static_cast<std::size_t>(j)] : nullptr; };
+    for (int i = 0; i < n; ++i) {
+        Navigation& nav = buttons[static_cast<std::size_t>(i)]->navigation;
+        nav.mode = Navigation::Mode::Explicit;
+        nav.selectOnLeft = Ref<Selectable>(i % cols > 0 ? at(i - 1) : nullptr);
+        nav.selectOnRight = Ref<Selectable>(i % cols < cols - 1 ? at(i + 1) : nullptr);
+        nav.selectOnUp = Ref<Selectable>(at(i - cols));
+        // A short last row: down from the row above it lands on its last button.
+        Selectable* down = at(i + cols);
+        if (!down && i / cols < (n - 1) / cols) down = at(n - 1);
+        nav.selectOnDown = Ref<Selectable>(down ? down : below);
+    }
+    if (below && n > 0) {
+        Navigation& nav = below->navigation;
+        nav.mode = Navigation::Mode::Explicit;
+        nav.selectOnUp = Ref<Selectable>(at(n - 1));
+    }
 }
 
 void chain(const std::vector<Button*>& buttons, bool horizontal) {

@@ -12,6 +12,7 @@
 class AnimatedPanel;
 class Button;
 class GameObject;
+class IconShape;
 class Image;
 class StarShape;
 class Text;
@@ -55,6 +56,27 @@ void setButtonColors(Button* button, Color face, Color pressed);
 Text* buttonLabel(Button* button);
 /// A drawn star (filled, or an outline).
 StarShape* makeStar(GameObject* parent, const std::string& name, Vector2 centreOffset, float size, bool outline);
+/// A drawn pictogram (a padlock or a bulb), size units high, in color.
+IconShape* makeIcon(GameObject* parent, const std::string& name, Vector2 centreOffset, float size, int kind,
+                    Color color);
+
+/// A grid of equal buttons, filled row by row, centred across; the first row's
+/// centre at firstY (units, y down). Returns each cell's centre offset.
+struct Grid {
+    int columns = 1;
+    Vector2 cell;       ///< button size, units
+    Vector2 step;       ///< centre-to-centre distance across and down, units
+    float firstY = 0.0f;
+
+    Vector2 at(int index) const;
+    /// The y of the row after the last of count buttons.
+    float yAfter(int count) const;
+};
+/// Pad and keyboard navigation over buttons laid out by grid: arrows move by row and
+/// column; down from the last row (or right from the end) reaches below, up from below
+/// returns to the grid's last button. below may be null.
+void navigateGrid(const std::vector<Button*>& buttons, const Grid& grid, Button* below);
+
 /// Pad and keyboard navigation between these buttons only, left-right (horizontal)
 /// or up-down, so focus never leaves the window for what lies behind it.
 void chain(const std::vector<Button*>& buttons, bool horizontal);

@@ -1,5 +1,6 @@
 #include "ui/WindowHelper.h"
 
+#include "level/CrossPlatformInputManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/StaticState.h"
 #include "platform/core/Transform.h"
@@ -17,6 +18,16 @@ void afterFrames(std::function<void()> fn, int frames) {
     else fn();
 }
 }  // namespace
+
+void WindowHelper::AddRemapperInputModule() {
+    GameObject* holder = GameObject::Find("EventSystem");
+    if (!holder) return;
+    // Here the event system and its input module are one component: it changes
+    // what it reads instead of being switched off for a second one, which would
+    // drop the selection for a frame.
+    if (auto* es = holder->getComponent<EventSystem>()) es->inputModule = WidgetInputModule::Remapped;
+    if (CrossPlatformInputManager::Instance) CrossPlatformInputManager::Instance->EnableRemapperInputModel();
+}
 
 void WindowHelper::select(Selectable* button) {
     EventSystem* es = EventSystem::current();

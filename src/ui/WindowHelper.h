@@ -26,6 +26,11 @@ public:
     static void PopTransform(Transform* transform, float inDelay, float scale, float inTime, float outTime,
                              float outDelay);
 
+    /// Hands pad and keyboard navigation to the player's bindings: the scene's
+    /// "EventSystem" reads the remapped actions from now on (nothing without one),
+    /// and the input facade's own module object, if the scene has one, is enabled.
+    static void AddRemapperInputModule();
+
     static void ResetForTests();
 
 private:

@@ -5,9 +5,13 @@
 #include <filesystem>
 #include <thread>
 
+#include <SDL.h>
+
 #include "platform/audio/AudioService.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/core/Browser.h"
 #include "platform/core/FrameLoop.h"
+#include "platform/core/FramePacing.h"
 #include "platform/core/FrameTimes.h"
 #include "platform/input/InputActions.h"
 #include "platform/input/InputSystem.h"
@@ -26,7 +30,7 @@ std::string pickBindings(const SdlFrontEnd::Options& o) {
     if (!o.bindingsFile.empty()) return o.bindingsFile;
     std::error_code ec;
     if (!o.dataDirectory.empty()) {
-        const std::string mine = o.dataDirectory + "/bindings.json";
+        std::string mine = o.dataDirectory + "/bindings.json";
         if (std::filesystem::is_regular_file(mine, ec)) return mine;
     }
     return Assets::path("input/bindings.json");
@@ -58,6 +62,8 @@ void SdlFrontEnd::endingProcess() {
 }
 
 void SdlFrontEnd::addSystems() {
+    // SDL hands the address to the desktop's opener (xdg-open) as one argument, not through a shell.
+    Browser::Backend = [](const std::string& address) { return SDL_OpenURL(address.c_str()) == 0; };
     FrameLoop& loop = FrameLoop::instance();
     loop.addSystem(&InputSystem::instance());
     loop.addSystem(&AudioSystem::instance());
@@ -66,6 +72,7 @@ void SdlFrontEnd::addSystems() {
 
 SdlFrontEnd::~SdlFrontEnd() {
     FrameLoop& loop = FrameLoop::instance();
+    Browser::Backend = nullptr;
     loop.removeSystem(&RenderSystem::instance());
     loop.removeSystem(&AudioSystem::instance());
     loop.removeSystem(&InputSystem::instance());
@@ -105,7 +112,16 @@ long long SdlFrontEnd::run(long long maxFrames, float fixedDelta, const std::fun
         const auto workEnd = Clock::now();
         const auto spent = workEnd - frameStart;
         const bool lastFrame = maxFrames > 0 && frames == maxFrames;  // nothing to keep pace with after it
-        if (!lastFrame && realTime && spent < MIN_FRAME_TIME) std::this_thread::sleep_for(MIN_FRAME_TIME - spent);
+        window_->setVSync(FramePacing::vSyncCount() > 0);
+        if (!lastFrame && realTime) {
+            // The game's target frame rate paces the loop; without one, vertical sync
+            // does, and MIN_FRAME_TIME only stops a spin where vertical sync is ignored.
+            const int target = FramePacing::targetFrameRate();
+            const auto frameTime = target > 0 ? std::chrono::duration_cast<Clock::duration>(
+                                                    std::chrono::duration<double>(1.0 / target))
+                                              : std::chrono::duration_cast<Clock::duration>(MIN_FRAME_TIME);
+            if (spent < frameTime) std::this_thread::sleep_until(frameStart + frameTime);
+        }
         if (!lastFrame && !realTime && paceFixedFrames_ && spent < pacedFrameTime)
             std::this_thread::sleep_for(pacedFrameTime - spent);
         const double presentMs = window_->device().takePresentSeconds() * 1000.0;

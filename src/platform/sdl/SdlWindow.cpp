@@ -24,7 +24,7 @@ KeyCode keyFromSdl(SDL_Keycode k) {
     switch (k) {
     case SDLK_SPACE: return KeyCode::Space;
     case SDLK_RETURN: case SDLK_KP_ENTER: return KeyCode::Return;
-    case SDLK_ESCAPE: return KeyCode::Escape;
+    case SDLK_ESCAPE: case SDLK_AC_BACK: return KeyCode::Escape;  // a phone's back key is Esc
     case SDLK_BACKSPACE: return KeyCode::Backspace;
     case SDLK_TAB: return KeyCode::Tab;
     case SDLK_DELETE: return KeyCode::Delete;
@@ -230,6 +230,14 @@ void SdlWindow::restoreWindowedSize() {
     SDL_SetWindowPosition(window_, windowedX_, windowedY_);
 }
 
+void SdlWindow::setVSync(bool on) {
+    const int want = on ? 1 : 0;
+    if (want == vSync_ || !renderer_) return;
+    vSync_ = want;
+    if (SDL_RenderSetVSync(renderer_, want) != 0)
+        Log::warningf("SdlWindow: vertical sync {} not available ({})", on ? "on" : "off", SDL_GetError());
+}
+
 bool SdlWindow::isFullScreen() const {
     return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
 }
@@ -309,7 +317,9 @@ bool SdlWindow::poll() {
             if (down && !e.key.repeat &&
                 (e.key.keysym.sym == SDLK_F11 || (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT))))
                 setFullScreen(!isFullScreen());
-            if (!e.key.repeat) InputFeed::key(keyFromSdl(e.key.keysym.sym), down);
+            // The console key is the one left of 1 by its place, so every layout has it (a ^ or § there too).
+            const KeyCode key = e.key.keysym.scancode == SDL_SCANCODE_GRAVE ? KeyCode::BackQuote : keyFromSdl(e.key.keysym.sym);
+            if (!e.key.repeat) InputFeed::key(key, down);
             // Held Backspace keeps deleting, as in every text field.
             if (down && e.key.keysym.sym == SDLK_BACKSPACE) TextInputFeed::backspace();
             break;

@@ -49,6 +49,9 @@ public:
     bool poll() override;
     void setFullScreen(bool on);
     bool isFullScreen() const;
+    /// Presenting waits for the display's vertical sync (on) or not; a driver that
+    /// cannot change it keeps what it has (logged once).
+    void setVSync(bool on);
     /// A window of width × height points; in full screen, the size to come back to.
     void setResolution(int width, int height);
     /// Number of game controllers open now.
@@ -74,6 +77,7 @@ private:
     std::unique_ptr<SdlRenderDevice> device_;
     std::map<int, _SDL_GameController*> controllers_;  ///< by joystick instance id
     bool quit_ = false;
+    int vSync_ = 1;  ///< what the renderer was made with (PRESENTVSYNC)
     bool textInputOn_ = true;  ///< SDL starts with text input on; the first poll turns it off
     /// Window size and position (screen points) before entering full screen; 0 × 0 = none kept.
     int windowedWidth_ = 0;

@@ -262,5 +262,5 @@ void EventSystem::process(const WidgetInput& input, float unscaledDelta) {
 
 void EventSystem::update() {
     if (!readPlatformInput || current() != this) return;
-    process(WidgetInput::fromPlatformInput(), Time::unscaledDeltaTime());
+    process(WidgetInput::fromPlatformInput(inputModule), Time::unscaledDeltaTime());
 }

@@ -38,6 +38,8 @@ public:
     bool sendNavigationEvents = true;
     /// Read Input each frame; tests and drivers turn it off and call process().
     bool readPlatformInput = true;
+    /// The fixed keys only, until the game hands navigation to the player's bindings.
+    WidgetInputModule inputModule = WidgetInputModule::Standalone;
 
     static EventSystem* current();
 

@@ -7,7 +7,7 @@
 #include "platform/input/InputActions.h"
 #include "platform/widgets/EventHandlers.h"
 
-WidgetInput WidgetInput::fromPlatformInput() {
+WidgetInput WidgetInput::fromPlatformInput(WidgetInputModule module) {
     WidgetInput in;
     bool fingerDown = false;
     for (const Touch& t : Input::touches()) {
@@ -32,17 +32,19 @@ WidgetInput WidgetInput::fromPlatformInput() {
     if (std::fabs(sx) > std::fabs(x)) x = sx;
     if (std::fabs(sy) > std::fabs(y)) y = sy;
     // The player's own bindings of the movement actions navigate too.
-    static const std::string HORIZONTAL = "Horizontal", VERTICAL = "Vertical";
-    if (InputActions::hasAction(HORIZONTAL)) {
+    static const std::string HORIZONTAL = "Horizontal", VERTICAL = "Vertical", BACK = "Back";
+    const bool remapped = module == WidgetInputModule::Remapped;
+    if (remapped && InputActions::hasAction(HORIZONTAL)) {
         float ax = InputActions::getAxisRaw(HORIZONTAL);
         if (std::fabs(ax) > std::fabs(x)) x = ax;
     }
-    if (InputActions::hasAction(VERTICAL)) {
+    if (remapped && InputActions::hasAction(VERTICAL)) {
         float ay = InputActions::getAxisRaw(VERTICAL);
         if (std::fabs(ay) > std::fabs(y)) y = ay;
     }
     in.move = {x, y};
     in.submit = Input::GetKeyDown(KeyCode::Return) || Input::GetPadButtonDown(PadButton::A);
-    in.cancel = Input::GetKeyDown(KeyCode::Escape) || Input::GetPadButtonDown(PadButton::B);
+    in.cancel = Input::GetKeyDown(KeyCode::Escape) || Input::GetPadButtonDown(PadButton::B) ||
+                (remapped && InputActions::hasAction(BACK) && InputActions::getButtonDown(BACK));
     return in;
 }

@@ -13,6 +13,11 @@ struct WidgetPointer {
     bool isTouch = true;    ///< a finger; false for the hovering mouse
 };
 
+/// What the navigation reads. Standalone: the fixed keys and pad buttons only.
+/// Remapped: those and the player's own bindings (the "Horizontal" and "Vertical"
+/// actions move, "Back" cancels), so a remapped key works in the menus too.
+enum class WidgetInputModule { Standalone, Remapped };
+
 struct WidgetInput {
     /// Pointers present this frame. A pointer that was down and is missing counts as released.
     std::vector<WidgetPointer> pointers;
@@ -23,8 +28,8 @@ struct WidgetInput {
 
     /// The platform input of this frame: touches (the mouse acts as a finger,
     /// or presses as itself when the platform does not simulate touches with it),
-    /// the hovering mouse, arrows / d-pad / left stick and the "Horizontal" and
-    /// "Vertical" actions for moves, Return or pad A for submit, Escape or pad B
-    /// for cancel.
-    static WidgetInput fromPlatformInput();
+    /// the hovering mouse, arrows / d-pad / left stick for moves (and, remapped,
+    /// the "Horizontal" and "Vertical" actions), Return or pad A for submit,
+    /// Escape or pad B (and, remapped, the "Back" action) for cancel.
+    static WidgetInput fromPlatformInput(WidgetInputModule module = WidgetInputModule::Remapped);
 };
