@@ -9,7 +9,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 jobs="${PELLIMORE_FUZZ_JOBS:-2}"
-targets="level_file replay bindings physics_settings catalogue world_info cloud_file save_tool_json save_snapshot"
+targets="level_file replay bindings physics_settings catalogue world_info cloud_file save_tool_json save_snapshot po_file
+  remote_settings"
 count=$(printf '%s\n' $targets | wc -l)
 rounds=$(((count + jobs - 1) / jobs))
 seconds="${PELLIMORE_FUZZ_SECONDS:-$((${PELLIMORE_FUZZ_BUDGET:-120} / rounds))}"

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Two minutes of random play over every level under AddressSanitizer and
+# Two minutes of random play over every level and the menus under AddressSanitizer and
 # UndefinedBehaviorSanitizer: every frame's position finite, every save
 # decoding, the attempt count only growing (pellimore soak).
 set -euo pipefail

@@ -15,7 +15,7 @@
 namespace {
 
 /// The last-shown time starts this far back, so the first ad is never held back (s).
-constexpr std::int64_t START_BACKDATE_SECONDS = 24 * 60 * 60;
+constexpr std::int64_t START_BACKDATE_SECONDS = std::int64_t{24} * 60 * 60;
 /// Ad networks turned off on Android.
 constexpr const char* ANDROID_DISABLED_NETWORKS[] = {"startapp", "yandex", "ogury", "mintegral"};
 constexpr int BOTH_TYPES = AdNetwork::INTERSTITIAL | AdNetwork::REWARDED_VIDEO;
@@ -59,7 +59,7 @@ std::string AdsController::ReadAppKey(const std::string& dataDir) {
         if (!bytes) return "";
         const nlohmann::json doc = nlohmann::json::parse(bytes->begin(), bytes->end());
         const auto found = doc.is_object() ? doc.find(field) : doc.end();
-        const std::string key = found != doc.end() && found->is_string() ? found->get<std::string>() : "";
+        std::string key = found != doc.end() && found->is_string() ? found->get<std::string>() : "";
         if (isAppKey(key)) return key;
         Log::warningf("AdsController: {} has no \"{}\" of {} lower-case hexadecimal digits; no key", path, field,
                       APP_KEY_LENGTH);

@@ -108,7 +108,7 @@ const LevelScenes::CatalogueEntry* playableEntry(const std::vector<LevelScenes::
     for (const LevelScenes::CatalogueEntry& e : catalogue) {
         if (e.buildIndex != buildIndex) continue;
         if (!e.mapPresent) error = "level " + name + " has no map: " + e.mapPath + " is missing";
-        else if (!e.file) error = e.error;
+        else if (!e.file()) error = e.error();
         else return &e;
         return nullptr;
     }
@@ -118,7 +118,7 @@ const LevelScenes::CatalogueEntry* playableEntry(const std::vector<LevelScenes::
 
 std::string addLevelFileScene(const LevelFile& file) {
     auto shared = std::make_shared<const LevelFile>(file);
-    const std::string name = file.file;
+    std::string name = file.file;
     SceneManager::AddToBuildList(name, [shared](Scene&) { LevelScenes::build(*shared); });
     return name;
 }

@@ -77,7 +77,7 @@ bool openLevel(const std::string& levelName, std::string& error) {
     for (const auto& e : catalogue) {
         if (e.buildIndex != buildIndex) continue;
         if (!e.mapPresent) error = fmt::format("level {} has no map: {} is missing", levelName, e.mapPath);
-        else if (!e.file) error = e.error;
+        else if (!e.file()) error = e.error();
         if (!error.empty()) return false;
     }
     LevelController::StartingFresh();

@@ -23,12 +23,47 @@
 #include "progress/TextResources.h"
 
 namespace LevelScenes {
+
+class CatalogueMap {
+public:
+    explicit CatalogueMap(std::string path) : path_(std::move(path)) {}
+    const std::shared_ptr<const LevelFile>& file() {
+        read();
+        return file_;
+    }
+    const std::string& error() {
+        read();
+        return error_;
+    }
+
+private:
+    void read() {
+        if (read_) return;
+        read_ = true;
+        LevelFileResult r = loadLevelFile(path_);
+        if (r.level) {
+            for (const std::string& w : r.level->warnings) Log::warning(w);
+            file_ = std::make_shared<const LevelFile>(std::move(*r.level));
+        } else {
+            error_ = r.error->text();
+        }
+    }
+    std::string path_;
+    bool read_ = false;
+    std::shared_ptr<const LevelFile> file_;
+    std::string error_;
+};
+
 namespace {
 
-/// Scene names by build index of the levels built from maps (see loadsLevel).
-std::map<int, std::string>& levelsFromMaps() {
-    static std::map<int, std::string> names;
-    return names;
+/// The levels built from maps by build index: scene name and map (see loadsLevel).
+struct MapLevel {
+    std::string name;
+    std::shared_ptr<CatalogueMap> map;
+};
+std::map<int, MapLevel>& levelsFromMaps() {
+    static std::map<int, MapLevel> levels;
+    return levels;
 }
 
 /// Depth of the level camera (it looks along +z at the level at z = 0).
@@ -135,6 +170,9 @@ void build(const LevelFile& level, const std::function<void(LevelController&)>& 
     activateObjects(level, build);
 }
 
+std::shared_ptr<const LevelFile> CatalogueEntry::file() const { return map ? map->file() : nullptr; }
+std::string CatalogueEntry::error() const { return map ? map->error() : std::string(); }
+
 std::vector<CatalogueEntry> readCatalogue() {
     LevelClassList::install();
     std::vector<CatalogueEntry> out;
@@ -146,15 +184,7 @@ std::vector<CatalogueEntry> readCatalogue() {
         e.mapPath = mapPath(e.world, e.level);
         std::error_code ec;
         e.mapPresent = std::filesystem::exists(e.mapPath, ec);
-        if (e.mapPresent) {
-            LevelFileResult r = loadLevelFile(e.mapPath);
-            if (r.level) {
-                for (const std::string& w : r.level->warnings) Log::warning(w);
-                e.file = std::make_shared<const LevelFile>(std::move(*r.level));
-            } else {
-                e.error = r.error->text();
-            }
-        }
+        if (e.mapPresent) e.map = std::make_shared<CatalogueMap>(e.mapPath);
         out.push_back(std::move(e));
     }
     return out;
@@ -179,18 +209,23 @@ bool addToBuildList(const std::vector<CatalogueEntry>& catalogue, const Dressing
     for (const CatalogueEntry& e : catalogue) {
         const std::string name = sceneName(e.world, e.level);
         levelsFromMaps().erase(e.buildIndex);
-        if (e.file) {
-            levelsFromMaps()[e.buildIndex] = name;
-            std::shared_ptr<const LevelFile> file = e.file;
-            SceneManager::AddToBuildList(name, [file, dressing, world = e.world](Scene&) {
-                const std::function<void(LevelController&)> bind = dressing ? dressing() : nullptr;
-                build(*file, bind, world);
-            });
-        } else if (!e.mapPresent) {
+        if (e.map) {
+            // The map is read when the level is first loaded (or asked about);
+            // a refused map then makes only this level unavailable.
+            std::shared_ptr<CatalogueMap> map = e.map;
+            levelsFromMaps()[e.buildIndex] = {name, map};
+            SceneManager::AddToBuildList(
+                name,
+                [map, dressing, world = e.world](Scene&) {
+                    // Availability was asked before the load: the map is read and usable.
+                    if (!map->file()) return;
+                    const std::function<void(LevelController&)> bind = dressing ? dressing() : nullptr;
+                    build(*map->file(), bind, world);
+                },
+                [map, name] { return map->file() ? std::string() : fmt::format("level {} cannot be loaded: {}", name, map->error()); });
+        } else {
             SceneManager::AddUnavailableToBuildList(
                 name, fmt::format("level {} (build index {}) has no map: {} is missing", name, e.buildIndex, e.mapPath));
-        } else {
-            SceneManager::AddUnavailableToBuildList(name, fmt::format("level {} cannot be loaded: {}", name, e.error));
         }
     }
     return true;
@@ -199,7 +234,8 @@ bool addToBuildList(const std::vector<CatalogueEntry>& catalogue, const Dressing
 bool loadsLevel(int buildIndex) {
     // The build list may have been rebuilt since: the index must still hold that level.
     const auto it = levelsFromMaps().find(buildIndex);
-    return it != levelsFromMaps().end() && SceneManager::NameOfBuildIndex(buildIndex) == it->second;
+    return it != levelsFromMaps().end() && SceneManager::NameOfBuildIndex(buildIndex) == it->second.name &&
+           it->second.map->file();
 }
 
 }  // namespace LevelScenes

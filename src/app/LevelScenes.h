@@ -33,6 +33,11 @@ void build(const LevelFile& level, const std::function<void(LevelController&)>& 
 /// display and panels) and returns what hands them to its level session.
 using Dressing = std::function<std::function<void(LevelController&)>()>;
 
+/// A catalogued level's map, read the first time it is asked for (a command
+/// that plays one level reads one map, not the whole catalogue). Copies of a
+/// catalogue entry share it, so a map is read at most once per catalogue.
+class CatalogueMap;
+
 /// One catalogued level and its map.
 struct CatalogueEntry {
     int buildIndex = -1;
@@ -40,12 +45,17 @@ struct CatalogueEntry {
     int level = 0;
     std::string mapPath;
     bool mapPresent = false;
-    std::shared_ptr<const LevelFile> file;  ///< null when missing or refused
-    std::string error;                      ///< why the map was refused (file, object, problem)
+    std::shared_ptr<CatalogueMap> map;  ///< null when the map is missing
+
+    /// The map, read and checked on first use (its warnings logged then); null
+    /// when missing or refused.
+    std::shared_ptr<const LevelFile> file() const;
+    /// Why the map was refused (file, object, problem); "" when it was not (or is missing).
+    std::string error() const;
 };
 
-/// Every level of the "SceneInfo" catalogue in build order, with its map read
-/// and checked. Warnings of readable maps are logged.
+/// Every level of the "SceneInfo" catalogue in build order, with whether its
+/// map exists. Maps are read when a level is first used (see CatalogueEntry).
 std::vector<CatalogueEntry> readCatalogue();
 
 /// Fills the build list up to the catalogue's first level with empty scenes

@@ -16,10 +16,13 @@
 #include <unordered_set>
 #include <vector>
 
+#include <fmt/format.h>
+
 #include "app/ProgressField.h"
 #include "level/LevelController.h"
 #include "level/LevelRunner.h"
 #include "level/PlayerController.h"
+#include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/Physics2D.h"
 #include "platform/physics/Rigidbody2D.h"
@@ -28,18 +31,42 @@ namespace LevelSolver {
 
 namespace {
 
-/// The inputs tried from every state: the horizontal axis and Jump, pressed
-/// from the segment's first frame or from its middle (a hop over a spike may
-/// leave a window of four frames, shorter than a segment). Letting go of the
-/// axis is left out: a segment pushing the other way brakes as well, and every
-/// input more multiplies the states to play.
+/// The inputs tried from every state: the horizontal axis, and Jump held over
+/// part of the segment. Holding Jump from the segment's first frame or its
+/// middle gives full jumps at half-segment steps; the taps (Jump held for a few
+/// frames, then let go, so the jump is cut short) start every other frame,
+/// since a hop over a spike under a low ceiling may leave a window of two
+/// frames. Letting go of the axis is left out: a segment pushing the other way
+/// brakes as well, and every input more multiplies the states to play.
 struct Input {
     float horizontal;
     bool jump;
-    bool lateJump = false;  ///< Jump only from the segment's middle frame on
+    int jumpFrom = 0;            ///< first frame of the segment with Jump held
+    int jumpFrames = 1 << 20;    ///< frames it is held from there (to the segment's end at most)
+    bool groundedOnly = false;   ///< a tap only leaves the ground: in the air it plays as a held or no jump
+    bool jumpAt(int frame) const { return jump && frame >= jumpFrom && frame < jumpFrom + jumpFrames; }
 };
-constexpr Input INPUTS[] = {{1.0f, false}, {1.0f, true}, {1.0f, true, true}, {-1.0f, false}, {-1.0f, true}};
+/// A tap holds Jump this many frames (1/60 s): the jump is cut as soon as the
+/// rise slows below the cut speed, which comes after 5 frames; any shorter hold
+/// gives the same low hop.
+constexpr int TAP_FRAMES = 3;
+constexpr int HALF = -1;  ///< jumpFrom: the segment's middle frame
+constexpr Input INPUTS[] = {{1.0f, false},
+                            {1.0f, true},
+                            {1.0f, true, HALF},
+                            {1.0f, true, 0, TAP_FRAMES, true},
+                            {1.0f, true, 2, TAP_FRAMES, true},
+                            {1.0f, true, 4, TAP_FRAMES, true},
+                            {-1.0f, false},
+                            {-1.0f, true}};
 constexpr int INPUT_COUNT = static_cast<int>(sizeof(INPUTS) / sizeof(INPUTS[0]));
+
+/// Whether Jump is held on a segment's frame (the middle resolved for this segment length).
+bool jumpOn(const Input& in, int frame, int segmentFrames) {
+    Input at = in;
+    if (at.jumpFrom == HALF) at.jumpFrom = segmentFrames / 2;
+    return at.jumpAt(frame);
+}
 
 /// Frames of idle input before the player wakes, at most (the shipped levels take 38).
 constexpr int MAX_WAKE_FRAMES = 600;
@@ -65,6 +92,16 @@ constexpr float LOOKAHEAD_SECONDS = 0.2f;
 /// a screen, more than any one segment can gain.
 constexpr float DOOMED_PENALTY = 40.0f;
 
+/// The fastest the player is taken to close in on the end point along free
+/// space (units/s), for the bound below: a third above the run's top speed
+/// (31), about a running fall's pace along its arc (31 across, some 25 down
+/// over a level's drops). A state whose frames so far plus the distance left
+/// at this speed cannot beat the best replay found is ended, so later passes
+/// play only the states that could still be faster (at 60 units/s it ended
+/// almost none). A level whose fastest route outruns it may keep a replay a
+/// little slower than its best.
+constexpr float BOUND_SPEED = 40.0f;
+
 enum class Kind : int32_t { Alive, Died, Completed, Expanded };
 
 /// One line of a state process to the search: fixed size, written in one
@@ -79,7 +116,14 @@ struct Report {
     float levelTime = 0;
     float gravity = 0;  ///< the player's own fall acceleration now (units/s², down negative)
     uint8_t grounded = 0, hugging = 0, hanging = 0;
+    uint8_t jumpHeld = 0;  ///< Jump was down on the segment's last frame
+    /// What the place and speed do not show but the next segments play by:
+    /// the extra top speed reached, how long the run has been at full input
+    /// towards it (segments, capped where it is reached), and which jumps are used up.
+    uint8_t maxSpeed = 0, jumpsUsed = 0;
+    int16_t fullRunSegments = 0;
 };
+
 
 int expandSignal() { return SIGRTMIN; }
 
@@ -90,7 +134,7 @@ void writeReport(int fd, const Report& r) {
     }
 }
 
-Report snapshot(int parent, int input, int frames) {
+Report snapshot(int parent, int input, int frames, int segmentFrames) {
     Report r;
     r.parent = parent;
     r.input = input;
@@ -110,6 +154,10 @@ Report snapshot(int parent, int input, int frames) {
         }
         r.grounded = p->isGrounded;
         r.hugging = p->isHuggingWall;
+        r.maxSpeed = p->maxSpeedReached;
+        r.jumpsUsed = static_cast<uint8_t>(p->hasJumped | (p->hasJumpedFromWall() << 1) | (p->hasAirJumped << 2));
+        const float running = std::clamp(Time::time() - p->fullSpeedRunStartedAt, 0.0f, p->increaseRunSpeedAfterSeconds);
+        r.fullRunSegments = static_cast<int16_t>(std::lround(running * FRAMES_PER_SECOND / static_cast<float>(segmentFrames)));
     }
     r.levelTime = LevelController::Instance ? LevelController::Instance->timeSinceStart : 0.0f;
     return r;
@@ -120,10 +168,12 @@ void playSegment(LevelRunner& runner, int reportFd, int node, int input, int seg
     const Input& in = INPUTS[input];
     int frames = 0;
     while (frames < segmentFrames && !LevelRunner::finished()) {
-        runner.step({in.horizontal, in.jump && (!in.lateJump || frames >= segmentFrames / 2), false});
+        runner.step({in.horizontal, jumpOn(in, frames, segmentFrames), false});
         ++frames;
     }
-    writeReport(reportFd, snapshot(node, input, frames));
+    Report r = snapshot(node, input, frames, segmentFrames);
+    r.jumpHeld = frames > 0 && jumpOn(in, frames - 1, segmentFrames);
+    writeReport(reportFd, r);
 }
 
 /// A state process: waits for the search to name it (the signal's value is
@@ -146,9 +196,11 @@ void playSegment(LevelRunner& runner, int reportFd, int node, int input, int seg
         // The expanded state plays the last input itself (one fork fewer),
         // except the root, which must stay as it is for the next pass.
         const int forked = root ? INPUT_COUNT : INPUT_COUNT - 1;
+        const bool grounded = PlayerController::Instance && PlayerController::Instance->isGrounded;
         bool child = false;
         int input = 0;
         for (; input < forked && !child; ++input) {
+            if (INPUTS[input].groundedOnly && !grounded) continue;
             int done[2];
             if (pipe(done) != 0) break;
             const pid_t pid = fork();
@@ -192,8 +244,10 @@ struct Node {
 
 int64_t quantise(float v, float quantum) { return static_cast<int64_t>(std::lround(v / quantum)); }
 
-/// States that will play alike: place, speed, contacts and whether Jump is
-/// still held (holding it on is not a new press). A hanging player does not
+/// States that will play alike: place, speed, contacts, whether Jump is
+/// still held (holding it on is not a new press), the extra top speed and the
+/// run towards it, and the jumps used up (a state that has reached the top
+/// speed jumps further than its twin that has not). A hanging player does not
 /// move while its hang runs out, so there the segment counts too.
 uint64_t stateKey(const Report& r, long long segment) {
     uint64_t h = 1469598103934665603ull;
@@ -205,7 +259,8 @@ uint64_t stateKey(const Report& r, long long segment) {
     mix(quantise(r.y, PLACE_QUANTUM));
     mix(quantise(r.vx, SPEED_QUANTUM));
     mix(quantise(r.vy, SPEED_QUANTUM));
-    mix(r.grounded | (r.hugging << 1) | (INPUTS[r.input].jump ? 4 : 0));
+    mix(r.grounded | (r.hugging << 1) | (r.jumpHeld << 2) | (r.maxSpeed << 3) | (r.jumpsUsed << 4));
+    mix(r.fullRunSegments);
     mix(r.hugging ? segment : -1);
     return h;
 }
@@ -311,6 +366,12 @@ public:
             return false;
         }
         const float distance = field_.distance({r.x, r.y});
+        if (outcome_.completed && distance != ProgressField::unreachable() &&
+            static_cast<float>(parent.frames + r.frames) + distance / BOUND_SPEED * FRAMES_PER_SECOND >=
+                static_cast<float>(bestFrames_)) {
+            kill(r.pid, SIGKILL);
+            return false;
+        }
         if (distance < outcome_.closestDistance) {
             outcome_.closestDistance = distance;
             outcome_.closestPoint = {r.x, r.y};
@@ -332,7 +393,14 @@ public:
         int width = options_.beamWidth;
         for (;;) {
             improved_ = false;
+            const long long before = outcome_.states;
             const bool ended = pass(width);
+            if (options_.progress)
+                options_.progress(fmt::format("pass {}: beam {}, {} segments, {:.1f} s: {}", outcome_.passes, width,
+                                              outcome_.states - before, elapsed(),
+                                              !outcome_.completed ? fmt::format("closest {:.1f} units from the end point", outcome_.closestDistance)
+                                              : improved_ ? fmt::format("completed in {} frames", bestFrames_)
+                                                          : "nothing faster"));
             if (!ended) {
                 outcome_.stopReason = "the budget ran out";
                 break;
@@ -480,9 +548,8 @@ Outcome solve(LevelRunner& runner, const ProgressField& field, const Options& op
             appendRun(outcome.replay, wakeFrames, 0.0f, false);
             for (const auto& [input, frames] : s.bestInputs()) {
                 const Input& in = INPUTS[input];
-                const int early = in.lateJump ? std::min(frames, options.segmentFrames / 2) : 0;
-                appendRun(outcome.replay, early, in.horizontal, false);
-                appendRun(outcome.replay, frames - early, in.horizontal, in.jump);
+                for (int f = 0; f < frames; ++f)
+                    appendRun(outcome.replay, 1, in.horizontal, jumpOn(in, f, options.segmentFrames));
             }
         }
         kill(-root, SIGKILL);

@@ -3,9 +3,9 @@
 // deterministic headless simulation `pellimore run` plays.
 //
 // A beam search over short held-input segments: every state of the beam is
-// tried with each of five inputs (left or right; Jump held or not; right
-// with Jump from the segment's middle) for one
-// segment, the new states are scored by their distance to the end point along
+// tried with each of eight inputs (left or right; Jump held or not; right
+// with Jump from the segment's middle, or, from the ground, tapped at one of
+// three moments of it) for one segment, the new states are scored by their distance to the end point along
 // the level's free space (ProgressField), states already reached earlier
 // (same place, speed and contacts, quantised) are dropped, and the closest
 // ones form the next beam. The first segment in which any state reaches the
@@ -17,6 +17,7 @@
 // child plays its segment, reports to the search over a pipe and waits to be
 // expanded or killed. Nothing is ever played twice, and expansions run on
 // several cores at once.
+#include <functional>
 #include <string>
 
 #include "levelfiles/ReplayFile.h"
@@ -41,6 +42,8 @@ struct Options {
     int segmentFrames = 6;
     /// Game time after which a pass gives up (seconds): longer than any level should take.
     float maxLevelSeconds = 180.0f;
+    /// Told one line at the end of every pass (beam, segments, time, best so far); may be empty.
+    std::function<void(const std::string&)> progress;
 };
 
 struct Outcome {

@@ -19,7 +19,6 @@
 #include "platform/widgets/RectTransform.h"
 #include "platform/widgets/Text.h"
 #include "progress/ConsoleHelper.h"
-#include "progress/Helper.h"
 #include "shell/ConsoleWindow.h"
 #include "shell/GameController.h"
 #include "ui/UiKit.h"
@@ -235,25 +234,29 @@ void ConsolePanel::redraw() {
 
 bool ConsolePanel::openRequested() {
     if (Input::GetKeyDown(KeyCode::BackQuote)) return true;
-    if (!Helper::IsMobilePlatform()) return false;
-    // Taps while a level is being played belong to the controls.
+    // Taps and pad presses while a level is being played belong to the controls.
     if (LevelController::Instance && Time::timeScale() > 0.0f) {
         taps_ = 0;
         return false;
     }
+    // The hidden gesture, on every profile: corner taps (a mouse's clicks are
+    // taps too) or the pad's Back button, which nothing else uses.
     const float corner = GESTURE_CORNER * static_cast<float>(Screen::height());
+    auto counted = [this](bool inGesture) {
+        const float now = Time::unscaledTime();
+        if (!inGesture || (taps_ > 0 && now - lastTapAt_ > GESTURE_GAP)) taps_ = 0;
+        if (!inGesture) return false;
+        ++taps_;
+        lastTapAt_ = now;
+        if (taps_ < GESTURE_TAPS) return false;
+        taps_ = 0;
+        return true;
+    };
+    if (Input::GetPadButtonDown(PadButton::Back) && counted(true)) return true;
     for (const Touch& t : Input::touches()) {
         if (t.phase != TouchPhase::Began) continue;
         const bool inCorner = t.position.x <= corner && t.position.y >= static_cast<float>(Screen::height()) - corner;
-        const float now = Time::unscaledTime();
-        if (!inCorner || (taps_ > 0 && now - lastTapAt_ > GESTURE_GAP)) taps_ = 0;
-        if (!inCorner) continue;
-        ++taps_;
-        lastTapAt_ = now;
-        if (taps_ >= GESTURE_TAPS) {
-            taps_ = 0;
-            return true;
-        }
+        if (counted(inCorner)) return true;
     }
     return false;
 }

@@ -5,8 +5,10 @@
 // Close button, and the frame-rate display, on a canvas that lives for the
 // whole run.
 //
-// It opens with the console key (`) or, on a phone, eleven taps within the
-// top-left corner (each less than 2 s after the one before), and only on a
+// It opens with the console key (`), eleven taps within the top-left corner
+// (a mouse's clicks count; each less than 2 s after the one before) or eleven
+// presses of a pad's Back (Select) button, never while a level is being
+// played (the level's own pause first), and only on a
 // computer where it can be used: admitted ("console_enabled" is 1) or given
 // an admission secret (`pellimore console set-admission`). In a level the
 // level is paused first (its pause window opens), so nothing moves while a
@@ -28,7 +30,7 @@ class ConsolePanel : public Component {
 public:
     /// Over the level's windows and the achievements (600), under the dialogs (1000).
     static constexpr int SORTING_ORDER = 900;
-    /// Taps in the corner that open it on a touch screen: more than ten, as on the main menu's hidden button.
+    /// Corner taps or pad Back presses that open it: more than ten, as on the main menu's hidden button.
     static constexpr int GESTURE_TAPS = 11;
     /// Real seconds a tap may follow the one before and still count.
     static constexpr float GESTURE_GAP = 2.0f;

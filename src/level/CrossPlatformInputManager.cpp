@@ -42,7 +42,10 @@ void CrossPlatformInputManager::onDestroy() {
 }
 
 void CrossPlatformInputManager::earlyUpdate() {
-    // In touch play the values keep their last state and nobody reads them.
+    // The back button (Esc, which a phone's back key arrives as, or a pad's B)
+    // answers in every scheme: touch play has no other way back.
+    _IsPressingCancelButton = InputActions::getButtonDown("Back") || Input::GetKeyDown(KeyCode::Escape);
+    // In touch play the other values keep their last state and nobody reads them.
     if (!ProgressBridge::mainMenuOpen() && InputController::CurrentControlSchemeIsTouch) return;
     readActions();
 }

@@ -200,7 +200,7 @@ void LevelController::reset(bool reload) {
 namespace {
 /// A fade of a canvas group's alpha to `to` over `seconds` (game time).
 Tween fadeGroup(const Ref<CanvasGroup>& group, float to, float seconds) {
-    Ref<CanvasGroup> ref = group;
+    const Ref<CanvasGroup>& ref = group;
     return Tweens::To([ref] { return ref ? ref->alpha : 0.0f; }, [ref](float a) { if (ref) ref->alpha = a; }, to,
                       seconds)
         .setTarget(group.get());

@@ -293,8 +293,6 @@ LevelFile check(const TmxMap& map) {
         level.warnings.push_back(fmt::format("{}: tile or image layer \"{}\" is not read (levels are built from objects)",
                                              map.file, layer));
 
-    if (map.objects.size() > static_cast<size_t>(MAX_LEVEL_OBJECTS))
-        throw Refusal{"", fmt::format("holds {} objects; a level may hold at most {}", map.objects.size(), MAX_LEVEL_OBJECTS)};
     for (const TmxObject& o : map.objects) {
         const std::string where = o.describe();
         if (o.className.empty())

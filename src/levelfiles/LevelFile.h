@@ -62,10 +62,6 @@ struct LevelFile {
     const LevelObject* findObject(int id) const;
 };
 
-/// Most objects one map may hold: far above any hand-made level, low enough
-/// that a runaway file cannot stall loading or the first frames.
-inline constexpr int MAX_LEVEL_OBJECTS = 4000;
-
 struct LevelFileResult {
     std::optional<LevelFile> level;
     std::optional<LevelFileError> error;

@@ -46,7 +46,11 @@ struct TmxMap {
     /// enough that a hostile file cannot exhaust the stack, the memory or the
     /// physics engine's range.
     static constexpr int MAX_LAYER_DEPTH = 32;     ///< groups inside groups
-    static constexpr int MAX_OBJECTS = 20000;      ///< shipped levels hold a few hundred
+    /// Objects one map (so one level) may hold: far above any hand-made level
+    /// (they hold a few dozen to a few hundred), low enough that a runaway
+    /// file cannot stall loading or the first frames. The reader stops at the
+    /// object one too many, without reading the rest of the file.
+    static constexpr int MAX_OBJECTS = 4000;
     static constexpr float MAX_EXTENT = 100000.0f;  ///< world units (tiles) from the origin, any axis
     static constexpr int MAX_TILE_PIXELS = 4096;   ///< tile width and height
 

@@ -1,11 +1,11 @@
 #include "objects/ThemeSetting.h"
 
-#include <fstream>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Assets.h"
+#include "platform/core/FileRead.h"
 #include "platform/core/Log.h"
 
 namespace {
@@ -76,12 +76,12 @@ const Color* ThemeSetting::text(int worldNo, bool selected) const {
 }
 
 bool ThemeSetting::Load(const std::string& path, ThemeSetting& out, std::string& error) {
-    std::ifstream in(path);
-    if (!in) {
-        error = path + ": cannot be opened";
+    const FileRead::Result file = FileRead::read(path, FileRead::MAX_SETTINGS_BYTES);
+    if (!file.ok()) {
+        error = FileRead::describe(path, file);
         return false;
     }
-    nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+    nlohmann::json j = nlohmann::json::parse(file.text, nullptr, false);
     if (j.is_discarded() || !j.is_object()) {
         error = path + ": not a JSON object";
         return false;

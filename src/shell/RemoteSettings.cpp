@@ -8,7 +8,9 @@
 #include <atomic>
 #include <cerrno>
 #include <charconv>
+#include <cstdint>
 #include <cstring>
+#include <limits>
 #include <fcntl.h>
 #include <mutex>
 #include <thread>
@@ -16,8 +18,6 @@
 #include <nlohmann/json.hpp>
 
 namespace {
-/// An answer larger than this is not a settings file (bytes).
-constexpr std::size_t MAX_RESPONSE = 64 * 1024;
 constexpr int HTTP_OK = 200;
 constexpr int MAX_PORT = 65535;
 using Clock = std::chrono::steady_clock;
@@ -50,6 +50,8 @@ struct RemoteSettings::Shared {
     std::mutex mutex;
     std::optional<Result> result;
     std::atomic<bool> done{false};
+    Clock::time_point giveUpAt;
+    std::chrono::milliseconds timeout{0};
 };
 
 long long RemoteSettings::Result::getInt(const std::string& key, long long byDefault) const {
@@ -92,32 +94,36 @@ RemoteSettings::Result RemoteSettings::ParseBody(const std::string& body) {
         r.error = "the answer is not a JSON object";
         return r;
     }
-    for (const auto& [key, value] : j.items())
-        if (value.is_number_integer()) r.values[key] = value.get<long long>();
+    if (j.size() > MAX_MEMBERS) {
+        r.error = "the answer has " + std::to_string(j.size()) + " members; the limit is " + std::to_string(MAX_MEMBERS);
+        return r;
+    }
+    for (const auto& [key, value] : j.items()) {
+        if (key.size() > MAX_NAME_BYTES || !value.is_number_integer()) continue;
+        // An unsigned beyond the signed range reads as a negative long long: refuse it by its kind.
+        if (value.is_number_unsigned() && value.get<unsigned long long>() > std::numeric_limits<std::int32_t>::max()) continue;
+        const long long v = value.get<long long>();
+        if (v < std::numeric_limits<std::int32_t>::min() || v > std::numeric_limits<std::int32_t>::max()) continue;
+        r.values[key] = v;
+    }
     r.ok = true;
     return r;
 }
 
-RemoteSettings::Result RemoteSettings::FetchBlocking(const std::string& url, std::chrono::milliseconds timeout) {
-    Result r;
-    const auto address = ParseUrl(url);
-    if (!address) {
-        r.error = "\"" + url + "\" is not an http://host[:port]/path address";
-        return r;
-    }
-    const Clock::time_point deadline = Clock::now() + timeout;
+namespace {
+/// A connected socket to address before the deadline, or -1 with the reason in error.
+int connectTo(const RemoteSettings::Address& address, Clock::time_point deadline, std::string& error) {
     addrinfo hints{};
     hints.ai_family = AF_UNSPEC;
     hints.ai_socktype = SOCK_STREAM;
     addrinfo* found = nullptr;
-    const std::string port = std::to_string(address->port);
-    if (const int e = ::getaddrinfo(address->host.c_str(), port.c_str(), &hints, &found); e != 0 || !found) {
-        r.error = "cannot find " + address->host + ": " + ::gai_strerror(e);
-        return r;
+    const std::string port = std::to_string(address.port);
+    if (const int e = ::getaddrinfo(address.host.c_str(), port.c_str(), &hints, &found); e != 0 || !found) {
+        error = "cannot find " + address.host + ": " + ::gai_strerror(e);
+        return -1;
     }
-    Fd sock;
-    bool connected = false;
-    for (addrinfo* ai = found; ai && !connected; ai = ai->ai_next) {
+    int connected = -1;
+    for (addrinfo* ai = found; ai && connected < 0; ai = ai->ai_next) {
         Fd s;
         s.fd = ::socket(ai->ai_family, ai->ai_socktype, ai->ai_protocol);
         if (s.fd < 0) continue;
@@ -129,51 +135,73 @@ RemoteSettings::Result RemoteSettings::FetchBlocking(const std::string& url, std
             ::getsockopt(s.fd, SOL_SOCKET, SO_ERROR, &err, &len);
             c = err == 0 ? 0 : -1;
         }
-        if (c == 0) {
-            std::swap(sock.fd, s.fd);
-            connected = true;
-        }
+        if (c == 0) std::swap(connected, s.fd);
     }
     ::freeaddrinfo(found);
-    if (!connected) {
-        r.error = "cannot connect to " + address->host + ":" + port + (msLeft(deadline) == 0 ? " in time" : "");
-        return r;
-    }
-    const std::string request = "GET " + address->path + " HTTP/1.0\r\nHost: " + address->host +
-                                "\r\nAccept: application/json\r\nConnection: close\r\n\r\n";
+    if (connected < 0) error = "cannot connect to " + address.host + ":" + port + (msLeft(deadline) == 0 ? " in time" : "");
+    return connected;
+}
+
+/// Sends the whole request before the deadline; false with the reason in error.
+bool sendAll(int fd, const std::string& request, const std::string& host, Clock::time_point deadline, std::string& error) {
     std::size_t sent = 0;
     while (sent < request.size()) {
-        if (!waitFor(sock.fd, POLLOUT, deadline)) {
-            r.error = "timed out sending to " + address->host;
-            return r;
+        if (!waitFor(fd, POLLOUT, deadline)) {
+            error = "timed out sending to " + host;
+            return false;
         }
-        const ssize_t n = ::send(sock.fd, request.data() + sent, request.size() - sent, MSG_NOSIGNAL);
+        const ssize_t n = ::send(fd, request.data() + sent, request.size() - sent, MSG_NOSIGNAL);
         if (n < 0 && errno != EAGAIN && errno != EINTR) {
-            r.error = std::string("cannot send: ") + std::strerror(errno);
-            return r;
+            error = std::string("cannot send: ") + std::strerror(errno);
+            return false;
         }
         if (n > 0) sent += static_cast<std::size_t>(n);
     }
-    std::string response;
+    return true;
+}
+
+/// The whole answer until the server closes, at most MAX_RESPONSE_BYTES, before
+/// the deadline; false with the reason in error.
+bool receiveAll(int fd, const std::string& host, Clock::time_point deadline, std::string& response, std::string& error) {
     char buffer[4096];
     for (;;) {
-        if (!waitFor(sock.fd, POLLIN, deadline)) {
-            r.error = "no answer from " + address->host + " in time";
-            return r;
+        if (!waitFor(fd, POLLIN, deadline)) {
+            error = "no answer from " + host + " in time";
+            return false;
         }
-        const ssize_t n = ::recv(sock.fd, buffer, sizeof buffer, 0);
-        if (n == 0) break;
+        const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+        if (n == 0) return true;
         if (n < 0) {
             if (errno == EAGAIN || errno == EINTR) continue;
-            r.error = std::string("cannot read the answer: ") + std::strerror(errno);
-            return r;
+            error = std::string("cannot read the answer: ") + std::strerror(errno);
+            return false;
         }
         response.append(buffer, static_cast<std::size_t>(n));
-        if (response.size() > MAX_RESPONSE) {
-            r.error = "the answer is larger than " + std::to_string(MAX_RESPONSE) + " bytes";
-            return r;
+        if (response.size() > RemoteSettings::MAX_RESPONSE_BYTES) {
+            error = "the answer is larger than " + std::to_string(RemoteSettings::MAX_RESPONSE_BYTES) + " bytes";
+            return false;
         }
     }
+}
+}  // namespace
+
+RemoteSettings::Result RemoteSettings::FetchBlocking(const std::string& url, std::chrono::milliseconds timeout) {
+    Result r;
+    const auto address = ParseUrl(url);
+    if (!address) {
+        r.error = "\"" + url + "\" is not an http://host[:port]/path address";
+        return r;
+    }
+    const Clock::time_point deadline = Clock::now() + timeout;
+    Fd sock;
+    sock.fd = connectTo(*address, deadline, r.error);
+    if (sock.fd < 0) return r;
+    const std::string request = "GET " + address->path + " HTTP/1.0\r\nHost: " + address->host +
+                                "\r\nAccept: application/json\r\nConnection: close\r\n\r\n";
+    std::string response;
+    if (!sendAll(sock.fd, request, address->host, deadline, r.error) ||
+        !receiveAll(sock.fd, address->host, deadline, response, r.error))
+        return r;
     // "HTTP/1.x 200 ...", headers, a blank line, the body.
     const std::size_t space = response.find(' ');
     int status = 0;
@@ -193,6 +221,8 @@ RemoteSettings::Result RemoteSettings::FetchBlocking(const std::string& url, std
 
 void RemoteSettings::start(const std::string& url, std::chrono::milliseconds timeout) {
     auto shared = std::make_shared<Shared>();
+    shared->timeout = timeout;
+    shared->giveUpAt = Clock::now() + timeout + GIVE_UP_AFTER_LIMIT;
     shared_ = shared;
     // Detached: the thread owns its share of the state, so a game that quits first never waits for it.
     std::thread([shared, url, timeout] {
@@ -206,7 +236,15 @@ void RemoteSettings::start(const std::string& url, std::chrono::milliseconds tim
 bool RemoteSettings::running() const { return shared_ && !shared_->done; }
 
 std::optional<RemoteSettings::Result> RemoteSettings::poll() {
-    if (!shared_ || !shared_->done) return std::nullopt;
+    if (!shared_) return std::nullopt;
+    if (!shared_->done) {
+        if (Clock::now() < shared_->giveUpAt) return std::nullopt;
+        // Stuck where no time limit reaches (the name lookup): the thread finishes unheard.
+        Result late;
+        late.error = "no answer within " + std::to_string(shared_->timeout.count()) + " ms";
+        shared_.reset();
+        return late;
+    }
     std::optional<Result> r;
     {
         std::lock_guard<std::mutex> lock(shared_->mutex);

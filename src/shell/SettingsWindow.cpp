@@ -6,6 +6,7 @@
 #include "platform/core/FramePacing.h"
 #include "platform/core/Log.h"
 #include "platform/render/Screen.h"
+#include "progress/Helper.h"
 #include "progress/PlayerPrefsWrapper.h"
 
 namespace {
@@ -44,7 +45,9 @@ SettingsWindow::Value SettingsWindow::GetFullScreen() { return readValue(SETTING
 std::string SettingsWindow::GetLanguage() { return PlayerPrefsWrapper::GetString(SETTINGS_LANGUAGE, ""); }
 
 SettingsWindow::Quality SettingsWindow::GetQuality() {
-    const int v = PlayerPrefsWrapper::GetInt(SETTINGS_QUALITY, static_cast<int>(Quality::High));
+    // A television starts at Medium: its chips are a weak phone's.
+    const Quality byDefault = Helper::IsAndroidTV() ? Quality::Medium : Quality::High;
+    const int v = PlayerPrefsWrapper::GetInt(SETTINGS_QUALITY, static_cast<int>(byDefault));
     return v == static_cast<int>(Quality::Medium) ? Quality::Medium : Quality::High;
 }
 
@@ -121,12 +124,16 @@ SettingsWindow::Resolution SettingsWindow::GetResolution() {
     if (stored != "0") {
         const Resolution r = ParseResolution(stored);
         if (r.width > 0) return r;
-        Log::warning("Settings: \"" + stored + "\" is not a resolution (WIDTHxHEIGHT); using the window's size");
+        Log::warning("Settings: \"" + stored + "\" is not a resolution (WIDTHxHEIGHT); using the automatic one");
     }
+    if (Helper::IsAndroidTV()) return {TV_WIDTH, TV_HEIGHT};
     return {Screen::width(), Screen::height()};
 }
 
+bool SettingsWindow::ResolutionCanBeChosen() { return Helper::IsStandAlone() || Helper::IsAndroidTV(); }
+
 void SettingsWindow::SetResolution(int width, int height) {
+    if (!ResolutionCanBeChosen()) return;
     if (width <= 0 || height <= 0 || width > MAX_RESOLUTION_SIDE || height > MAX_RESOLUTION_SIDE) {
         Log::warningf("Settings: refusing resolution {}x{}", width, height);
         return;

@@ -78,9 +78,17 @@ public:
     };
     /// "WxH" parsed; {0, 0} for anything else (then the window's own size is used).
     static Resolution ParseResolution(const std::string& text);
-    /// The stored resolution, or the screen's size when automatic or unreadable.
+    /// A television's size when nothing is chosen yet (pixels): a weak device's
+    /// picture that the set scales up.
+    static constexpr int TV_WIDTH = 1280, TV_HEIGHT = 720;
+    /// Where the player picks the resolution: desktop builds and televisions
+    /// (a phone keeps its screen's own size, and the settings show no row).
+    static bool ResolutionCanBeChosen();
+    /// The stored resolution; when automatic or unreadable TV_WIDTH x TV_HEIGHT
+    /// on a television, the screen's size elsewhere.
     static Resolution GetResolution();
-    /// Applies and stores a resolution ("Resolution: WxH" in the log).
+    /// Applies and stores a resolution ("Resolution: WxH" in the log) where
+    /// ResolutionCanBeChosen; ignored elsewhere.
     static void SetResolution(int width, int height);
 
     /// The game runs at TARGET_FRAME_RATE with vertical sync off: the loop paces itself.

@@ -43,6 +43,15 @@ std::string languageName() {
     const std::string native = Helper::GetLanguageNameInNativeTerm(code.empty() ? "en" : code);
     return native.empty() ? stored : native;
 }
+/// A phone keeps its screen's size: no row, and the keys step over its place.
+void hideResolutionRow(SettingsPanel& w, const std::vector<Button*>& left) {
+    w.btnResolution->gameObject().setActive(false);
+    w.btnFullScreen->navigation.selectOnDown = Ref<Selectable>(w.btnLanguage.get());
+    w.btnLanguage->navigation.selectOnUp = Ref<Selectable>(w.btnFullScreen.get());
+    for (Button* b : left)
+        if (b->navigation.selectOnRight.get() == w.btnResolution.get())
+            b->navigation.selectOnRight = Ref<Selectable>(w.btnLanguage.get());
+}
 }  // namespace
 
 std::string SettingsPanel::ToggleLabel(const std::string& term, bool on) {
@@ -81,6 +90,7 @@ SettingsPanel* SettingsPanel::Build(GameObject* canvas) {
     }
     for (std::size_t j = 0; j < right.size(); ++j)
         right[j]->navigation.selectOnLeft = Ref<Selectable>(left[std::min<std::size_t>(rightRowOf[j], left.size() - 1)]);
+    if (!SettingsWindow::ResolutionCanBeChosen()) hideResolutionRow(*w, left);
 
     SettingsWindow::VibrationChanged = [](bool on) { HapticVibration::VibrationEnabled = on; };
     SettingsWindow::LevelSessionExists = [] { return LevelController::Instance != nullptr; };
@@ -91,7 +101,7 @@ SettingsPanel* SettingsPanel::Build(GameObject* canvas) {
             if (open) open->hide(true);
     };
     Ref<SettingsPanel> ref(w);
-    auto bind = [ref](const Ref<Button>& b, std::function<void(SettingsPanel&)> act) {
+    auto bind = [ref](const Ref<Button>& b, const std::function<void(SettingsPanel&)>& act) {
         b->onClick.addListener([ref, act] {
             if (!ref) return;
             act(*ref);

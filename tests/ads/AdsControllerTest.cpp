@@ -2,6 +2,8 @@
 // and the desktop's network that never has an ad.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 
 #include "../hostile/HostileFile.h"
@@ -172,7 +174,7 @@ TEST_F(AdsControllerTest, ABadKeysFileGivesNoKeyAndSaysWhy) {
         {"the key is upper case", HostileFile::Kind::Text,
          "{\"androidKey\":\"" + std::string(good.size(), 'A') + "\"}"},
     };
-    const auto dir = std::filesystem::path(::testing::TempDir()) / "pellimore-ads-hostile";
+    const auto dir = std::filesystem::path(::testing::TempDir()) / ("pellimore-ads-hostile-" + std::to_string(::getpid()));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         HostileFile::make((dir / AdsController::KEYS_FILE).string(), c, 2u << 20);

@@ -7,6 +7,8 @@
 #include <unistd.h>
 #include <gtest/gtest.h>
 
+#include "AppFixture.h"
+
 #include <filesystem>
 #include <sstream>
 
@@ -57,7 +59,7 @@ public:
     }
 };
 
-class DesktopStartupTest : public ::testing::Test {
+class DesktopStartupTest : public AppFixture {
 protected:
     void SetUp() override {
         dir = fs::temp_directory_path() /
@@ -70,11 +72,6 @@ protected:
         freshProgram();
         DataDirectory::Set("");
         fs::remove_all(dir);
-    }
-    /// What a new process starts with.
-    static void freshProgram() {
-        ProgramState::Reset();
-        FrameLoop::instance().addSystem(&InputSystem::instance());
     }
     std::string savePath() const { return (dir / "PellimoreSave.local").string(); }
     /// The save file as `pellimore save dump` shows it.

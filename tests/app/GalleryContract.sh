@@ -32,6 +32,16 @@ for f in $want; do [ -s "$work/out/$f" ] || fail "no $f written"; done
 grep -q "1-2: no reference replay" "$work/stderr" || fail "the missing replay of 1-2 is not named"
 grep -q "1-3: no map" "$work/stderr" || fail "the missing map of 1-3 is not named"
 
+# The contact sheet holds the start frame of every shipped level (1-1 and
+# 1-2), though --level asks the single pictures of 1-1 only: two quarter-size
+# cells (160 x 90) in one row with 8-pixel gaps, 344 x 106.
+"$game" gallery "$work/sheet" --window 640x360 --level 1-1 --contact-sheet >"$work/sheet-stdout" 2>"$work/sheet-stderr"
+grep -q "contact-sheet.png" "$work/sheet-stdout" || fail "--contact-sheet printed no contact-sheet.png: $(cat "$work/sheet-stderr")"
+grep -q "1-2-start.png" "$work/sheet-stdout" && fail "--level 1-1 --contact-sheet also wrote the single pictures of 1-2"
+grep -q "1-1-mid.png" "$work/sheet-stdout" || fail "--contact-sheet lost the single pictures of the named level"
+"$game" gallery --check --size 344x106 "$work/sheet/contact-sheet.png" >/dev/null 2>"$work/check" ||
+  fail "the contact sheet is not two cells wide or is blank: $(cat "$work/check")"
+
 # Every picture passes the check at its size; a one-colour picture does not.
 (cd "$work/out" && "$game" gallery --check --size 320x180 $want) >"$work/check" 2>&1 ||
   fail "--check refused the gallery: $(cat "$work/check")"

@@ -6,6 +6,8 @@
 // graphic at 0.7 from 3 inches up); a long translation still fits the window.
 #include <gtest/gtest.h>
 
+#include "AppFixture.h"
+
 #include <string>
 
 #include "app/DesktopStartup.h"
@@ -39,7 +41,7 @@ namespace {
 
 constexpr float FRAME = 1.0f / 60.0f;
 
-class HudTest : public ::testing::Test {
+class HudTest : public AppFixture {
 protected:
     void SetUp() override {
         freshProgram();
@@ -53,12 +55,6 @@ protected:
         DesktopStartup::end();
         freshProgram();
     }
-    static void freshProgram() {
-        ProgramState::Reset();
-        Screen::reset();
-        FrameLoop::instance().addSystem(&InputSystem::instance());
-    }
-    static void frames(int n) { FrameLoop::instance().runFrames(n, FRAME); }
     /// Opens a level and runs until the player is in control.
     static void openAndPlay(const std::string& level) {
         std::string error;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -147,7 +149,7 @@ TEST_F(AudioTest, ABadPlaylistFilePlaysNoMusicAndSaysWhy) {
         {"a playlist of numbers", HostileFile::Kind::Text, "{\"World1\":[1,2]}"},
         {"an empty track name", HostileFile::Kind::Text, "{\"World1\":[\"\"]}"},
     };
-    const auto dir = std::filesystem::path(::testing::TempDir()) / "pellimore-music-hostile";
+    const auto dir = std::filesystem::path(::testing::TempDir()) / ("pellimore-music-hostile-" + std::to_string(::getpid()));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         HostileFile::make((dir / "playlists.json").string(), c, FileRead::MAX_SETTINGS_BYTES);

@@ -171,6 +171,32 @@ TEST_F(ConsoleOnAPhone, ElevenCornerTapsOpenItOnlyWhileNothingIsPlayed) {
     EXPECT_TRUE(ConsolePanel::Instance->isOpen());
 }
 
+// Off the phone too: a desktop's mouse clicks in the corner, or a pad's Back
+// (Select) button, eleven times while the level stands still.
+TEST_F(ConsoleScreen, ElevenCornerClicksOrPadBackPressesOpenItWhileTheLevelIsPaused) {
+    ConsoleCommands::EnableConsole();
+    open("1-3");
+    const float h = static_cast<float>(Screen::height());
+    const Vector2 corner{h * ConsolePanel::GESTURE_CORNER / 2, h - h * ConsolePanel::GESTURE_CORNER / 2};
+    for (int i = 0; i < ConsolePanel::GESTURE_TAPS; ++i) padPress(PadButton::Back);
+    EXPECT_FALSE(ConsolePanel::Instance->isOpen()) << "while the level is played the pad belongs to the controls";
+    LevelController::Instance->pauseWindow->show();
+    frames(FRAMES_PER_SECOND / 2);
+    ASSERT_EQ(Time::timeScale(), 0.0f);
+    for (int i = 0; i < ConsolePanel::GESTURE_TAPS - 1; ++i) padPress(PadButton::Back);
+    frames(1);
+    EXPECT_FALSE(ConsolePanel::Instance->isOpen());
+    padPress(PadButton::Back);
+    frames(1);
+    ASSERT_TRUE(ConsolePanel::Instance->isOpen());
+    console().hide();
+    frames(FRAMES_PER_SECOND / 2);
+    ASSERT_FALSE(ConsolePanel::Instance->isOpen());
+    for (int i = 0; i < ConsolePanel::GESTURE_TAPS; ++i) tapAt(corner);
+    frames(1);
+    EXPECT_TRUE(ConsolePanel::Instance->isOpen());
+}
+
 TEST_F(ConsoleScreen, ALevelLoadClosesTheConsoleAndGivesTheKeysBack) {
     ConsoleCommands::EnableConsole();
     open("1-3");

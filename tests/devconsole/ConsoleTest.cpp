@@ -187,7 +187,7 @@ TEST(ConsoleAdmissionFileTest, ABadSettingFileAdmitsNobodyAndSaysWhy) {
         {"admission is a number", HostileFile::Kind::Text, "{\"admission\":5}"},
         {"a list", HostileFile::Kind::Text, "[\"pbkdf2-sha256$1$00$00\"]"},
     };
-    const auto dir = std::filesystem::path(::testing::TempDir()) / "pellimore-console-hostile";
+    const auto dir = std::filesystem::path(::testing::TempDir()) / ("pellimore-console-hostile-" + std::to_string(::getpid()));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         HostileFile::make((dir / ConsoleAdmission::FILE_NAME).string(), c, 2u << 20);

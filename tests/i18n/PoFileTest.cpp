@@ -1,6 +1,12 @@
 // The PO reader: what translators' tools write is read, anything else is refused by line.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "../hostile/HostileFile.h"
 #include "platform/i18n/PoFile.h"
 
 namespace {
@@ -88,7 +94,36 @@ TEST(PoFile, MalformedFilesAreRefusedNamingFileLineAndFault) {
 TEST(PoFile, AMissingFileIsAnErrorNamingIt) {
     PoParseResult r = PoFile::Read("/nonexistent/xx.po");
     ASSERT_TRUE(r.error);
-    EXPECT_EQ(r.error->text(), "/nonexistent/xx.po: cannot be opened");
+    EXPECT_EQ(r.error->text(), "/nonexistent/xx.po: does not exist");
+}
+
+// A translation folder is a packager's or a modder's: what lies there under a .po
+// name is refused before it is read, so a FIFO never blocks and a huge file never fills memory.
+TEST(PoFile, WhatIsNotASmallRegularFileIsRefusedBeforeItIsRead) {
+    struct Row {
+        const char* name;
+        HostileFile::Kind kind;
+        const char* fault;
+    };
+    const Row cases[] = {
+        {"a FIFO nobody writes", HostileFile::Kind::Fifo, "not a regular file"},
+        {"a directory", HostileFile::Kind::Directory, "not a regular file"},
+        {"one byte over the limit", HostileFile::Kind::Oversize, "the limit is"},
+    };
+    const std::string path = (std::filesystem::path(::testing::TempDir()) /
+                              ("pellimore-po-hostile-" + std::to_string(::getpid())) / "xx.po")
+                                 .string();
+    for (const auto& [name, kind, fault] : cases) {
+        SCOPED_TRACE(name);
+        HostileFile::make(path, {name, kind, ""}, PoFile::MAX_FILE_BYTES);
+        PoParseResult r = PoFile::Read(path);
+        EXPECT_FALSE(r.catalog);
+        ASSERT_TRUE(r.error);
+        EXPECT_EQ(r.error->line, 0);
+        EXPECT_EQ(r.error->text().rfind(path + ": ", 0), 0u) << r.error->text();
+        EXPECT_NE(r.error->what.find(fault), std::string::npos) << r.error->text();
+    }
+    std::filesystem::remove_all(std::filesystem::path(path).parent_path());
 }
 
 }  // namespace

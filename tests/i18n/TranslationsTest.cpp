@@ -37,6 +37,9 @@ const std::vector<std::string>& GameTerms() {
         // pause and level-completed windows, tutorial
         "Pause", "Resume", "Restart", "Quit", "Do not show again", "Move Direction", "Jump Direction",
         "Wall Jump Direction",
+        // achievements window
+        "Achievement Tier", "Achievement Tier Text", "Achievement Stars", "Achievement Stars Text",
+        "Achievement All Stars", "Achievement All Stars Text", "Achievements Earned", "Earned", "Not Earned",
     };
     return terms;
 }
@@ -49,6 +52,13 @@ const std::map<std::string, std::multiset<std::string>>& RequiredPlaceholders() 
         {"World Number Unlocked", {"{P0}"}},
         {"Unlock Bottom Text 1", {"{THIS_WORLD_NO}", "{PREVIOUS_LEVEL}", "{PREVIOUS_WORLD}"}},
         {"Unlock Bottom Text 2", {"{UNLOCKED_COUNT}", "{TOTAL}"}},
+        {"Achievement Tier", {"{P0}", "{P1}"}},
+        {"Achievement Tier Text", {"{P0}", "{P1}", "{P2}"}},
+        {"Achievement Stars", {"{P0}"}},
+        {"Achievement Stars Text", {"{P0}"}},
+        {"Achievement All Stars", {"{P0}"}},
+        {"Achievement All Stars Text", {"{P0}"}},
+        {"Achievements Earned", {"{P0}", "{P1}"}},
     };
     return p;
 }

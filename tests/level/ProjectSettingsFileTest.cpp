@@ -2,6 +2,8 @@
 // modders edit, so every value is checked before the player is built from it.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -23,7 +25,7 @@ std::string shippedSettings() {
 TEST(ProjectSettingsFileTest, APlayerSizeThatIsNotTwoSaneNumbersKeepsTheOldSize) {
     const std::string shipped = shippedSettings();
     ASSERT_FALSE(shipped.empty());
-    const auto file = std::filesystem::path(::testing::TempDir()) / "pellimore-physics-player-size.json";
+    const auto file = std::filesystem::path(::testing::TempDir()) / ("pellimore-physics-player-size-" + std::to_string(::getpid()) + ".json");
     const auto withSize = [&](const std::string& size) {
         nlohmann::json root = nlohmann::json::parse(shipped);
         root.erase("playerSize");

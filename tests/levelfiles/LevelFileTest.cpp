@@ -314,14 +314,20 @@ static std::string mapWithGrounds(int n) {
 
 TEST(LevelFile, ObjectCountIsBounded) {
     const int required = 3;
-    // A level may hold MAX_LEVEL_OBJECTS; the reader itself stops at the map's larger limit, so
-    // a hostile file is never read to its end.
-    LevelFileResult full = load(mapWithGrounds(MAX_LEVEL_OBJECTS - required));
+    // A map may hold TmxMap::MAX_OBJECTS, and a level builds all of them.
+    LevelFileResult full = load(mapWithGrounds(TmxMap::MAX_OBJECTS - required));
     ASSERT_TRUE(full.level) << full.error->text();
-    EXPECT_EQ(full.level->objects.size(), static_cast<std::size_t>(MAX_LEVEL_OBJECTS));
-    LevelFileResult over = load(mapWithGrounds(TmxMap::MAX_OBJECTS - required + 1));
-    ASSERT_TRUE(over.error);
-    EXPECT_NE(over.error->text().find("a map holds at most 20000"), std::string::npos) << over.error->text();
+    EXPECT_EQ(full.level->objects.size(), static_cast<std::size_t>(TmxMap::MAX_OBJECTS));
+    // One more is refused at that object, naming it and the limit; the 10,000
+    // objects of a runaway file are never read to their end.
+    for (const int extra : {1, 10000 - TmxMap::MAX_OBJECTS}) {
+        LevelFileResult over = load(mapWithGrounds(TmxMap::MAX_OBJECTS - required + extra));
+        ASSERT_TRUE(over.error) << extra;
+        const std::string firstTooMany = "object " + std::to_string(100 + TmxMap::MAX_OBJECTS - required);
+        EXPECT_NE(over.error->text().find(firstTooMany), std::string::npos) << over.error->text();
+        EXPECT_NE(over.error->text().find("is one object too many; a map holds at most 4000"), std::string::npos)
+            << over.error->text();
+    }
 }
 
 namespace {
@@ -332,15 +338,6 @@ std::string readFile(const std::string& path) {
     return text.str();
 }
 }  // namespace
-
-TEST(LevelFile, TooManyObjectsAreRefusedNotLoaded) {
-    std::string objects = REQUIRED;
-    for (int id = 10; id < 10 + MAX_LEVEL_OBJECTS; ++id)
-        objects += "<object id=\"" + std::to_string(id) + "\" type=\"Ground\" x=\"0\" y=\"0\" width=\"16\" height=\"16\"/>";
-    LevelFileResult r = load(map(objects));
-    ASSERT_TRUE(r.error);
-    EXPECT_NE(r.error->problem.find("a level may hold at most 4000"), std::string::npos) << r.error->text();
-}
 
 // The designers' guide shows the registry's own tables, so it cannot drift from the loader.
 TEST(LevelClasses, GuideTablesMatchTheRegistry) {

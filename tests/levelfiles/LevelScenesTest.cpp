@@ -123,12 +123,22 @@ TEST_F(LevelScenesTest, LevelWithoutUsableMapIsRefusedAndTheSceneStays) {
   <properties><property name="secondStarTime" type="float" value="2"/><property name="thirdStarTime" type="float" value="1"/></properties>
   <objectgroup name="L"><object id="4" name="Saw" type="Sawblade" x="0" y="0" width="16" height="16"/></objectgroup></map>)";
     TextResources::SetAssetsDirectory(dir.string());
+    {
+        // A map is read when its level is used: preparing the program and
+        // playing 1-1 read nothing of 1-2, so its refusal is not heard of yet.
+        LogCapture quiet;
+        fresh();
+        SceneManager::LoadScene("1-1");
+        FrameLoop::instance().runFrame(1.0f / 60.0f);
+        ASSERT_EQ(SceneManager::GetActiveScene()->name(), "1-1");
+        EXPECT_FALSE(quiet.contains("Sawblade"));
+    }
     fresh();
     ASSERT_EQ(catalogue->size(), 3u);
-    EXPECT_TRUE((*catalogue)[0].file);
-    EXPECT_FALSE((*catalogue)[1].file);
-    EXPECT_NE((*catalogue)[1].error.find("1-2.tmx: object 4 \"Saw\" (Sawblade): unknown class"), std::string::npos)
-        << (*catalogue)[1].error;
+    EXPECT_TRUE((*catalogue)[0].file());
+    EXPECT_FALSE((*catalogue)[1].file());
+    EXPECT_NE((*catalogue)[1].error().find("1-2.tmx: object 4 \"Saw\" (Sawblade): unknown class"), std::string::npos)
+        << (*catalogue)[1].error();
     EXPECT_FALSE((*catalogue)[2].mapPresent);
     EXPECT_EQ(SceneManager::sceneCountInBuildSettings(), 5);  // build indices keep their numbers
 

@@ -3,6 +3,9 @@
 #include <unistd.h>
 #include <gtest/gtest.h>
 
+#include "../hostile/HostileFile.h"
+#include "platform/core/FileRead.h"
+
 #include <filesystem>
 #include <fstream>
 
@@ -53,6 +56,16 @@ TEST(ThemeSettingFile, ABrokenFileNamesTheFieldAtFault) {
         std::string error;
         EXPECT_FALSE(ThemeSetting::Load(path.string(), t, error)) << c.json;
         EXPECT_NE(error.find(c.fault), std::string::npos) << error;
+        EXPECT_EQ(error.rfind(path.string(), 0), 0u) << error;
+    }
+    std::filesystem::remove(path);
+    // A packager's or modder's file may be anything: it is refused before it is read.
+    for (const HostileFile::Case& c : {HostileFile::Case{"a FIFO nobody writes", HostileFile::Kind::Fifo, ""},
+                                       HostileFile::Case{"one byte over the limit", HostileFile::Kind::Oversize, ""}}) {
+        HostileFile::make(path.string(), c, FileRead::MAX_SETTINGS_BYTES);
+        ThemeSetting t;
+        std::string error;
+        EXPECT_FALSE(ThemeSetting::Load(path.string(), t, error)) << c.name;
         EXPECT_EQ(error.rfind(path.string(), 0), 0u) << error;
     }
     std::filesystem::remove(path);

@@ -1,6 +1,13 @@
 // The SDL drawing device on an offscreen software surface: real pixels.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
 #include "platform/core/Log.h"
 #include "platform/sdl/SdlRenderDevice.h"
 
@@ -37,6 +44,30 @@ TEST(SdlRenderDevice, FillsClipsAndReadsBackPixels) {
     EXPECT_EQ(at(px, w, 10, 45).g, 255);  // inside the clip
     EXPECT_EQ(at(px, w, 50, 45).g, 0);    // clipped away
     EXPECT_EQ(at(px, w, 50, 45).b, 255);
+}
+
+// Images are named by maps, so they may be anything: what is not a small regular
+// file, or a PNG claiming more pixels than a texture holds, is refused unread.
+TEST(SdlRenderDevice, AnImageThatIsNoSpriteIsRefusedBeforeItIsDecoded) {
+    auto dev = SdlRenderDevice::createOffscreen(32, 32);
+    ASSERT_TRUE(dev);
+    const auto dir = std::filesystem::path(::testing::TempDir()) / ("pellimore-images-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    // A valid PNG signature and header saying 60000 x 60000: 14 GB decoded.
+    std::string huge("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\xea\x60\0\0\xea\x60\x08\x06\0\0\0", 29);
+    std::ofstream(dir / "huge.png", std::ios::binary) << huge;
+    ::mkfifo((dir / "fifo.png").c_str(), 0600);
+    struct Case {
+        const char* file;
+        const char* fault;
+    };
+    for (const Case& c : {Case{"huge.png", "60000x60000 pixels"}, Case{"fifo.png", "not a regular file"}}) {
+        LogCapture log;
+        EXPECT_NE(dev->loadTexture((dir / c.file).string()), 0u) << "the placeholder";
+        EXPECT_TRUE(log.contains(LogKind::Error, c.fault)) << c.file;
+        EXPECT_TRUE(log.contains(LogKind::Error, c.file));
+    }
+    std::filesystem::remove_all(dir);
 }
 
 TEST(SdlRenderDevice, MissingImageLogsItsNameAndDrawsMagenta) {

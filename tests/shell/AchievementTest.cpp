@@ -182,7 +182,7 @@ TEST(LocalGameServicesTest, ABadAchievementsFileStartsWithNoneEarnedAndSaysWhy) 
         {"earned is a text", HostileFile::Kind::Text,
          "{\"format\":\"pellimore achievements 1\",\"earned\":\"Stars10\"}"},
     };
-    const auto dir = std::filesystem::path(::testing::TempDir()) / "pellimore-achievements-hostile";
+    const auto dir = std::filesystem::path(::testing::TempDir()) / ("pellimore-achievements-hostile-" + std::to_string(::getpid()));
     const std::string file = (dir / LocalGameServices::FILE_NAME).string();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

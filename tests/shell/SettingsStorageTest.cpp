@@ -105,6 +105,7 @@ TEST_F(SettingsStorage, VibrationReachesTheHaptics) {
 }
 
 TEST_F(SettingsStorage, ResolutionIsStoredAsWidthXHeightAndADamagedValueFallsBackToTheWindow) {
+    Helper::SetBuildProfile(Helper::BuildProfile::Desktop());
     Screen::setSize(1280, 720);
     EXPECT_EQ(SettingsWindow::GetResolution().width, 1280);  // "0": automatic
     SettingsWindow::SetResolution(1024, 576);
@@ -120,6 +121,32 @@ TEST_F(SettingsStorage, ResolutionIsStoredAsWidthXHeightAndADamagedValueFallsBac
     const std::string before = PlayerPrefsWrapper::GetString("s_resolution", "");
     SettingsWindow::SetResolution(0, 720);  // refused, nothing stored
     EXPECT_EQ(PlayerPrefsWrapper::GetString("s_resolution", ""), before);
+}
+
+// Desktops and televisions choose their resolution, a phone keeps its screen's;
+// a television starts at 1280 x 720 and Medium quality.
+TEST_F(SettingsStorage, TheResolutionIsChosenOnDesktopsAndTelevisionsOnlyAndATelevisionStartsAt720p) {
+    struct Case {
+        const char* profile;
+        bool chosen;
+        SettingsWindow::Resolution automatic;
+        SettingsWindow::Quality quality;
+    };
+    using Q = SettingsWindow::Quality;
+    for (const Case& c : {Case{"desktop", true, {1600, 900}, Q::High}, Case{"phone", false, {1600, 900}, Q::High},
+                          Case{"tv", true, {1280, 720}, Q::Medium}}) {
+        SCOPED_TRACE(c.profile);
+        PlayerPrefsWrapper::DeleteAll();
+        Screen::setSize(1600, 900);
+        Helper::SetBuildProfile(*Helper::BuildProfile::Named(c.profile));
+        EXPECT_EQ(SettingsWindow::ResolutionCanBeChosen(), c.chosen);
+        EXPECT_EQ(SettingsWindow::GetResolution().width, c.automatic.width);
+        EXPECT_EQ(SettingsWindow::GetResolution().height, c.automatic.height);
+        EXPECT_EQ(SettingsWindow::GetQuality(), c.quality);
+        SettingsWindow::SetResolution(1024, 576);
+        EXPECT_EQ(PlayerPrefsWrapper::GetString("s_resolution", "0"), c.chosen ? "1024x576" : "0");
+        EXPECT_EQ(Screen::width(), c.chosen ? 1024 : 1600);
+    }
 }
 
 TEST_F(SettingsStorage, ANetworkImportKeepsThisDevicesScreenAndLanguageButALocalImportTakesThem) {

@@ -98,6 +98,30 @@ TEST(RemoteSettings, ReadsTheWholeNumbersOfTheAnswerAndRefusesWhatIsNotHttpOrJso
     EXPECT_TRUE(RemoteSettings::ParseUrl("http://localhost:8080/v.json"));
 }
 
+// The answer comes from outside: its size, member count, names and numbers are bounded.
+TEST(RemoteSettings, AnAnswerBeyondItsBoundsIsRefusedOrLosesOnlyTheBadMembers) {
+    std::string many = "{";
+    for (std::size_t i = 0; i <= RemoteSettings::MAX_MEMBERS; ++i) many += (i ? ",\"k" : "\"k") + std::to_string(i) + "\":1";
+    many += "}";
+    const RemoteSettings::Result crowded = RemoteSettings::ParseBody(many);
+    EXPECT_FALSE(crowded.ok);
+    EXPECT_NE(crowded.error.find("the limit is 64"), std::string::npos) << crowded.error;
+
+    const std::string longName(RemoteSettings::MAX_NAME_BYTES + 1, 'V');
+    const RemoteSettings::Result r = RemoteSettings::ParseBody(
+        R"({"Version": 12, "VersionAndroid": 99999999999, "Big": 18446744073709551615, "Low": -2147483649, ")" + longName +
+        R"(": 3, "Nested": {"Version": 40}})");
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(r.values.size(), 1u) << "only the 32-bit whole numbers with short names are kept";
+    EXPECT_EQ(r.getInt("Version", 1), 12);
+    EXPECT_EQ(r.getInt("VersionAndroid", 1), 1);
+
+    LocalServer huge("{\"Version\": 11, \"Pad\": \"" + std::string(RemoteSettings::MAX_RESPONSE_BYTES, 'x') + "\"}");
+    const RemoteSettings::Result tooLarge = RemoteSettings::FetchBlocking(huge.url(), 2000ms);
+    EXPECT_FALSE(tooLarge.ok);
+    EXPECT_NE(tooLarge.error.find("larger than"), std::string::npos) << tooLarge.error;
+}
+
 TEST(RemoteSettings, AServerThatNeverAnswersEndsAtTheTimeLimit) {
     LocalServer silent("", true);
     const auto start = std::chrono::steady_clock::now();

@@ -8,36 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "platform/render/RenderDevice.h"
-#include "platform/sdl/SdlRenderDevice.h"
+#include "ForwardingDevice.h"
 #include "platform/sdl/text/SdlTextEngine.h"
 
 namespace {
 
 /// A software device that says it cannot update part of a texture, so the
 /// engine keeps one texture per run on it.
-class WholeTexturesOnly : public RenderDevice {
-public:
-    explicit WholeTexturesOnly(std::unique_ptr<SdlRenderDevice> inner) : inner_(std::move(inner)) {}
-    int targetWidth() const override { return inner_->targetWidth(); }
-    int targetHeight() const override { return inner_->targetHeight(); }
-    void beginFrame(Color c) override { inner_->beginFrame(c); }
-    void endFrame() override { inner_->endFrame(); }
-    TextureId loadTexture(const std::string& path) override { return inner_->loadTexture(path); }
-    TextureId createTexture(int w, int h, const std::uint8_t* rgba) override { return inner_->createTexture(w, h, rgba); }
-    bool updateTexture(TextureId t, const std::uint8_t* rgba) override { return inner_->updateTexture(t, rgba); }
-    void destroyTexture(TextureId t) override { inner_->destroyTexture(t); }
-    Vector2 textureSize(TextureId t) const override { return inner_->textureSize(t); }
-    void setBlendMode(BlendMode m) override { inner_->setBlendMode(m); }
-    void setClipRect(const RectInt* clip) override { inner_->setClipRect(clip); }
-    void drawGeometry(TextureId t, const Vertex* v, int vc, const int* i, int ic) override {
-        inner_->drawGeometry(t, v, vc, i, ic);
-    }
-    bool readPixels(std::vector<std::uint8_t>& rgba, int& w, int& h) override { return inner_->readPixels(rgba, w, h); }
-
-private:
-    std::unique_ptr<SdlRenderDevice> inner_;
-};
+using WholeTexturesOnly = ForwardingDevice;
 
 constexpr int W = 480;
 constexpr int H = 200;

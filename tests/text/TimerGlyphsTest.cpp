@@ -9,46 +9,29 @@
 #include <string>
 #include <vector>
 
-#include "platform/render/RenderDevice.h"
-#include "platform/sdl/SdlRenderDevice.h"
+#include "ForwardingDevice.h"
 #include "platform/sdl/text/SdlTextEngine.h"
 
 namespace {
 
 /// The software device, counting every texture it is asked to make or change.
-class UploadCounting : public RenderDevice {
+class UploadCounting : public ForwardingDevice {
 public:
-    explicit UploadCounting(std::unique_ptr<SdlRenderDevice> inner) : inner_(std::move(inner)) {}
-    int targetWidth() const override { return inner_->targetWidth(); }
-    int targetHeight() const override { return inner_->targetHeight(); }
-    void beginFrame(Color c) override { inner_->beginFrame(c); }
-    void endFrame() override { inner_->endFrame(); }
-    TextureId loadTexture(const std::string& path) override { return inner_->loadTexture(path); }
+    using ForwardingDevice::ForwardingDevice;
     TextureId createTexture(int w, int h, const std::uint8_t* rgba) override {
         ++uploads;
-        return inner_->createTexture(w, h, rgba);
+        return ForwardingDevice::createTexture(w, h, rgba);
     }
     bool updateTexture(TextureId t, const std::uint8_t* rgba) override {
         ++uploads;
-        return inner_->updateTexture(t, rgba);
+        return ForwardingDevice::updateTexture(t, rgba);
     }
     bool updateTextureRegion(TextureId t, const RectInt& r, const std::uint8_t* rgba) override {
         ++uploads;
-        return inner_->updateTextureRegion(t, r, rgba);
+        return inner().updateTextureRegion(t, r, rgba);
     }
     bool updatesTextureRegions() const override { return true; }
-    void destroyTexture(TextureId t) override { inner_->destroyTexture(t); }
-    Vector2 textureSize(TextureId t) const override { return inner_->textureSize(t); }
-    void setBlendMode(BlendMode m) override { inner_->setBlendMode(m); }
-    void setClipRect(const RectInt* clip) override { inner_->setClipRect(clip); }
-    void drawGeometry(TextureId t, const Vertex* v, int vc, const int* i, int ic) override {
-        inner_->drawGeometry(t, v, vc, i, ic);
-    }
-    bool readPixels(std::vector<std::uint8_t>& rgba, int& w, int& h) override { return inner_->readPixels(rgba, w, h); }
     int uploads = 0;
-
-private:
-    std::unique_ptr<SdlRenderDevice> inner_;
 };
 
 /// "mm:ss:mmm", as the heads-up display shows a run time.

@@ -3,6 +3,7 @@
 // the "Go" cue's timing, back during and after the pause's in-animation,
 // Esc on the completed window, Next, Restart and the quit question.
 #include <filesystem>
+#include <functional>
 #include <unistd.h>
 #include <gtest/gtest.h>
 
@@ -57,8 +58,9 @@ protected:
         return dynamic_cast<LevelCompletedWindow*>(LevelController::Instance->levelCompletedWindow.get());
     }
     static GameObject* selected() { return EventSystem::current()->currentSelectedGameObject(); }
-    /// Plays 1-L's reference replay until the completed window has come in.
-    static void complete(int level) {
+    /// Plays 1-L's reference replay until the completed window has come in;
+    /// afterOpen runs after the level's first frame.
+    static void complete(int level, const std::function<void()>& afterOpen = {}) {
         ReplayParseResult replay = parseReplayFile(LevelScenes::replayPath(1, level));
         ASSERT_TRUE(replay.replay) << replay.error->text();
         const auto input = LevelLaunch::replayInput(*replay.replay);
@@ -68,6 +70,7 @@ protected:
         for (long long n = 1; n <= total; ++n) {
             input(n);
             FrameLoop::instance().runFrame(FRAME);
+            if (n == 1 && afterOpen) afterOpen();
         }
         InputActions::clearInjected();
         ASSERT_TRUE(PlayerController::EndPointReached);
@@ -172,11 +175,13 @@ TEST_F(LevelWindows, CompletedRestartStartsTheAttemptsAgain) {
     EXPECT_EQ(LevelController::AttemptCount, 1);
 }
 
-TEST_F(LevelWindows, LastShippedMapOffersNoNextAndFocusesRestart) {
-    // The last map of world 1 so far: the level after it is catalogued but has no map yet.
-    int last = 1;
-    while (std::filesystem::exists(LevelScenes::mapPath(1, last + 1))) ++last;
-    complete(last);
+TEST_F(LevelWindows, NoNextWhenTheNextLevelCannotLoadAndRestartHasFocus) {
+    // The level after 1-2 is catalogued but cannot be loaded (no map, or a refused one).
+    const int last = 2;
+    complete(last, [] {
+        ASSERT_NE(completed(), nullptr);
+        completed()->levelLoads = [](int) { return false; };
+    });
     frames(4 * FRAMES_PER_SECOND);
     LevelCompletedWindow* w = completed();
     EXPECT_FALSE(w->nextButtonActive());

@@ -21,6 +21,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
+#include "platform/core/Time.h"
 #include "platform/input/Input.h"
 #include "platform/prefs/DataDirectory.h"
 #include "platform/widgets/AnimatedPanel.h"
@@ -221,6 +222,80 @@ TEST_P(Menu, PlaysALevelFromTheLevelSelectAndComesBackToItsStarsThenSwitchesLang
 
 INSTANTIATE_TEST_SUITE_P(KeyboardAndPad, Menu, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool>& i) { return i.param ? "Gamepad" : "Keyboard"; });
+
+// ---------------------------------------------------------------- the build profiles
+
+/// The menus and a level on each profile, walked with the keyboard's arrows, Return and Esc
+/// (a phone's back button arrives as Esc).
+class ProfileMenu : public LevelFixture, public ::testing::WithParamInterface<std::string> {
+protected:
+    Presses presses;
+    void SetUp() override {
+        LevelFixture::SetUp();
+        InputActions::loadBindings(Assets::path("input/bindings.json"));
+        InputSystem::instance().setSource(&presses);
+        const auto profile = Helper::BuildProfile::Named(GetParam());
+        ASSERT_TRUE(profile);
+        Helper::SetBuildProfile(*profile);
+        frames(1);
+    }
+    void TearDown() override {
+        InputSystem::instance().setSource(nullptr);
+        LevelFixture::TearDown();
+    }
+    void key(KeyCode k, int settle = FRAMES_PER_SECOND / 2) {
+        presses.next.push_back([k] { InputFeed::key(k, true); });
+        frames(1);
+        presses.next.push_back([k] { InputFeed::key(k, false); });
+        frames(settle);
+    }
+    static GameObject* selected() { return EventSystem::current() ? EventSystem::current()->currentSelectedGameObject() : nullptr; }
+};
+
+TEST_P(ProfileMenu, TheResolutionRowFollowsTheProfileAndEscStillGoesBackAndPauses) {
+    const bool phone = GetParam() == "phone", tv = GetParam() == "tv";
+    std::string error;
+    ASSERT_TRUE(LevelLaunch::openMainMenu(error)) << error;
+    frames(FRAMES_PER_SECOND);
+    ASSERT_NE(MenuController::Instance, nullptr);
+    key(KeyCode::DownArrow);
+    key(KeyCode::Return, FRAMES_PER_SECOND);
+    SettingsPanel* settings = MenuController::Instance->settings.get();
+    ASSERT_TRUE(settings->isOpen());
+    // A phone keeps its screen's size; desktops and televisions choose one.
+    EXPECT_EQ(settings->btnResolution->gameObject().activeSelf(), !phone);
+    if (tv) {  // nothing chosen yet: a television's automatic size
+        EXPECT_EQ(UiKit::buttonLabel(settings->btnResolution.get())->text, "Resolution: 1280x720");
+    }
+    key(KeyCode::RightArrow, 4);
+    EXPECT_EQ(selected(), &settings->btnFullScreen->gameObject());
+    key(KeyCode::DownArrow, 4);
+    EXPECT_EQ(selected(), phone ? &settings->btnLanguage->gameObject() : &settings->btnResolution->gameObject());
+    key(KeyCode::Escape, FRAMES_PER_SECOND);
+    EXPECT_FALSE(settings->isOpen()) << "Esc closes the settings";
+
+    // In a level Esc pauses, and once the pause window is in, Esc resumes.
+    ASSERT_TRUE(LevelLaunch::openLevel("1-3", error)) << error;
+    frames(3 * FRAMES_PER_SECOND);  // behind the block grid, then revealed and playing
+    ASSERT_NE(LevelController::Instance, nullptr);
+    ASSERT_EQ(Time::timeScale(), 1.0f);
+    PauseWindowBase* pause = LevelController::Instance->pauseWindow.get();
+    ASSERT_NE(pause, nullptr);
+    // A finger on the joystick first: Esc answers in touch play too, at its first press.
+    presses.next.push_back([] { InputFeed::fingerDown(1, {100.0f, 100.0f}); });
+    frames(2);
+    presses.next.push_back([] { InputFeed::fingerUp(1, {100.0f, 100.0f}); });
+    frames(2);
+    ASSERT_TRUE(InputController::CurrentControlSchemeIsTouch);
+    key(KeyCode::Escape, FRAMES_PER_SECOND / 2);
+    EXPECT_TRUE(pause->isVisible()) << "Esc pauses";
+    EXPECT_EQ(Time::timeScale(), 0.0f);
+    key(KeyCode::Escape, 2);
+    EXPECT_FALSE(pause->isVisible()) << "Esc resumes";
+}
+
+INSTANTIATE_TEST_SUITE_P(Profiles, ProfileMenu, ::testing::Values("desktop", "phone", "tv"),
+                         [](const ::testing::TestParamInfo<std::string>& i) { return i.param; });
 
 // ---------------------------------------------------------------- the grid's rules
 

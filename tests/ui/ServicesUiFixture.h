@@ -5,6 +5,8 @@
 // events are.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -31,6 +33,10 @@ public:
     std::string text;
     /// Finger 1 goes down (true) or up (false) at a point (pixels, y up).
     std::vector<std::pair<bool, Vector2>> finger;
+    /// Buttons of pad PAD_ID (connected at its first press) going down (true) or up.
+    static constexpr int PAD_ID = 3;
+    std::vector<std::pair<PadButton, bool>> pad;
+    bool padConnected = false;
     /// The mouse moves here (when set), then the wheel turns by this many notches.
     std::optional<Vector2> mouse;
     float wheel = 0.0f;
@@ -40,6 +46,12 @@ public:
         wheel = 0.0f;
         for (const auto& [k, down] : keys) InputFeed::key(k, down);
         keys.clear();
+        if (!pad.empty() && !padConnected) {
+            InputFeed::padConnected(PAD_ID);
+            padConnected = true;
+        }
+        for (const auto& [b, down] : pad) InputFeed::padButton(PAD_ID, b, down);
+        pad.clear();
         for (const auto& [down, at] : finger) {
             if (down) InputFeed::fingerDown(1, at);
             else InputFeed::fingerUp(1, at);
@@ -64,8 +76,10 @@ protected:
     virtual Helper::BuildProfile profile() { return Helper::BuildProfile::Desktop(); }
 
     void SetUp() override {
+        // Per process: other test runs on this machine use the same names.
         dataDir = std::filesystem::path(::testing::TempDir()) /
-                  ("pellimore-services-ui-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+                  ("pellimore-services-ui-" + std::to_string(::getpid()) + "-" +
+                   std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(dataDir);
         std::filesystem::create_directories(dataDir);
         for (const auto& [name, text] : dataFiles()) {
@@ -101,6 +115,13 @@ protected:
         input.keys.push_back({k, true});
         frames(1);
         input.keys.push_back({k, false});
+        frames(1);
+    }
+    /// A pad button down for one frame, then up.
+    void padPress(PadButton b) {
+        input.pad.push_back({b, true});
+        frames(1);
+        input.pad.push_back({b, false});
         frames(1);
     }
     /// A finger's tap: down for one frame, then up.

@@ -16,7 +16,9 @@
 // demo scene). Prints each file as it is written. A level whose map or replay is missing or whose
 // replay does not reach the end point is named on stderr after the rest is
 // written, and the command exits with 1. The store stays in memory: the
-// player's save is never read or written.
+// player's save is never read or written. --contact-sheet also writes
+// contact-sheet.png: the start frame of every shipped level, labelled, in one
+// grid (GalleryContactSheet), whichever levels --level names for the rest.
 //
 // `pellimore gallery --check [--size WxH] FILE...` reads PNGs back and refuses
 // any that is unreadable, of another size, or blank (fewer than 64 colours).
@@ -39,6 +41,7 @@
 #include "ui/AchievementsWindow.h"
 #include "app/CommandRegistry.h"
 #include "app/DesktopStartup.h"
+#include "app/GalleryContactSheet.h"
 #include "app/LevelLaunch.h"
 #include "app/LevelScenes.h"
 #include "app/ProgramState.h"
@@ -101,7 +104,7 @@ constexpr long long DEMO_FRAMES = 30;
 int usage(const std::string& problem) {
     std::fprintf(stderr, "pellimore gallery: %s\n", problem.c_str());
     std::fprintf(stderr,
-                 "usage: pellimore gallery DIR [--window WIDTHxHEIGHT] [--level W-L]... [--language NAME]\n"
+                 "usage: pellimore gallery DIR [--window WIDTHxHEIGHT] [--level W-L]... [--language NAME] [--contact-sheet]\n"
                  "       pellimore gallery --check [--size WIDTHxHEIGHT] FILE.png...\n");
     return EXIT_BAD_ARGUMENTS;
 }
@@ -133,6 +136,7 @@ int check(const std::vector<std::string>& files, int width, int height) {
 struct GalleryLevel {
     std::string name;  ///< "1-3"
     int buildIndex = -1;
+    int world = 0;
     std::shared_ptr<const ReplayFile> replay;  ///< null: start picture only
 };
 
@@ -180,6 +184,8 @@ struct Gallery {
     bool started = false;  ///< the progress layer has begun (DesktopStartup)
     bool broken = false;   ///< no fresh program can be made: nothing more can be shot
     std::string language;  ///< --language NAME: every picture in this language ("" = the system's)
+    GalleryContactSheet* sheet = nullptr;  ///< --contact-sheet: where start frames go
+    std::vector<std::pair<std::string, int>> sheetShots;  ///< label and world of the coming frame's sheet cell
 
     /// Every pass starts from a fresh program in the same window, as a new
     /// `pellimore --level W-L --replay FILE --screenshot` run does: game time
@@ -210,12 +216,17 @@ struct Gallery {
     }
 
     void shoot(const std::string& name) { shots.push_back(name + ".png"); }
+    void shootForSheet(const std::string& label, int world) {
+        if (sheet) sheetShots.emplace_back(label, world);
+    }
+    bool shootsThisFrame() const { return !shots.empty() || !sheetShots.empty(); }
     void fail(const std::string& what) { failures.push_back(what); }
 
     /// Hands this frame's shots to the device, written once the frame is drawn.
     void flushShots() {
-        if (shots.empty()) return;
-        frontEnd->window().device().onNextFrameEnd([this, names = std::move(shots)](SdlRenderDevice& d) {
+        if (!shootsThisFrame()) return;
+        frontEnd->window().device().onNextFrameEnd([this, names = std::move(shots),
+                                                    cells = std::move(sheetShots)](SdlRenderDevice& d) {
             for (const std::string& name : names) {
                 const std::string path = (dir / name).string();
                 if (d.savePng(path)) {
@@ -226,8 +237,12 @@ struct Gallery {
                     fail(fmt::format("{}: could not be written", path));
                 }
             }
+            // After the single pictures: the sheet's label is drawn over the frame.
+            for (const auto& [label, world] : cells)
+                if (!sheet->add(d, label, world)) fail(fmt::format("{}: its start frame could not be read back", label));
         });
         shots.clear();
+        sheetShots.clear();
     }
 };
 
@@ -281,20 +296,24 @@ private:
 };
 
 /// The level's own pictures: start, mid, complete, and the completed panel when asked.
+/// With sheetOnly, the start frame goes to the contact sheet alone.
 class ShootPass : public Pass {
 public:
-    ShootPass(Gallery& g, const GalleryLevel& level, const RunFrames& run, bool completedPanel)
-        : g_(g), level_(level), run_(run), completedPanel_(completedPanel) {
+    ShootPass(Gallery& g, const GalleryLevel& level, const RunFrames& run, bool completedPanel, bool sheetOnly = false)
+        : g_(g), level_(level), run_(run), completedPanel_(completedPanel), sheetOnly_(sheetOnly) {
         if (level.replay) input_ = LevelLaunch::replayInput(*level.replay);
     }
     bool before(long long k) override {
         if (k == 1) return loadLevel(g_, level_.buildIndex);
         if (!startShot_ && playerShown()) {
             startShot_ = true;
-            g_.shoot(level_.name + "-start");
+            if (!sheetOnly_) g_.shoot(level_.name + "-start");
+            g_.shootForSheet(level_.name, level_.world);
         }
-        if (run_.endPoint < 0) {  // no replay to follow, or one that fails: the start only
-            if (startShot_) return false;
+        if (run_.endPoint < 0 || sheetOnly_) {  // no replay to follow, or one that fails: the start only
+            if (startShot_) return ++framesAfterStart_ <= 1;
+            // The replay's first (idle) frames, as in the full pass: its start frame shows the same.
+            if (input_) input_(k);
             if (k > PLAYER_TIMEOUT_FRAMES) {
                 g_.fail(fmt::format("{}: the player did not appear within {} s", level_.name,
                                     PLAYER_TIMEOUT_FRAMES / FRAMES_PER_SECOND));
@@ -327,50 +346,9 @@ private:
     const GalleryLevel& level_;
     const RunFrames& run_;
     bool completedPanel_;
+    bool sheetOnly_;
     bool startShot_ = false;
-    std::function<void(long long)> input_;
-};
-
-/// The level paused half-way through its replay by pressing Esc.
-class PausePass : public Pass {
-public:
-    PausePass(Gallery& g, const GalleryLevel& level, const RunFrames& run)
-        : g_(g), level_(level), run_(run), input_(LevelLaunch::replayInput(*level.replay)) {}
-    bool before(long long k) override {
-        if (run_.endPoint < 0) return false;  // its replay failed: no half-way point to pause at
-        if (k == 1) return loadLevel(g_, level_.buildIndex);
-        const long long press = run_.midway();
-        if (k < press) {
-            input_(k);
-            return true;
-        }
-        if (k == press) {
-            InputActions::clearInjected();  // the player lets go of the run to reach for Esc
-            g_.keys->queue(KeyCode::Escape, true);
-        } else if (k == press + 1) {
-            g_.keys->queue(KeyCode::Escape, false);
-        } else if (k == press + PAUSE_PANEL_FRAMES) {
-            const LevelController* session = LevelController::Instance;
-            if (session && session->pauseWindow && session->pauseWindow->isVisible()) g_.shoot("pause");
-            else g_.fail(fmt::format("{}: Esc did not open the pause window", level_.name));
-        } else if (k == press + PAUSE_PANEL_FRAMES + 1) {
-            // The settings as a level shows them: over the level, opened from the pause window.
-            const LevelController* session = LevelController::Instance;
-            if (auto* pause = session ? dynamic_cast<PauseWindow*>(session->pauseWindow.get()) : nullptr)
-                if (pause->btnSettings) pause->btnSettings->press();
-        } else if (k == press + 2 * PAUSE_PANEL_FRAMES) {
-            if (SettingsPanel::Instance && SettingsPanel::Instance->isOpen()) g_.shoot("level-settings");
-            else g_.fail(fmt::format("{}: the pause window's Settings did not open the settings", level_.name));
-        } else if (k > press + 2 * PAUSE_PANEL_FRAMES) {
-            return false;
-        }
-        return true;
-    }
-
-private:
-    Gallery& g_;
-    const GalleryLevel& level_;
-    const RunFrames& run_;
+    int framesAfterStart_ = 0;
     std::function<void(long long)> input_;
 };
 
@@ -442,19 +420,40 @@ bool tap(Gallery& g, long long k, long long at, KeyCode key) {
     return k == at || k == at + 1;
 }
 
-/// The achievements window over the paused first level: Esc, then Right
-/// twice to the Achievements button and Return, as a player would; two
-/// achievements are earned beforehand so both states show.
-class AchievementsPass : public Pass {
+/// A window opened over a level half-way through its replay, by the keys a
+/// player presses: the replay runs to half-way, the player lets go of the
+/// run, the keys and typed texts come at their frames (counted from that
+/// half-way frame), and the picture is taken once opened() holds.
+struct KeysAtMidway {
+    std::string shot;                                       ///< picture name
+    std::function<void()> prepare;                          ///< after the level is loaded
+    std::vector<std::pair<long long, KeyCode>> taps;        ///< frame after half-way, key
+    std::vector<std::pair<long long, std::string>> texts;   ///< frame after half-way, text typed
+    long long shotAt = 0;                                   ///< frame after half-way
+    std::function<bool()> opened;                           ///< the window the keys should open is there
+    std::string failure;                                    ///< what went wrong when it is not
+    /// Further steps after the shot: at a frame after half-way, do something
+    /// (press a button of the window), or take another picture when its check holds.
+    struct Step {
+        long long at = 0;
+        std::function<void()> action;  ///< or, when empty, a picture:
+        std::string shot;
+        std::function<bool()> opened;
+        std::string failure;
+    };
+    std::vector<Step> then;
+    long long lastFrame() const { return then.empty() ? shotAt : std::max(shotAt, then.back().at); }
+};
+
+class KeysAtMidwayPass : public Pass {
 public:
-    AchievementsPass(Gallery& g, const GalleryLevel& level, const RunFrames& run)
-        : g_(g), level_(level), run_(run), input_(LevelLaunch::replayInput(*level.replay)) {}
+    KeysAtMidwayPass(Gallery& g, const GalleryLevel& level, const RunFrames& run, KeysAtMidway script)
+        : g_(g), level_(level), run_(run), script_(std::move(script)), input_(LevelLaunch::replayInput(*level.replay)) {}
     bool before(long long k) override {
-        if (run_.endPoint < 0) return false;
+        if (run_.endPoint < 0) return false;  // its replay failed: no half-way point to press at
         if (k == 1) {
             if (!loadLevel(g_, level_.buildIndex)) return false;
-            AchievementManager::ReportAchievementProgress("World1Tier1");
-            AchievementManager::ReportAchievementProgress("Stars10");
+            if (script_.prepare) script_.prepare();
             return true;
         }
         const long long press = run_.midway();
@@ -462,64 +461,88 @@ public:
             input_(k);
             return true;
         }
-        if (k == press) InputActions::clearInjected();
-        const long long right1 = press + PAUSE_PANEL_FRAMES, right2 = right1 + 4, enter = right2 + 4;
-        if (tap(g_, k, press, KeyCode::Escape) || tap(g_, k, right1, KeyCode::RightArrow) ||
-            tap(g_, k, right2, KeyCode::RightArrow) || tap(g_, k, enter, KeyCode::Return))
-            return true;
-        if (k == enter + PAUSE_PANEL_FRAMES) {
-            if (AchievementsWindow::IsOpen()) g_.shoot("achievements");
-            else g_.fail(fmt::format("{}: the pause window's Achievements button did not open the window", level_.name));
+        if (k == press) InputActions::clearInjected();  // the player lets go of the run to reach for the keys
+        for (const auto& [at, key] : script_.taps)
+            if (tap(g_, k, press + at, key)) return true;
+        for (const auto& [at, text] : script_.texts)
+            if (k == press + at) g_.keys->queueText(text);
+        if (k == press + script_.shotAt) {
+            if (script_.opened()) g_.shoot(script_.shot);
+            else g_.fail(fmt::format("{}: {}", level_.name, script_.failure));
         }
-        return k <= enter + PAUSE_PANEL_FRAMES;
+        for (const KeysAtMidway::Step& step : script_.then) {
+            if (k != press + step.at) continue;
+            if (step.action) step.action();
+            else if (step.opened()) g_.shoot(step.shot);
+            else g_.fail(fmt::format("{}: {}", level_.name, step.failure));
+        }
+        return k <= press + script_.lastFrame();
     }
 
 private:
     Gallery& g_;
     const GalleryLevel& level_;
     const RunFrames& run_;
+    KeysAtMidway script_;
     std::function<void(long long)> input_;
 };
 
-/// The developer console over the paused first level on an admitted computer:
-/// the console key, then "ShowFPS" and "Unlock 1-5" typed and entered.
-class ConsolePass : public Pass {
-public:
-    ConsolePass(Gallery& g, const GalleryLevel& level, const RunFrames& run)
-        : g_(g), level_(level), run_(run), input_(LevelLaunch::replayInput(*level.replay)) {}
-    bool before(long long k) override {
-        if (run_.endPoint < 0) return false;
-        if (k == 1) {
-            if (!loadLevel(g_, level_.buildIndex)) return false;
-            ConsoleCommands::EnableConsole();  // in memory: this run's store is thrown away
-            return true;
-        }
-        const long long press = run_.midway();
-        if (k < press) {
-            input_(k);
-            return true;
-        }
-        if (k == press) InputActions::clearInjected();
-        const long long first = press + PAUSE_PANEL_FRAMES, second = first + 10;
-        if (tap(g_, k, press, KeyCode::BackQuote)) return true;
-        if (k == first) g_.keys->queueText("ShowFPS");
-        if (k == second) g_.keys->queueText("Unlock 1-5");
-        if (tap(g_, k, first + 2, KeyCode::Return) || tap(g_, k, second + 2, KeyCode::Return)) return true;
-        // The frame-rate display reads again every half second.
-        const long long shot = second + PAUSE_PANEL_FRAMES;
-        if (k == shot) {
-            if (ConsolePanel::Instance && ConsolePanel::Instance->isOpen()) g_.shoot("console");
-            else g_.fail(fmt::format("{}: the console key did not open the console", level_.name));
-        }
-        return k <= shot;
-    }
+/// The level paused with Esc, then its Settings button pressed.
+KeysAtMidway pauseScript() {
+    KeysAtMidway s;
+    s.shot = "pause";
+    s.taps = {{0, KeyCode::Escape}};
+    s.shotAt = PAUSE_PANEL_FRAMES;
+    s.opened = [] {
+        const LevelController* session = LevelController::Instance;
+        return session && session->pauseWindow && session->pauseWindow->isVisible();
+    };
+    s.failure = "Esc did not open the pause window";
+    // The settings as a level shows them: over the level, opened from the pause window.
+    s.then.push_back({PAUSE_PANEL_FRAMES + 1, [] {
+                          const LevelController* session = LevelController::Instance;
+                          if (auto* pause = session ? dynamic_cast<PauseWindow*>(session->pauseWindow.get()) : nullptr)
+                              if (pause->btnSettings) pause->btnSettings->press();
+                      }, "", {}, ""});
+    s.then.push_back({2 * PAUSE_PANEL_FRAMES, {}, "level-settings",
+                      [] { return SettingsPanel::Instance && SettingsPanel::Instance->isOpen(); },
+                      "the pause window's Settings did not open the settings"});
+    return s;
+}
 
-private:
-    Gallery& g_;
-    const GalleryLevel& level_;
-    const RunFrames& run_;
-    std::function<void(long long)> input_;
-};
+/// The achievements window over the paused level: Esc, then Right twice to
+/// the Achievements button and Return, as a player would; two achievements
+/// are earned beforehand so both states show.
+KeysAtMidway achievementsScript() {
+    KeysAtMidway s;
+    s.shot = "achievements";
+    s.prepare = [] {
+        AchievementManager::ReportAchievementProgress("World1Tier1");
+        AchievementManager::ReportAchievementProgress("Stars10");
+    };
+    const long long right1 = PAUSE_PANEL_FRAMES, right2 = right1 + 4, enter = right2 + 4;
+    s.taps = {{0, KeyCode::Escape}, {right1, KeyCode::RightArrow}, {right2, KeyCode::RightArrow}, {enter, KeyCode::Return}};
+    s.shotAt = enter + PAUSE_PANEL_FRAMES;
+    s.opened = [] { return AchievementsWindow::IsOpen(); };
+    s.failure = "the pause window's Achievements button did not open the window";
+    return s;
+}
+
+/// The developer console over the level on an admitted computer: the console
+/// key, then "ShowFPS" and "Unlock 1-5" typed and entered.
+KeysAtMidway consoleScript() {
+    KeysAtMidway s;
+    s.shot = "console";
+    s.prepare = [] { ConsoleCommands::EnableConsole(); };  // in memory: this run's store is thrown away
+    const long long first = PAUSE_PANEL_FRAMES, second = first + 10;
+    s.taps = {{0, KeyCode::BackQuote}, {first + 2, KeyCode::Return}, {second + 2, KeyCode::Return}};
+    s.texts = {{first, "ShowFPS"}, {second, "Unlock 1-5"}};
+    // The frame-rate display reads again every half second.
+    s.shotAt = second + PAUSE_PANEL_FRAMES;
+    s.opened = [] { return ConsolePanel::Instance && ConsolePanel::Instance->isOpen(); };
+    s.failure = "the console key did not open the console";
+    return s;
+}
 
 class DemoPass : public Pass {
 public:
@@ -632,11 +655,11 @@ bool pickLevels(const std::vector<LevelScenes::CatalogueEntry>& catalogue, const
             if (!wanted.empty() || hasReplay) failures.push_back(fmt::format("{}: no map ({} is missing)", name, e.mapPath));
             continue;
         }
-        if (!e.file) {
-            failures.push_back(fmt::format("{}: {}", name, e.error));
+        if (!e.file()) {
+            failures.push_back(fmt::format("{}: {}", name, e.error()));
             continue;
         }
-        GalleryLevel level{name, e.buildIndex, nullptr};
+        GalleryLevel level{name, e.buildIndex, e.world, nullptr};
         if (!hasReplay) {
             failures.push_back(fmt::format("{}: no reference replay ({} is missing)", name, replayPath));
         } else {
@@ -664,7 +687,7 @@ bool pickLevels(const std::vector<LevelScenes::CatalogueEntry>& catalogue, const
 // ---------------------------------------------------------------- the run
 
 int shootAll(const std::filesystem::path& dir, int width, int height, const std::vector<std::string>& named,
-             const std::string& language) {
+             const std::string& language, bool contactSheet) {
     // Warnings and errors only: a level's progress messages would bury them.
     Log::Sink shown = Log::setSink({});
     Log::setSink([shown](LogKind kind, const std::string& line) {
@@ -675,6 +698,14 @@ int shootAll(const std::filesystem::path& dir, int width, int height, const std:
     std::vector<GalleryLevel> levels;
     std::vector<std::string> missing;
     if (!pickLevels(catalogue, named, levels, missing)) return EXIT_BAD_ARGUMENTS;
+    // The contact sheet holds every shipped level; the levels not named get a start frame for it only.
+    std::vector<GalleryLevel> sheetLevels;
+    if (contactSheet && !named.empty()) {
+        std::vector<std::string> sheetMissing;
+        pickLevels(catalogue, {}, sheetLevels, sheetMissing);
+        for (const std::string& m : sheetMissing)
+            if (std::find(missing.begin(), missing.end(), m) == missing.end()) missing.push_back(m);
+    }
 
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
@@ -701,6 +732,8 @@ int shootAll(const std::filesystem::path& dir, int width, int height, const std:
     g.catalogue = &catalogue;
     g.language = language;
     g.failures = std::move(missing);
+    GalleryContactSheet sheet;
+    if (contactSheet) g.sheet = &sheet;
 
     // Every level: a first run finds where the end point is reached, a second one
     // takes the pictures. The first level with a replay also shows its completed
@@ -708,16 +741,22 @@ int shootAll(const std::filesystem::path& dir, int width, int height, const std:
     std::vector<RunFrames> runs(levels.size());
     std::vector<std::unique_ptr<Pass>> passes;
     std::optional<size_t> first;
-    for (size_t i = 0; i < levels.size(); ++i) {
+    const RunFrames noRun;
+    size_t nextNamed = 0;  // the next of levels, which are in catalogue order as sheetLevels are
+    auto addLevel = [&](size_t i) {
         if (levels[i].replay) passes.push_back(std::make_unique<ProbePass>(g, levels[i], runs[i]));
         const bool isFirst = levels[i].replay && !first;
         if (isFirst) first = i;
         passes.push_back(std::make_unique<ShootPass>(g, levels[i], runs[i], isFirst));
+    };
+    for (const GalleryLevel& level : sheetLevels) {
+        if (nextNamed < levels.size() && levels[nextNamed].name == level.name) addLevel(nextNamed++);
+        else passes.push_back(std::make_unique<ShootPass>(g, level, noRun, false, true));
     }
+    for (; nextNamed < levels.size(); ++nextNamed) addLevel(nextNamed);
     if (first) {
-        passes.push_back(std::make_unique<PausePass>(g, levels[*first], runs[*first]));
-        passes.push_back(std::make_unique<AchievementsPass>(g, levels[*first], runs[*first]));
-        passes.push_back(std::make_unique<ConsolePass>(g, levels[*first], runs[*first]));
+        for (KeysAtMidway script : {pauseScript(), achievementsScript(), consoleScript()})
+            passes.push_back(std::make_unique<KeysAtMidwayPass>(g, levels[*first], runs[*first], std::move(script)));
         if (levels[*first].name == "1-1") {
             passes.push_back(std::make_unique<TutorialPass>(g, levels[*first]));
             // 1-1's reference run takes 3.87 s (third star by 4.3 s, second by 6.5 s): 1.5 s
@@ -742,7 +781,7 @@ int shootAll(const std::filesystem::path& dir, int width, int height, const std:
         if (current == passes.size()) Application::Quit();
         // Only the frames shot are drawn: the game moves on the same way (trails,
         // particles and the camera move in the update passes), in a fraction of the time.
-        FrameLoop::instance().setRenderingEnabled(!g.shots.empty());
+        FrameLoop::instance().setRenderingEnabled(g.shootsThisFrame());
         g.flushShots();
     });
     InputSystem::instance().setSource(&frontEnd->window());
@@ -751,6 +790,17 @@ int shootAll(const std::filesystem::path& dir, int width, int height, const std:
     if (current < passes.size())
         g.fail(fmt::format("the window closed after {} frames, before every picture was taken", ran));
     if (g.started) DesktopStartup::end();
+    if (contactSheet) {
+        int sw = 0, sh = 0;
+        const std::vector<std::uint8_t> pixels = sheet.compose(sw, sh);
+        const std::string path = (dir / "contact-sheet.png").string();
+        if (sheet.count() == 0) g.fail("the contact sheet has no level's start frame");
+        else if (!SdlRenderDevice::writePng(path, pixels, sw, sh)) g.fail(path + ": could not be written");
+        else {
+            std::printf("%s\n", path.c_str());
+            ++g.written;
+        }
+    }
 
     for (const std::string& f : g.failures) std::fprintf(stderr, "pellimore gallery: %s\n", f.c_str());
     std::fprintf(stderr, "pellimore gallery: %d picture(s) written to %s from %zu level(s) in %lld frames\n",
@@ -762,7 +812,7 @@ int runGalleryCommand(const std::vector<std::string>& args) {
     std::optional<std::string> dir;
     std::vector<std::string> named, files;
     std::string language;
-    bool checking = false;
+    bool checking = false, contactSheet = false;
     int width = 1280, height = 720;  // the window the game opens by default (pixels)
     bool sizeGiven = false;
     for (size_t i = 0; i < args.size(); ++i) {
@@ -770,6 +820,8 @@ int runGalleryCommand(const std::vector<std::string>& args) {
         const bool hasValue = i + 1 < args.size();
         if (a == "--check") {
             checking = true;
+        } else if (a == "--contact-sheet") {
+            contactSheet = true;
         } else if (a == "--window" || a == "--size") {
             if (!hasValue || !parseWindowSize(args[++i], width, height))
                 return usage(a + " needs WIDTHxHEIGHT (64 to 16384)");
@@ -791,7 +843,7 @@ int runGalleryCommand(const std::vector<std::string>& args) {
         return check(files, sizeGiven ? width : 0, sizeGiven ? height : 0);
     }
     if (files.size() != 1) return usage("give one directory for the pictures");
-    return shootAll(files.front(), width, height, named, language);
+    return shootAll(files.front(), width, height, named, language, contactSheet);
 }
 
 }  // namespace

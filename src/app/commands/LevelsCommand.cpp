@@ -2,16 +2,21 @@
 // reference replay; prints a table (level, outcome, time, stars) and exits
 // non-zero when a map is refused, a replay is missing or unreadable, or a
 // replay does not complete its level. A catalogued level without a map is
-// listed as missing (a warning until every map exists).
+// listed as missing (a warning until every map exists). The maps are checked
+// in parallel, one worker process per usable core (--jobs N), and reported in
+// catalogue order.
 #include <cstdio>
+#include <cstdlib>
 #include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include <fmt/format.h>
+#include <nlohmann/json.hpp>
 
 #include "app/CommandRegistry.h"
+#include "app/ForkPool.h"
 #include "app/HeadlessLevels.h"
 #include "app/LevelClassList.h"
 #include "app/commands/LevelsSolveCommand.h"
@@ -27,6 +32,8 @@ namespace {
 
 constexpr int EXIT_FAILED = 1;
 constexpr int EXIT_BAD_ARGUMENTS = 2;
+/// The most worker processes --jobs takes: more than any machine here has cores.
+constexpr int MAX_JOBS = 256;
 
 struct Row {
     std::string level, outcome, time, stars, note;
@@ -56,74 +63,140 @@ std::string expectedEnding(const ReplayFile& r) {
     return r.expectCause.empty() ? r.expectOutcome : r.expectOutcome + " " + r.expectCause;
 }
 
-/// The object test levels (assets/levels/test/NAME.tmx, not catalogued): every
-/// NAME.*.replay beside a map is played on a fresh program and must end as its
-/// expect line says. Returns the failures; rows get one line per replay.
-int checkTestLevels(const HeadlessLevels::Storage& storage, const std::vector<LevelScenes::CatalogueEntry>& catalogue,
-                    std::vector<Row>& rows) {
-    namespace fs = std::filesystem;
-    const fs::path dir = fs::path(LevelScenes::levelsDirectory()) / "test";
-    std::error_code ec;
-    if (!fs::is_directory(dir, ec)) return 0;
-    std::vector<fs::path> maps, replays;
-    for (const fs::directory_entry& e : fs::directory_iterator(dir, ec)) {
-        if (e.path().extension() == ".tmx") maps.push_back(e.path());
-        if (e.path().extension() == ".replay") replays.push_back(e.path());
+/// What one checked map gives: its table rows, its counts and the log lines
+/// it wrote (kept, so they come out in level order however the work was shared).
+struct Checked {
+    std::vector<Row> rows;
+    int failures = 0, completed = 0;
+    std::string log;
+
+    std::string toText() const {
+        nlohmann::json j;
+        j["failures"] = failures;
+        j["completed"] = completed;
+        j["log"] = log;
+        j["rows"] = nlohmann::json::array();
+        for (const Row& r : rows) j["rows"].push_back({r.level, r.outcome, r.time, r.stars, r.note});
+        return j.dump();
     }
-    std::sort(maps.begin(), maps.end());
-    std::sort(replays.begin(), replays.end());
-    int failures = 0;
-    for (const fs::path& map : maps) {
-        const std::string name = map.stem().string();
-        LevelFileResult file = loadLevelFile(map.string());
-        int played = 0;
-        for (const fs::path& rp : replays) {
-            const std::string stem = rp.stem().string();
-            if (stem.rfind(name + ".", 0) != 0) continue;
-            ++played;
-            Row row;
-            row.level = "test/" + stem;
-            std::string error;
-            ReplayParseResult replay = parseReplayFile(rp.string());
-            if (!file.level) {
-                row.outcome = "refused";
-                row.note = file.error->text();
-            } else if (!replay.replay) {
-                row.outcome = "bad replay";
-                row.note = replay.error->text();
-            } else if (!HeadlessLevels::prepare(storage, catalogue, error)) {
-                row.outcome = "error";
+    static Checked fromText(const std::string& text) {
+        Checked c;
+        const nlohmann::json j = nlohmann::json::parse(text);
+        c.failures = j.at("failures").get<int>();
+        c.completed = j.at("completed").get<int>();
+        c.log = j.at("log").get<std::string>();
+        for (const nlohmann::json& r : j.at("rows"))
+            c.rows.push_back({r.at(0).get<std::string>(), r.at(1).get<std::string>(), r.at(2).get<std::string>(),
+                              r.at(3).get<std::string>(), r.at(4).get<std::string>()});
+        return c;
+    }
+    void add(Row row, bool failed) {
+        rows.push_back(std::move(row));
+        failures += failed ? 1 : 0;
+    }
+};
+
+/// One object test level (assets/levels/test/NAME.tmx, not catalogued): every
+/// NAME.*.replay beside it is played on a fresh program and must end as its
+/// expect line says; one row per replay.
+void checkTestLevel(const HeadlessLevels::Storage& storage, const std::vector<LevelScenes::CatalogueEntry>& catalogue,
+                    const std::filesystem::path& map, const std::vector<std::filesystem::path>& replays, Checked& out) {
+    const std::string name = map.stem().string();
+    LevelFileResult file = loadLevelFile(map.string());
+    int played = 0;
+    for (const std::filesystem::path& rp : replays) {
+        const std::string stem = rp.stem().string();
+        if (stem.rfind(name + ".", 0) != 0) continue;
+        ++played;
+        Row row;
+        row.level = "test/" + stem;
+        std::string error;
+        ReplayParseResult replay = parseReplayFile(rp.string());
+        if (!file.level) {
+            row.outcome = "refused";
+            row.note = file.error->text();
+        } else if (!replay.replay) {
+            row.outcome = "bad replay";
+            row.note = replay.error->text();
+        } else if (!HeadlessLevels::prepare(storage, catalogue, error)) {
+            row.outcome = "error";
+            row.note = error;
+        } else {
+            const std::string scene = HeadlessLevels::addLevelFileScene(*file.level);
+            std::optional<LevelRunner::Result> r = HeadlessLevels::play(scene, *replay.replay, error);
+            if (!r) {
+                row.outcome = "not loaded";
                 row.note = error;
             } else {
-                const std::string scene = HeadlessLevels::addLevelFileScene(*file.level);
-                std::optional<LevelRunner::Result> r = HeadlessLevels::play(scene, *replay.replay, error);
-                if (!r) {
-                    row.outcome = "not loaded";
-                    row.note = error;
-                } else {
-                    row.outcome = r->outcome;
-                    row.time = HeadlessLevels::timeText(r->time);
-                    const std::string got = r->outcome == "died" ? "died " + r->cause : r->outcome;
-                    const std::string want = expectedEnding(*replay.replay);
-                    if (got == want) {
-                        rows.push_back(row);
-                        continue;
-                    }
-                    row.note = "expected " + want + ", got " + got;
+                row.outcome = r->outcome;
+                row.time = HeadlessLevels::timeText(r->time);
+                const std::string got = r->outcome == "died" ? "died " + r->cause : r->outcome;
+                const std::string want = expectedEnding(*replay.replay);
+                if (got == want) {
+                    out.add(row, false);
+                    continue;
                 }
+                row.note = "expected " + want + ", got " + got;
             }
-            ++failures;
-            rows.push_back(row);
         }
-        if (played == 0) {
-            rows.push_back({"test/" + name, "no replay", "", "", "a test level needs " + name + ".NAME.replay files"});
-            ++failures;
-        }
+        out.add(row, true);
     }
-    return failures;
+    if (played == 0) out.add({"test/" + name, "no replay", "", "", "a test level needs " + name + ".NAME.replay files"}, true);
 }
 
-int check(const HeadlessLevels::Storage& storage) {
+/// One catalogued level with a map: the map read and its sizes checked, then
+/// its reference replay played on a fresh program, as `pellimore run` does.
+void checkLevel(const HeadlessLevels::Storage& storage, const std::vector<LevelScenes::CatalogueEntry>& catalogue,
+                const LevelScenes::CatalogueEntry& entry, Checked& out) {
+    Row row;
+    row.level = LevelScenes::sceneName(entry.world, entry.level);
+    if (!entry.file()) {
+        row.outcome = "refused";
+        row.note = entry.error();
+        out.add(row, true);
+        return;
+    }
+    // Too small to see or to use at the player's scale: warned, the level still plays.
+    const std::vector<std::string> sizeWarnings = LevelSizeCheck::warnings(*entry.file(), LevelSetup::playerSize());
+    for (const std::string& w : sizeWarnings) out.log += "warning: " + w + "\n";
+    const std::string sizeNote = sizeWarnings.empty() ? "" : fmt::format("{} size warning(s), see above", sizeWarnings.size());
+    const std::string replayPath = LevelScenes::replayPath(entry.world, entry.level);
+    ReplayParseResult replay = parseReplayFile(replayPath);
+    if (!replay.replay) {
+        row.outcome = std::filesystem::exists(replayPath) ? "bad replay" : "no replay";
+        row.note = replay.error->text();
+        out.add(row, true);
+        return;
+    }
+    std::string error;
+    if (!HeadlessLevels::prepare(storage, catalogue, error)) {
+        row.outcome = "error";
+        row.note = error;
+        out.add(row, true);
+        return;
+    }
+    std::optional<LevelRunner::Result> r = HeadlessLevels::play(row.level, *replay.replay, error);
+    if (!r) {
+        row.outcome = "not loaded";
+        row.note = error;
+        out.add(row, true);
+        return;
+    }
+    row.outcome = r->outcome;
+    row.time = HeadlessLevels::timeText(r->time);
+    row.stars = r->outcome == "completed" ? std::to_string(r->stars) : "-";
+    const bool completed = r->outcome == "completed";
+    if (completed) {
+        ++out.completed;
+        row.note = sizeNote;
+    } else {
+        row.note = r->outcome == "died" ? "the reference replay dies (" + r->cause + ")"
+                                        : "the reference replay does not reach the end point";
+    }
+    out.add(row, !completed);
+}
+
+int check(const HeadlessLevels::Storage& storage, int jobs) {
     // Diagnostics go to stderr; stdout carries the table.
     Log::setSink([](LogKind, const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); });
     std::string error;
@@ -133,67 +206,55 @@ int check(const HeadlessLevels::Storage& storage) {
         return EXIT_BAD_ARGUMENTS;  // an unreadable settings file or catalogue, as for `run`
     }
 
-    std::vector<Row> rows;
-    int failures = 0, missing = 0, completed = 0;
+    // The work: every catalogued level with a map, then every object test level.
+    std::vector<const LevelScenes::CatalogueEntry*> levels;
+    int missing = 0;
     for (const LevelScenes::CatalogueEntry& entry : *catalogue) {
-        Row row;
-        row.level = LevelScenes::sceneName(entry.world, entry.level);
-        if (!entry.mapPresent) {
-            ++missing;
-            continue;  // summarised below: most of the catalogue may still be unbuilt
-        }
-        if (!entry.file) {
-            row.outcome = "refused";
-            row.note = entry.error;
-            ++failures;
-            rows.push_back(row);
-            continue;
-        }
-        // Too small to see or to use at the player's scale: warned, the level still plays.
-        const std::vector<std::string> sizeWarnings = LevelSizeCheck::warnings(*entry.file, LevelSetup::playerSize());
-        for (const std::string& w : sizeWarnings) std::fprintf(stderr, "warning: %s\n", w.c_str());
-        const std::string sizeNote =
-            sizeWarnings.empty() ? "" : fmt::format("{} size warning(s), see above", sizeWarnings.size());
-        const std::string replayPath = LevelScenes::replayPath(entry.world, entry.level);
-        ReplayParseResult replay = parseReplayFile(replayPath);
-        if (!replay.replay) {
-            row.outcome = std::filesystem::exists(replayPath) ? "bad replay" : "no replay";
-            row.note = replay.error->text();
-            ++failures;
-            rows.push_back(row);
-            continue;
-        }
-        // Every level starts from a fresh program, as `pellimore run` does.
-        if (!HeadlessLevels::prepare(storage, *catalogue, error)) {
-            row.outcome = "error";
-            row.note = error;
-            ++failures;
-            rows.push_back(row);
-            continue;
-        }
-        std::optional<LevelRunner::Result> r = HeadlessLevels::play(row.level, *replay.replay, error);
-        if (!r) {
-            row.outcome = "not loaded";
-            row.note = error;
-            ++failures;
-        } else {
-            row.outcome = r->outcome;
-            row.time = HeadlessLevels::timeText(r->time);
-            row.stars = r->outcome == "completed" ? std::to_string(r->stars) : "-";
-            if (r->outcome == "completed") {
-                ++completed;
-                row.note = sizeNote;
-            } else {
-                ++failures;
-                row.note = r->outcome == "died" ? "the reference replay dies (" + r->cause + ")"
-                                                : "the reference replay does not reach the end point";
-            }
-        }
-        rows.push_back(row);
+        if (entry.mapPresent) levels.push_back(&entry);
+        else ++missing;  // summarised below: most of the catalogue may still be unbuilt
     }
+    namespace fs = std::filesystem;
+    const fs::path testDir = fs::path(LevelScenes::levelsDirectory()) / "test";
+    std::vector<fs::path> testMaps, testReplays;
+    std::error_code ec;
+    if (fs::is_directory(testDir, ec))
+        for (const fs::directory_entry& e : fs::directory_iterator(testDir, ec)) {
+            if (e.path().extension() == ".tmx") testMaps.push_back(e.path());
+            if (e.path().extension() == ".replay") testReplays.push_back(e.path());
+        }
+    std::sort(testMaps.begin(), testMaps.end());
+    std::sort(testReplays.begin(), testReplays.end());
 
-    const int testFailures = checkTestLevels(storage, *catalogue, rows);
-    failures += testFailures;
+    const int count = static_cast<int>(levels.size() + testMaps.size());
+    const std::vector<std::optional<std::string>> results = ForkPool::run(count, jobs, [&](int i) {
+        Checked out;
+        Log::setSink([&out](LogKind, const std::string& line) { out.log += line + "\n"; });
+        if (static_cast<size_t>(i) < levels.size())
+            checkLevel(storage, *catalogue, *levels[static_cast<size_t>(i)], out);
+        else
+            checkTestLevel(storage, *catalogue, testMaps[static_cast<size_t>(i) - levels.size()], testReplays, out);
+        Log::setSink([](LogKind, const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); });
+        return out.toText();
+    });
+
+    std::vector<Row> rows;
+    int failures = 0, completed = 0;
+    for (int i = 0; i < count; ++i) {
+        const std::optional<std::string>& text = results[static_cast<size_t>(i)];
+        const std::string name = static_cast<size_t>(i) < levels.size()
+                                     ? LevelScenes::sceneName(levels[static_cast<size_t>(i)]->world, levels[static_cast<size_t>(i)]->level)
+                                     : "test/" + testMaps[static_cast<size_t>(i) - levels.size()].stem().string();
+        if (!text) {
+            rows.push_back({name, "crashed", "", "", "the check of this map ended its process"});
+            ++failures;
+            continue;
+        }
+        const Checked c = Checked::fromText(*text);
+        std::fputs(c.log.c_str(), stderr);
+        rows.insert(rows.end(), c.rows.begin(), c.rows.end());
+        failures += c.failures;
+        completed += c.completed;
+    }
 
     std::printf("%-7s %-11s %-10s %-5s %s\n", "level", "outcome", "time", "stars", "note");
     for (const Row& row : rows)
@@ -217,13 +278,23 @@ int runLevelsCommand(const std::vector<std::string>& args) {
     }
     if (!args.empty() && args[0] == "solve") return runLevelsSolveCommand({args.begin() + 1, args.end()});
     if (args.empty() || args[0] != "check") {
-        std::fprintf(stderr, "usage: pellimore levels check [--data-dir DIR]\n       pellimore levels classes\n"
+        std::fprintf(stderr, "usage: pellimore levels check [--jobs N] [--data-dir DIR]\n       pellimore levels classes\n"
                      "       pellimore levels solve W-L [--budget SECONDS] [--out FILE]\n");
         return EXIT_BAD_ARGUMENTS;
     }
     HeadlessLevels::Storage storage;
+    int jobs = ForkPool::usableCores();
     for (size_t i = 1; i < args.size(); ++i) {
-        if (args[i] == "--data-dir" && i + 1 < args.size()) {
+        if (args[i] == "--jobs" && i + 1 < args.size()) {
+            const std::string& value = args[++i];
+            char* end = nullptr;
+            const long n = std::strtol(value.c_str(), &end, 10);
+            if (value.empty() || *end != '\0' || n < 1 || n > MAX_JOBS) {
+                std::fprintf(stderr, "pellimore levels check: --jobs \"%s\" is not a number from 1 to %d\n", value.c_str(), MAX_JOBS);
+                return EXIT_BAD_ARGUMENTS;
+            }
+            jobs = static_cast<int>(n);
+        } else if (args[i] == "--data-dir" && i + 1 < args.size()) {
             storage.dataDir = args[++i];
             std::string problem;
             if (!DataDirectory::CheckArgument(*storage.dataDir, problem)) {
@@ -235,7 +306,8 @@ int runLevelsCommand(const std::vector<std::string>& args) {
             return EXIT_BAD_ARGUMENTS;
         }
     }
-    return check(storage);
+    // A data directory holds one save file: the levels share it one after another.
+    return check(storage, storage.dataDir ? 1 : jobs);
 }
 
 }  // namespace

@@ -100,7 +100,7 @@ int runLevelsSolveCommand(const std::vector<std::string>& args) {
             std::fprintf(stderr, "pellimore levels solve: %s\n", error.c_str());
             return EXIT_BAD_ARGUMENTS;
         }
-        file = *entry->file;
+        file = *entry->file();
         sceneName = LevelScenes::sceneName(world, level);
     } else {
         LevelFileResult read = loadLevelFile(*levelFile);
@@ -125,6 +125,9 @@ int runLevelsSolveCommand(const std::vector<std::string>& args) {
         if (field.startDistance() == ProgressField::unreachable())
             std::fprintf(stderr, "pellimore levels solve: warning: no free path leads from the start to an end point "
                                  "in %s; searching anyway\n", shownName.c_str());
+        options.progress = [&shownName](const std::string& line) {
+            std::fprintf(stderr, "pellimore levels solve: %s %s\n", shownName.c_str(), line.c_str());
+        };
         outcome = LevelSolver::solve(runner, field, options);
     }
     if (!outcome.completed) {

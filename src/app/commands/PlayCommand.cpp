@@ -223,7 +223,8 @@ int runPlayCommand(const std::vector<std::string>& args) {
     // The player's window size and full screen from the settings, when chosen there
     // (a screenshot run and --window keep the size asked for).
     if (!screenshot && !o.windowGiven) {
-        if (PlayerPrefsWrapper::GetString(SettingsWindow::SETTINGS_RESOLUTION, "0") != "0") {
+        // A television starts at its automatic size; a desktop keeps the window it opened with.
+        if (PlayerPrefsWrapper::GetString(SettingsWindow::SETTINGS_RESOLUTION, "0") != "0" || Helper::IsAndroidTV()) {
             const SettingsWindow::Resolution r = SettingsWindow::GetResolution();
             Screen::setResolution(r.width, r.height);
         }

@@ -29,6 +29,7 @@ int handOver(const std::string& command, const std::vector<std::string>& args) {
     std::vector<std::string> words{WindowCommands::WINDOW_EXECUTABLE, command};
     words.insert(words.end(), args.begin(), args.end());
     std::vector<char*> argv;
+    argv.reserve(words.size() + 1);
     for (std::string& w : words) argv.push_back(w.data());
     argv.push_back(nullptr);
     std::fflush(nullptr);

@@ -35,8 +35,9 @@ void request(int buildIndex, std::shared_ptr<AsyncOperation> operation) {
 /// Refuses (with its reason) an index reserved for a scene that cannot be built.
 bool checkAvailable(int buildIndex, const char* operation) {
     const auto& entry = state().buildList[static_cast<std::size_t>(buildIndex)];
-    if (entry.unavailable.empty()) return true;
-    Log::errorf("{}: {}; the current scene keeps running", operation, entry.unavailable);
+    const std::string reason = entry.unavailable.empty() && entry.availability ? entry.availability() : entry.unavailable;
+    if (reason.empty()) return true;
+    Log::errorf("{}: {}; the current scene keeps running", operation, reason);
     return false;
 }
 
@@ -149,13 +150,20 @@ int SceneManager::AddToBuildList(const std::string& name, SceneFactory factory) 
     auto& list = state().buildList;
     if (BuildIndexOf(name) >= 0)
         Log::warningf("AddToBuildList: scene \"{}\" is already listed; loading by name finds the first", name);
-    list.push_back({name, std::move(factory), {}});
+    list.push_back({name, std::move(factory), {}, {}});
     return static_cast<int>(list.size()) - 1;
+}
+
+int SceneManager::AddToBuildList(const std::string& name, SceneFactory factory,
+                                 std::function<std::string()> availability) {
+    const int index = AddToBuildList(name, std::move(factory));
+    if (index >= 0) state().buildList[static_cast<std::size_t>(index)].availability = std::move(availability);
+    return index;
 }
 
 int SceneManager::AddUnavailableToBuildList(const std::string& name, const std::string& reason) {
     auto& list = state().buildList;
-    list.push_back({name, nullptr, reason.empty() ? "scene \"" + name + "\" cannot be built" : reason});
+    list.push_back({name, nullptr, reason.empty() ? "scene \"" + name + "\" cannot be built" : reason, {}});
     return static_cast<int>(list.size()) - 1;
 }
 

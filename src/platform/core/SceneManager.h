@@ -30,6 +30,12 @@ public:
     /// later indices keep their numbers. Loading it logs reason as an error and
     /// keeps the current scene. Returns the build index.
     static int AddUnavailableToBuildList(const std::string& name, const std::string& reason);
+    /// Appends a scene whose content is read only when it is first loaded:
+    /// availability runs when a load is requested and returns "" when the scene
+    /// can be built, else the reason, which is logged as for an unavailable scene
+    /// (the current scene keeps running). Returns the build index.
+    static int AddToBuildList(const std::string& name, SceneFactory factory,
+                              std::function<std::string()> availability);
     static void ClearBuildList();
     static int sceneCountInBuildSettings();
     /// Name of a build index, or "" when out of range.

@@ -512,7 +512,7 @@ Tween Tweens::To(std::function<Color()> get, std::function<void(Color)> set, Col
     return makeValueTween<Color>(std::move(get), std::move(set), end, duration);
 }
 
-Tween Tweens::Fade(std::function<Color()> get, std::function<void(Color)> set, float endAlpha, float duration) {
+Tween Tweens::Fade(const std::function<Color()>& get, const std::function<void(Color)>& set, float endAlpha, float duration) {
     if (!get || !set) {
         Log::warning("Tweens::Fade: a tween needs a getter and a setter");
         return Tween();

@@ -122,7 +122,7 @@ public:
     static Tween To(std::function<Vector3()> get, std::function<void(Vector3)> set, Vector3 end, float duration);
     static Tween To(std::function<Color()> get, std::function<void(Color)> set, Color end, float duration);
     /// Alpha of a colour through getter/setter; r, g and b stay as they are.
-    static Tween Fade(std::function<Color()> get, std::function<void(Color)> set, float endAlpha, float duration);
+    static Tween Fade(const std::function<Color()>& get, const std::function<void(Color)>& set, float endAlpha, float duration);
 
     // Transform shortcuts; the transform is the target.
     static Tween Move(Transform& t, Vector3 end, float duration);

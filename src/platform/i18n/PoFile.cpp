@@ -1,15 +1,13 @@
 #include "platform/i18n/PoFile.h"
 
-#include <fstream>
 #include <set>
 #include <sstream>
 
 #include <fmt/format.h>
 
-namespace {
+#include "platform/core/FileRead.h"
 
-/// A file larger than this is not a term list (the game's are about 6 KB).
-constexpr std::size_t MAX_FILE_BYTES = 4u << 20;
+namespace {
 
 bool validUtf8(std::string_view s) {
     for (std::size_t i = 0; i < s.size();) {
@@ -230,20 +228,13 @@ PoParseResult PoFile::Parse(std::string_view text, const std::string& fileName) 
 }
 
 PoParseResult PoFile::Read(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
+    // Size and kind are checked before a byte is read: a FIFO or a device is
+    // refused at once instead of blocking or filling memory.
+    const FileRead::Result file = FileRead::read(path, PoFile::MAX_FILE_BYTES);
     PoParseResult r;
-    if (!in) {
-        r.error = PoError{path, 0, "cannot be opened"};
+    if (!file.ok()) {
+        r.error = PoError{path, 0, file.status == FileRead::Status::Missing ? "does not exist" : file.problem};
         return r;
     }
-    std::string text;
-    char buffer[8192];
-    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
-        text.append(buffer, static_cast<std::size_t>(in.gcount()));
-        if (text.size() > MAX_FILE_BYTES) {
-            r.error = PoError{path, 0, fmt::format("is larger than {} bytes", MAX_FILE_BYTES)};
-            return r;
-        }
-    }
-    return Parse(text, path);
+    return Parse(file.text, path);
 }

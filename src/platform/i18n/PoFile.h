@@ -13,6 +13,7 @@
 // keywords or escapes, unterminated strings, invalid UTF-8, a msgid without
 // msgstr, a msgid given twice. An entry flagged "fuzzy" is read but marked, as
 // gettext leaves such entries out of the compiled catalogue.
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -51,8 +52,11 @@ struct PoParseResult {
 
 class PoFile {
 public:
+    /// A file larger than this is not a term list (bytes; the game's are about 8 KB).
+    static constexpr std::size_t MAX_FILE_BYTES = 4u << 20;
     /// text: the whole file; fileName names it in errors.
     static PoParseResult Parse(std::string_view text, const std::string& fileName);
-    /// Reads and parses a file; an unreadable file is an error at line 0.
+    /// Reads and parses a regular file of at most MAX_FILE_BYTES; anything else
+    /// (missing, a directory, a FIFO, too large) is an error at line 0 naming it.
     static PoParseResult Read(const std::string& path);
 };

@@ -44,7 +44,7 @@ std::string DeviceId::Get(const std::string& directory) {
     } catch (const std::exception& e) {
         Log::warningf("DeviceId: {} cannot be read ({}); making a new one", path, e.what());
     }
-    const std::string id = newId();
+    std::string id = newId();
     try {
         std::error_code ec;
         fs::create_directories(directory, ec);

@@ -30,7 +30,7 @@ std::string pickBindings(const SdlFrontEnd::Options& o) {
     if (!o.bindingsFile.empty()) return o.bindingsFile;
     std::error_code ec;
     if (!o.dataDirectory.empty()) {
-        const std::string mine = o.dataDirectory + "/bindings.json";
+        std::string mine = o.dataDirectory + "/bindings.json";
         if (std::filesystem::is_regular_file(mine, ec)) return mine;
     }
     return Assets::path("input/bindings.json");

@@ -3,11 +3,15 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include "platform/core/FileRead.h"
 #include "platform/core/Log.h"
 
 struct SdlRenderDevice::Batch {
@@ -18,6 +22,27 @@ struct SdlRenderDevice::Batch {
 };
 
 namespace {
+/// An image file larger than this is not a sprite (bytes; the game's are a few KiB).
+constexpr std::uintmax_t MAX_IMAGE_BYTES = 16u << 20;
+/// Widest or tallest image decoded (pixels): 8192 is what every renderer takes
+/// as one texture, and 256 MiB decoded at most.
+constexpr int MAX_IMAGE_SIDE = 8192;
+
+/// A PNG's width and height from its header (big-endian, bytes 16-23), before
+/// anything is decoded; nullopt for what is not a PNG.
+std::optional<std::pair<std::uint32_t, std::uint32_t>> pngSize(const std::string& bytes) {
+    static const char SIGNATURE[] = "\x89PNG\r\n\x1a\n";
+    constexpr std::size_t HEADER_END = 24;
+    if (bytes.size() < HEADER_END || bytes.compare(0, 8, SIGNATURE, 8) != 0 || bytes.compare(12, 4, "IHDR") != 0)
+        return std::nullopt;
+    auto be32 = [&](std::size_t at) {
+        std::uint32_t v = 0;
+        for (std::size_t i = 0; i < 4; ++i) v = (v << 8) | static_cast<unsigned char>(bytes[at + i]);
+        return v;
+    };
+    return std::make_pair(be32(16), be32(20));
+}
+
 Uint8 toByte(float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
 
 // The shape texture: one row of white discs of falling sizes, each with a
@@ -35,7 +60,7 @@ constexpr int WHITE_X = 507, WHITE_Y = 12, WHITE_SIZE = 4;
 /// its edge turns soft and a polygon looks better.
 constexpr float MAX_DISC_DIAMETER = 320.0f;
 /// GPU renderers: indices (three per triangle) a batch holds before it is sent.
-constexpr std::size_t MAX_GPU_BATCH_INDICES = 512 * 3;
+constexpr std::size_t MAX_GPU_BATCH_INDICES = std::size_t{512} * 3;
 
 std::vector<std::uint8_t> shapePixels() {
     // White everywhere so filtering never darkens an edge; alpha carries the shapes.
@@ -226,9 +251,27 @@ TextureId SdlRenderDevice::adoptTexture(SDL_Texture* texture) {
 
 TextureId SdlRenderDevice::loadTexture(const std::string& path) {
     if (auto it = byPath_.find(path); it != byPath_.end()) return it->second;
-    SDL_Surface* surface = IMG_Load(path.c_str());
+    // A map names its images: only a regular file of a sane size is decoded, and a PNG
+    // whose header claims more pixels than a texture holds is refused before decoding.
+    // Each refusal is logged once per path: the placeholder is remembered under it.
+    const FileRead::Result file = FileRead::read(path, MAX_IMAGE_BYTES);
+    if (!file.ok()) {
+        Log::errorf("Image not found or unreadable: {}", FileRead::describe(path, file));
+        return byPath_[path] = placeholder();
+    }
+    if (const auto side = pngSize(file.text); side && (side->first > MAX_IMAGE_SIDE || side->second > MAX_IMAGE_SIDE)) {
+        Log::errorf("Image refused: {} is {}x{} pixels; the limit is {} a side", path, side->first, side->second,
+                    MAX_IMAGE_SIDE);
+        return byPath_[path] = placeholder();
+    }
+    SDL_Surface* surface = IMG_Load_RW(SDL_RWFromConstMem(file.text.data(), static_cast<int>(file.text.size())), 1);
+    if (surface && (surface->w > MAX_IMAGE_SIDE || surface->h > MAX_IMAGE_SIDE)) {
+        Log::errorf("Image refused: {} is {}x{} pixels; the limit is {} a side", path, surface->w, surface->h,
+                    MAX_IMAGE_SIDE);
+        SDL_FreeSurface(surface);
+        return byPath_[path] = placeholder();
+    }
     if (!surface) {
-        // Logged once per path: the placeholder is remembered under it.
         Log::errorf("Image not found or unreadable: {} ({})", path, IMG_GetError());
         return byPath_[path] = placeholder();
     }

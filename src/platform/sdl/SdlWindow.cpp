@@ -24,7 +24,7 @@ KeyCode keyFromSdl(SDL_Keycode k) {
     switch (k) {
     case SDLK_SPACE: return KeyCode::Space;
     case SDLK_RETURN: case SDLK_KP_ENTER: return KeyCode::Return;
-    case SDLK_ESCAPE: return KeyCode::Escape;
+    case SDLK_ESCAPE: case SDLK_AC_BACK: return KeyCode::Escape;  // a phone's back key is Esc
     case SDLK_BACKSPACE: return KeyCode::Backspace;
     case SDLK_TAB: return KeyCode::Tab;
     case SDLK_DELETE: return KeyCode::Delete;
@@ -317,7 +317,9 @@ bool SdlWindow::poll() {
             if (down && !e.key.repeat &&
                 (e.key.keysym.sym == SDLK_F11 || (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT))))
                 setFullScreen(!isFullScreen());
-            if (!e.key.repeat) InputFeed::key(keyFromSdl(e.key.keysym.sym), down);
+            // The console key is the one left of 1 by its place, so every layout has it (a ^ or § there too).
+            const KeyCode key = e.key.keysym.scancode == SDL_SCANCODE_GRAVE ? KeyCode::BackQuote : keyFromSdl(e.key.keysym.sym);
+            if (!e.key.repeat) InputFeed::key(key, down);
             // Held Backspace keeps deleting, as in every text field.
             if (down && e.key.keysym.sym == SDLK_BACKSPACE) TextInputFeed::backspace();
             break;

@@ -44,6 +44,9 @@ struct BuildEntry {
     std::string name;
     SceneFactory factory;
     std::string unavailable;  ///< non-empty: the scene cannot be built; why, for the error
+    /// Asked when a load is requested (before the current scene goes): "" when
+    /// the scene can be built, else why not. Lets a scene read its content late.
+    std::function<std::string()> availability;
 };
 
 struct PendingLoad {
