@@ -190,6 +190,12 @@ TEST_F(RaycastScene, MemoAgreesWithAFreshCastAfterEveryChange) {
              box("behind", {6.5f, 0.0f}, {0.5f, 0.5f}, LAYER_ENV);
          }},
         {"wall destroyed", [this] { GameObject::Destroy(wall); }},
+        {"wall moves while the memo rests",
+         [this] {
+             frames(2);  // frames without a memo cast: moves go unrecorded
+             wall->transform().setPosition({3.5f, 0.0f, 0.0f});
+             frames(2);
+         }},
         {"wall changes layer", [this] { wall->setLayer(LAYER_GHOST); }},
         {"wall becomes a trigger", [this] { wall->getComponent<BoxCollider2D>()->setIsTrigger(true); }},
         {"body drives in",

@@ -413,8 +413,7 @@ void PhysicsWorld::createFixture(ColliderState& c) {
 void PhysicsWorld::destroyFixture(ColliderState& c) {
     if (c.fixture) {
         b2Body* body = c.fixture->GetBody();
-        noteFixture(*c.fixture);
-        movedBoxes_.back().fixture = nullptr;  // gone: no memo may recast against it alone
+        noteFixture(*c.fixture, true);  // gone: no memo may recast against it alone
         body->DestroyFixture(c.fixture);
         c.fixture = nullptr;
         if (c.body && c.body->body == body) {
@@ -605,8 +604,7 @@ void PhysicsWorld::syncCollider(ColliderState& c) {
     if (!usable) {
         if (c.fixture) {
             b2Body* body = c.fixture->GetBody();
-            noteFixture(*c.fixture);
-            movedBoxes_.back().fixture = nullptr;  // gone: no memo may recast against it alone
+            noteFixture(*c.fixture, true);  // gone: no memo may recast against it alone
             body->DestroyFixture(c.fixture);
             c.fixture = nullptr;
             ++c.generation;
@@ -660,7 +658,9 @@ void PhysicsWorld::step(float dt) {
     // so that ray memos learn what the step moved.
     preStepPoses_.clear();
     preStepBoxes_.clear();
+    const bool recording = recordingMoves_;
     for (BodyState* b : bodies_) {
+        if (!recording) break;
         if (!b->body || b->body->GetType() == b2_staticBody) continue;
         preStepPoses_.push_back(b->body->GetTransform());
         for (const b2Fixture* f = b->body->GetFixtureList(); f; f = f->GetNext())
@@ -670,6 +670,7 @@ void PhysicsWorld::step(float dt) {
     world_->Step(dt, settings_.velocityIterations, settings_.positionIterations);
     std::size_t pose = 0, box = 0;
     for (BodyState* b : bodies_) {
+        if (!recording) break;
         const b2Body* body = b->body;
         if (!body || body->GetType() == b2_staticBody) continue;
         const b2Transform& was = preStepPoses_[pose++];
@@ -729,6 +730,15 @@ void PhysicsWorld::beforeRender() {
     movedBase_ += movedKeepFrom_;
     movedBoxes_.erase(movedBoxes_.begin(), movedBoxes_.begin() + static_cast<std::ptrdiff_t>(movedKeepFrom_));
     movedKeepFrom_ = movedBoxes_.size();
+    // No memo cast for a whole frame: stop recording (and let any later memo recast).
+    if (recordingMoves_ && !memoCastThisFrame_) {
+        recordingMoves_ = false;
+        movedBase_ += movedBoxes_.size();
+        movedBoxes_.clear();
+        movedKeepFrom_ = 0;
+        invalidateQueries();
+    }
+    memoCastThisFrame_ = false;
     if (bodies_.empty()) return;
     float fixedDt = Time::fixedDeltaTime();
     float alpha = fixedDt > 0.0f ? Mathf::Clamp01((Time::time() - Time::fixedTime()) / fixedDt) : 0.0f;
@@ -1047,6 +1057,10 @@ bool sameBits(Vector2 a, Vector2 b) { return sameBits(a.x, b.x) && sameBits(a.y,
 }  // namespace
 
 void PhysicsWorld::moveBody(b2Body& body, b2Vec2 position, float angle) {
+    if (!recordingMoves_) {
+        body.SetTransform(position, angle);
+        return;
+    }
     const std::size_t first = movedBoxes_.size();
     noteFixtures(body);
     body.SetTransform(position, angle);
@@ -1060,7 +1074,8 @@ void PhysicsWorld::moveBody(b2Body& body, b2Vec2 position, float angle) {
         movedBoxes_[i].box.Combine(f->GetAABB(0));
 }
 
-void PhysicsWorld::noteFixture(const b2Fixture& f) {
+void PhysicsWorld::noteFixture(const b2Fixture& f, bool gone) {
+    if (!recordingMoves_) return;
     if (movedBoxes_.size() >= MAX_MOVED_BOXES) {
         movedBase_ += movedBoxes_.size();
         movedBoxes_.clear();
@@ -1068,7 +1083,7 @@ void PhysicsWorld::noteFixture(const b2Fixture& f) {
         invalidateQueries();
     }
     // Box2D's own box of the fixture covers where it is now (and, after a step, where it was).
-    movedBoxes_.push_back({f.GetAABB(0), stateOf(const_cast<b2Fixture*>(&f))->queryLayer, &f});
+    movedBoxes_.push_back({f.GetAABB(0), stateOf(const_cast<b2Fixture*>(&f))->queryLayer, gone ? nullptr : &f});
 }
 
 void PhysicsWorld::noteFixtures(const b2Body& body) {
@@ -1076,10 +1091,7 @@ void PhysicsWorld::noteFixtures(const b2Body& body) {
 }
 
 void PhysicsWorld::noteBodyGone(const b2Body& body) {
-    for (const b2Fixture* f = body.GetFixtureList(); f; f = f->GetNext()) {
-        noteFixture(*f);
-        movedBoxes_.back().fixture = nullptr;
-    }
+    for (const b2Fixture* f = body.GetFixtureList(); f; f = f->GetNext()) noteFixture(*f, true);
 }
 
 PhysicsWorld::MovesAcross PhysicsWorld::movesAcross(const RaycastMemo& memo, const b2AABB& ray) const {
@@ -1128,6 +1140,11 @@ RaycastHit2D PhysicsWorld::raycast(RaycastMemo& memo, Vector2 origin, Vector2 di
     }
     // Moves since the last frame reach the world first, exactly as a plain cast would push them.
     syncIfStale();
+    memoCastThisFrame_ = true;
+    if (!recordingMoves_) {  // nothing recorded since the last memo: all recast from here on
+        recordingMoves_ = true;
+        invalidateQueries();
+    }
     // Past the last hit nothing that moves can change the answer: only the ray up to it counts.
     const float reach = memo.valid && memo.hit ? memo.hit.distance : std::min(distance, Physics2D::MAX_RAY_DISTANCE);
     const b2Vec2 p1 = toB2(origin);

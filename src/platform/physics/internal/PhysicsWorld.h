@@ -174,7 +174,8 @@ private:
     ContactRecord* findRecord(const ColliderState* a, const ColliderState* b);
     b2Filter filterFor(int layer) const;
     /// Records where f is now, for ray memos.
-    void noteFixture(const b2Fixture& f);
+    /// gone: about to be destroyed.
+    void noteFixture(const b2Fixture& f, bool gone = false);
     void noteFixtures(const b2Body& body);
     void noteBodyGone(const b2Body& body);
     enum class MovesAcross { None, HitOnly, Others };
@@ -210,6 +211,9 @@ private:
     std::uint64_t movedBase_ = 0;
     std::size_t movedKeepFrom_ = 0;
     std::uint64_t queryEpoch_ = 1;
+    /// Moves are recorded only while memos are in use (a cast in the last frame).
+    bool recordingMoves_ = false;
+    bool memoCastThisFrame_ = false;
     std::vector<b2Transform> preStepPoses_;
     std::vector<b2AABB> preStepBoxes_;
 };
