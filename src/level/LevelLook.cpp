@@ -13,6 +13,7 @@
 #include "level/PlayerEyes.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/BeaconRenderer.h"
+#include "platform/render/BladeBarRenderer.h"
 #include "platform/render/BladeRenderer.h"
 #include "platform/render/EdgedBoxRenderer.h"
 #include "platform/render/GradientBackground.h"
@@ -37,6 +38,9 @@ constexpr float TOP_EDGE_IN_PLAYER_HEIGHTS = 0.2f; ///< the walkable top
 constexpr float OUTLINE_IN_PLAYER_HEIGHTS = 0.05f;  ///< dark outline of hazards and goal
 constexpr float SPIKE_TOOTH_WIDTH_FACTOR = 1.6f;    ///< tooth width / tooth height
 constexpr int BLADE_TEETH = 9;
+/// A blade box whose longer side exceeds its shorter by more than this factor is
+/// a bar: a disc across its longer side would overhang the box it kills in.
+constexpr float BLADE_BAR_ASPECT = 1.1f;
 constexpr float LASER_GLOW_IN_PLAYER_HEIGHTS = 0.5f;
 /// Alpha of the laser glow next to the core (it fades out towards its edge).
 constexpr float LASER_GLOW_ALPHA = 0.85f;
@@ -154,7 +158,15 @@ void dressPlatform(GameObject& obj, Vector2 size) { addEdgedBox(obj, size, Level
 void dressHazard(GameObject& obj, const std::string& tag, Vector2 size) {
     const LevelPalette& p = LevelPalette::Current();
     const float outline = OUTLINE_IN_PLAYER_HEIGHTS * playerHeight();
-    if (tag == "Blade") {
+    if (tag == "Blade" && std::max(size.x, size.y) > BLADE_BAR_ASPECT * std::min(size.x, size.y)) {
+        auto* bar = obj.addComponent<BladeBarRenderer>();
+        bar->size = size;
+        bar->color = p.hazard;
+        bar->outlineColor = p.outline;
+        bar->hubColor = p.outline;
+        bar->outlineWidth = outline;
+        bar->toothWidthFactor = SPIKE_TOOTH_WIDTH_FACTOR;
+    } else if (tag == "Blade") {
         auto* blade = obj.addComponent<BladeRenderer>();
         blade->radius = 0.5f * std::max(size.x, size.y);
         blade->teeth = BLADE_TEETH;

@@ -18,6 +18,9 @@ namespace {
 const char* const STOP_HUGGING_CALL = "stoppedWallHugging";
 /// Points closer than this count as equal (units).
 constexpr float SAME_POINT = 0.00001f;
+/// Vertical speed (units/s) up to which a player in a lasting contact counts as
+/// resting on it: the rise the ground test itself treats as leaving the ground.
+constexpr float RESTING_SPEED = 0.1f;
 
 bool samePoint(Vector3 a, Vector3 b) { return Vector2::Distance(Vector2(a), Vector2(b)) < SAME_POINT; }
 }  // namespace
@@ -51,6 +54,12 @@ void PlayerController::onCollisionEnter2D(const Collision2D& collision) {
 void PlayerController::onCollisionStay2D(const Collision2D& collision) {
     if (!collision.gameObject || collision.gameObject->layer() != LevelController::LAYER_ENVIRONMENT) return;
     if (isGrounded || isHuggingWall) return;
+    // Settled onto a body it already touches without a new contact (a lift that
+    // pushed it up and stopped): resting there is standing, so Jump works.
+    if (velocity().y <= RESTING_SPEED) {
+        checkIsGrounded(collision.collider);
+        if (isGrounded) return;
+    }
     // A wall the player starts pushing against while already touching it.
     if (!wallTest(collision.collider)) return;
     cancelInvoke(STOP_HUGGING_CALL);
@@ -131,9 +140,9 @@ void PlayerController::reachedEndPoint(const Collision2D& coll) {
 // ---------------------------------------------------------------- riding platforms and walls
 
 void PlayerController::carryWithPlatform() {
-    // The last rigid body landed on carries the player until the next landing,
-    // also after a jump: a jump off a moving platform keeps the platform's drift.
-    Rigidbody2D* platform = standingOnRigid.get();
+    // Only while standing on it: once the player leaves it (a jump, a walk off
+    // its end) it moves on its own, so a returning platform cannot drag it off a wall.
+    Rigidbody2D* platform = isGrounded ? standingOnRigid.get() : nullptr;
     if (platform) {
         const Vector3 p = platform->transform().position();
         Collider2D* coll = standingOnColl.get();

@@ -336,6 +336,21 @@ void PlayerController::checkIsGrounded(Collider2D* collider) {
         if (isGrounded) leftGroundAt = Time::time();
         isGrounded = false;
         targetTrailTime = TRAIL_MAX_TIME;
+    } else if (hit2d.collider.get() != standingOnColl.get() && hit2d.collider->bounds().max().y < b.center.y) {
+        // Walked (never airborne) from one body onto another: what is underfoot now
+        // carries the player, or stops carrying it.
+        rememberGround(hit2d);
+    }
+}
+
+void PlayerController::rememberGround(const RaycastHit2D& hit) {
+    standingOnColl = hit.collider;
+    if (Rigidbody2D* body = hit.rigidbody.get()) {
+        standingOnRigid = body;
+        standingOnLastPos = body->transform().position();
+        standingOnLastMaxBounds = hit.collider ? hit.collider->bounds().max() : Vector3();
+    } else {
+        standingOnRigid.reset();
     }
 }
 
@@ -344,14 +359,7 @@ void PlayerController::hasLanded(const RaycastHit2D& hit) {
     isGrounded = true;
     _hasJumpedFromWall = false;
 
-    if (Rigidbody2D* body = hit.rigidbody.get()) {
-        standingOnRigid = body;
-        standingOnLastPos = body->transform().position();
-        standingOnColl = hit.collider;
-        standingOnLastMaxBounds = hit.collider ? hit.collider->bounds().max() : Vector3();
-    } else {
-        standingOnRigid.reset();
-    }
+    rememberGround(hit);
 
     const Vector2 v = velocity();
     // The contact that lands the player has already stopped its fall when this

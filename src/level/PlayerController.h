@@ -164,6 +164,8 @@ public:
     /// The ground test; collider = the contact's collider, or null.
     void checkIsGrounded(Collider2D* collider);
     void hasLanded(const RaycastHit2D& hit);
+    /// Platform memory: the body of the ground hit, or none when it has no rigid body.
+    void rememberGround(const RaycastHit2D& hit);
     void startMaxSpeedStartCounter();
     void playSmokePuffParticleUnderneath();
     void playSparkParticle(Vector2 pos, Direction dir);

@@ -1,6 +1,7 @@
 // What a player sees of the level's objects, from real pixels of the software
-// renderer: spikes are rows of teeth (not boxes), blades are round, the goal is
-// a ring; and the death shake moves only the drawn picture, never the camera.
+// renderer: spikes are rows of teeth (not boxes), blades are round (a long one
+// a toothed bar), the goal is a ring; and the death shake moves only the drawn
+// picture, never the camera.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -145,6 +146,40 @@ TEST_F(LevelLookTest, EachHazardAndTheGoalHaveTheirOwnShape) {
     EXPECT_TRUE(hasColor({3.5f, -0.9f * r}, p.goal)) << "goal ring below the centre";
     EXPECT_TRUE(hasColor({3.5f, 0.0f}, p.goal)) << "goal diamond";
     EXPECT_FALSE(hasColor({3.5f + 0.65f * r, 0.0f}, p.goal)) << "between the diamond and the ring";
+}
+
+TEST_F(LevelLookTest, ALongBladeIsAToothedBarThatTurnsWithItsObject) {
+    struct Case {
+        const char* what;
+        float turn;        ///< degrees, anticlockwise
+        Vector2 along;     ///< unit vector along the drawn bar
+    };
+    const Case cases[] = {{"lying", 0.0f, {1.0f, 0.0f}}, {"turned a quarter", 90.0f, {0.0f, 1.0f}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ProgramState::Reset();
+        SetUp();
+        const LevelPalette& p = LevelPalette::Current();
+        // A 6 × 1 blade box: a disc across it would reach 3 units on every side.
+        GameObject* blade = GameObject::Create("Blade Bar");
+        blade->transform().setRotationZ(c.turn);
+        LevelLook::dressHazard(*blade, "Blade", {6.0f, 1.0f});
+        render();
+        const Vector2 across{-c.along.y, c.along.x};
+        EXPECT_TRUE(hasColor(c.along * 2.5f, p.hazard)) << "the bar's core near one end";
+        EXPECT_TRUE(hasColor(c.along * -2.5f, p.hazard)) << "the bar's core near the other end";
+        EXPECT_FALSE(hasColor({0.0f, 0.0f}, p.hazard)) << "a dark hub at its pivot";
+        EXPECT_FALSE(hasColor(across * 1.5f, p.hazard)) << "nothing beyond the box, where a disc would be";
+        EXPECT_FALSE(hasColor(across * -1.5f, p.hazard)) << "nothing beyond the box, where a disc would be";
+        // Teeth along both long edges: hazard at some points of the edge band, not at others.
+        int toothHits = 0, gaps = 0;
+        for (int i = -20; i <= 20; ++i) {
+            const Vector2 edge = c.along * (0.12f * static_cast<float>(i)) + across * 0.42f;
+            (hasColor(edge, p.hazard) ? toothHits : gaps)++;
+        }
+        EXPECT_GT(toothHits, 5) << "teeth along the edge";
+        EXPECT_GT(gaps, 5) << "gaps between the teeth";
+    }
 }
 
 TEST_F(LevelLookTest, DeathShakeMovesOnlyThePictureAndStopsWithinAFifthOfASecond) {

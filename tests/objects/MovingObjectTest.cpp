@@ -1,6 +1,9 @@
 // Moving objects: the starting phase table, legs that keep their pace,
-// negative ranges, trigger starts, range 0, and riding a moving platform.
+// negative ranges, trigger starts, range 0, and riding: walking on, leaving, a resting lift.
 #include "objects/MovingObject.h"
+
+#include <cmath>
+#include <functional>
 
 #include "objects/ObjectsFixture.h"
 
@@ -127,34 +130,127 @@ TEST_F(MovingWorld, TriggerStartsOnceAndRangeZeroNeverStarts) {
     EXPECT_NEAR(still->transform().localPosition().x, 22.0f, 1e-6f);
 }
 
-// A jump off a moving platform keeps the platform's drift until the next landing.
-TEST_F(MovingWorld, JumpingOffAMovingPlatformKeepsItsDrift) {
-    MovingObject* m = nullptr;
-    playLevel([&] {
+// Riding: a platform carries the player only while the player stands on it,
+// however the player got there, and a lift that stops leaves it standing.
+class Riding : public ObjectsWorld {
+protected:
+    /// A raft whose top is at y 0, from x0 to x0 + 12, moving along x at speed units/s
+    /// (Linear) from level time startAt; the player's feet start at playerX.
+    MovingObject* raft = nullptr;
+    void playOnRaft(float x0, float speed, float startAt, float playerX, const std::function<void()>& extra = {}) {
+        playLevel([=, this] {
+            LevelSetup::addLevelSpecifics(10.0f, 8.0f);
+            LevelSetup::addPlayer({playerX, 0.0f});
+            LevelSetup::addSession();
+            GameObject* obj = LevelSetup::addMovingPlatform("Raft", {x0, -2.0f}, {x0 + 12.0f, 0.0f});
+            obj->setActive(false);
+            raft = obj->addComponent<MovingObject>();
+            raft->range = speed * 10.0f;  // ten seconds of travel
+            raft->time = 10.0f;
+            raft->ease = Ease::Linear;
+            raft->initialDelay = startAt;
+            obj->setActive(true);
+            LevelSetup::addEndPoint({300.0f, 1.0f});
+            if (extra) extra();
+        });
+    }
+    float raftX() const { return raft->transform().position().x; }
+};
+
+TEST_F(Riding, WalkingFromStillGroundOntoAPlatformRidesIt) {
+    // Still ground ends at x 0 where the raft begins; the raft waits 2 s, then goes right at 5 units/s.
+    playOnRaft(0.0f, 5.0f, 2.0f, -4.0f, [] { LevelSetup::addGround("Still", {-50.0f, -2.0f}, {0.0f, 0.0f}); });
+    frames(2);
+    ASSERT_TRUE(player()->isGrounded);
+    hold(1.0f, false);
+    while (pos().x < 6.0f) {
+        frame();
+        ASSERT_TRUE(player()->isGrounded) << "walked across, never airborne";
+    }
+    hold(0.0f, false);
+    const float rx = raftX();
+    ASSERT_GT(until([&] { return raftX() > rx + 0.01f; }, 120), 0) << "the raft starts";
+    const float px = pos().x, startX = raftX();
+    frames(60);
+    EXPECT_NEAR(raftX() - startX, 5.0f, 0.2f);
+    EXPECT_NEAR(pos().x - px, raftX() - startX, 0.1f) << "standing still, it is carried exactly with the raft";
+}
+
+TEST_F(Riding, OnceThePlayerLeavesThePlatformItMovesOnlyByItsOwnSpeed) {
+    struct Case {
+        const char* how;
+        float input;
+        bool jump;
+    };
+    // The raft goes right at 5 units/s from the start; the player stands on its middle.
+    const Case cases[] = {{"jumping straight up", 0.0f, true}, {"walking off its left end", -1.0f, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        playOnRaft(-6.0f, 5.0f, 0.0f, 0.0f);
+        frames(10);
+        ASSERT_TRUE(player()->isGrounded);
+        hold(c.input, c.jump);
+        ASSERT_GT(until([] { return !player()->isGrounded; }, 120), 0);
+        hold(c.input, false);
+        for (int i = 0; i < 20 && !player()->isGrounded; ++i) {
+            const float x = pos().x, vx = vel().x;
+            frame();
+            if (player()->isGrounded) break;
+            EXPECT_NEAR(pos().x - x, vx * DT, 0.01f) << "airborne frame " << i << ": not dragged by the raft";
+        }
+    }
+}
+
+TEST_F(Riding, ARaftGoingBackCannotPullAHuggingPlayerOffTheWall) {
+    // The raft goes left at 6 units/s under a wall that begins 3 units right of the player.
+    playOnRaft(-6.0f, -6.0f, 0.0f, 0.0f, [] { LevelSetup::addGround("Wall", {3.0f, 0.5f}, {6.0f, 30.0f}); });
+    frames(5);
+    hold(1.0f, true);
+    ASSERT_GT(until([] { return player()->isHuggingWall; }, 60), 0);
+    hold(1.0f, false);
+    const float wallFace = 3.0f - 0.5f * player()->boxColl->bounds().size().x;
+    for (int i = 0; i < 20; ++i) {
+        frame();
+        ASSERT_TRUE(player()->isHuggingWall) << "frame " << i;
+        EXPECT_NEAR(pos().x, wallFace, 0.02f) << "frame " << i;
+    }
+}
+
+struct LiftCase {
+    float time;  ///< seconds for the lift's 24 units
+};
+class RestingLift : public Riding, public ::testing::WithParamInterface<LiftCase> {};
+
+TEST_P(RestingLift, APlayerCarriedToTheTopStandsThereAndCanJump) {
+    // A 24-unit lift with the default easing and a 2 s rest at the top; the player rides from the bottom.
+    playLevel([this] {
         LevelSetup::addLevelSpecifics(10.0f, 8.0f);
         LevelSetup::addPlayer({0.0f, 0.0f});
         LevelSetup::addSession();
-        GameObject* obj = LevelSetup::addMovingPlatform("Raft", {-6.0f, -2.0f}, {6.0f, 0.0f});
+        GameObject* obj = LevelSetup::addMovingPlatform("Lift", {-6.0f, -1.0f}, {6.0f, 0.0f});
         obj->setActive(false);
-        m = obj->addComponent<MovingObject>();
-        m->range = 40.0f;
-        m->time = 4.0f;  // 10 units/s
-        m->ease = Ease::Linear;
+        raft = obj->addComponent<MovingObject>();
+        raft->direction = MovingObject::Direction::Vertical;
+        raft->range = 24.0f;
+        raft->time = GetParam().time;
+        raft->intervalDelay = 2.0f;
+        raft->initialDelay = 1.0f;  // the player is active from 0.6 s
+        record(raft->evtReachedEnd, "top");
         obj->setActive(true);
-        LevelSetup::addEndPoint({200.0f, 1.0f});
+        LevelSetup::addEndPoint({300.0f, 1.0f});
     });
-    frames(30, 0.0f, false);
-    ASSERT_TRUE(player()->isGrounded);
-    const float px = pos().x;
-    const float rx = m->transform().position().x;
-    frames(4, 0.0f, true);
-    ASSERT_FALSE(player()->isGrounded);
-    until([&] { return player()->isGrounded; }, 120);
-    frames(1, 0.0f, false);
-    const float carried = pos().x - px;
-    const float moved = m->transform().position().x - rx;
-    EXPECT_GT(moved, 3.0f);
-    EXPECT_NEAR(carried, moved, 0.4f) << "the player drifts with the platform in the air";
+    hold(0.0f, false);
+    ASSERT_GT(until([&] { return !fired.empty(); }, 600), 0);
+    frames(30);  // resting at the top for half a second
+    EXPECT_TRUE(player()->isGrounded);
+    EXPECT_NEAR(player()->boxColl->bounds().min().y, 24.0f, 0.05f) << "standing on the lift's top";
+    const float y = pos().y;
+    hold(0.0f, true);
+    frames(10);
+    EXPECT_GT(pos().y - y, 2.0f) << "Jump works on the lift at rest";
 }
+
+INSTANTIATE_TEST_SUITE_P(Table, RestingLift, ::testing::Values(LiftCase{2.0f}, LiftCase{2.5f}, LiftCase{3.0f}),
+                         [](const auto& c) { return "tenthsOfASecond" + std::to_string(std::lround(c.param.time * 10)); });
 
 }  // namespace
