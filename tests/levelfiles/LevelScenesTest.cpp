@@ -63,7 +63,8 @@ TEST_F(LevelScenesTest, SameReplayGivesTheSameResult) {
     const LevelRunner::Result first = play("1-2", *ref.replay);
     EXPECT_EQ(first.outcome, "completed");
     EXPECT_EQ(first.buildIndex, 3);
-    EXPECT_EQ(first.jumps, 4);
+    // One jump per hurdle: two blocks, a spike row and a pit, then each again wider.
+    EXPECT_EQ(first.jumps, 7);
     fresh();
     const LevelRunner::Result second = play("1-2", *ref.replay);
     EXPECT_EQ(HeadlessLevels::toJson(first, true), HeadlessLevels::toJson(second, true));
@@ -106,8 +107,9 @@ TEST_F(LevelScenesTest, CameraStartsAboveThePlayerAndStaysInsideTheLevel) {
     EXPECT_NEAR(cam.x - DeadzoneCamera::Instance->standAloneViewWidth / 2.0f,
                 29.0f - 28.125f - DeadzoneCamera::Instance->viewPaddingForStandAlone, 0.5f);
     EXPECT_TRUE(DeadzoneCamera::Instance->bottomLimitZone);
-    EXPECT_FLOAT_EQ(DeadzoneCamera::Instance->fallLine(), 20.0f);
-    EXPECT_GE(cam.y, 20.0f);
+    // 1-1's fall line lies 5 units above its lower floor (whose top is at y = 5).
+    EXPECT_FLOAT_EQ(DeadzoneCamera::Instance->fallLine(), 10.0f);
+    EXPECT_GE(cam.y, 10.0f);
 }
 
 TEST_F(LevelScenesTest, LevelWithoutUsableMapIsRefusedAndTheSceneStays) {
