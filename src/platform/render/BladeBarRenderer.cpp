@@ -8,7 +8,7 @@
 
 namespace {
 /// Hub radius as a fraction of the core's half thickness.
-constexpr float HUB_FRACTION = 0.5f;
+constexpr float BAR_HUB_FRACTION = 0.5f;
 }  // namespace
 
 int BladeBarRenderer::teeth() const {
@@ -47,7 +47,7 @@ void BladeBarRenderer::draw(WorldDrawContext& ctx) {
     const float grow = outlineWidth * ctx.pixelsPerUnit;
     if (grow > 0.0f) addBar(grow / alongPx, grow / acrossPx, outlineColor);
     addBar(0.0f, 0.0f, color);
-    const float hub = HUB_FRACTION * core * acrossPx;
+    const float hub = BAR_HUB_FRACTION * core * acrossPx;
     mesh.addDisc(f.origin, hub, ShapeMesh::segmentsFor(hub), hubColor, hubColor);
     mesh.flush(ctx.device);
 }
