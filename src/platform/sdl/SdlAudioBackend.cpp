@@ -7,12 +7,17 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include "SdlCodecLibraries.h"
+
 #include "platform/core/Log.h"
 #include "platform/core/Math.h"
 
 namespace {
 constexpr int MUSIC_CHANNEL = 0;
 constexpr int CHANNEL_COUNT = 32;
+
+/// SDL_mixer's calls; only used once open() found them.
+const SdlCodecLibraries::Mixer& mix() { return *SdlCodecLibraries::mixer(); }
 
 int toMixVolume(float gain) { return static_cast<int>(std::clamp(gain, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f); }
 }  // namespace
@@ -23,39 +28,40 @@ SdlAudioBackend::~SdlAudioBackend() {
     if (musicLoader_.joinable()) musicLoader_.join();
     if (musicPending_ && loadedMusic_) musicChunks_[pendingPath_] = loadedMusic_;
     if (open_) {
-        Mix_HaltChannel(-1);
-        Mix_UnregisterAllEffects(MUSIC_CHANNEL);
+        mix().haltChannel(-1);
+        mix().unregisterAllEffects(MUSIC_CHANNEL);
     }
     for (auto& [path, c] : musicChunks_)
-        if (c) Mix_FreeChunk(c);
+        if (c) mix().freeChunk(c);
     for (auto& [path, c] : chunks_)
-        if (c) Mix_FreeChunk(c);
+        if (c) mix().freeChunk(c);
     // Halted and without effects, the sound thread touches nothing of ours any more.
     if (leaveDevice_) return;
-    if (open_) Mix_CloseAudio();
+    if (open_) mix().closeAudio();
     if (ownsAudioSubsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 bool SdlAudioBackend::open() {
     if (open_) return true;
+    if (!SdlCodecLibraries::mixer()) return false;  // logged: which library, and why
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         Log::warningf("No sound device ({}); the game carries on muted", SDL_GetError());
         return false;
     }
     ownsAudioSubsystem_ = true;
-    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
-        Log::warningf("No sound device ({}); the game carries on muted", Mix_GetError());
+    if (mix().openAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+        Log::warningf("No sound device ({}); the game carries on muted", SDL_GetError());
         return false;
     }
     open_ = true;
-    Mix_Init(MIX_INIT_OGG);
-    Mix_AllocateChannels(CHANNEL_COUNT);
-    Mix_ReserveChannels(1);  // channel 0: music
+    mix().init(MIX_INIT_OGG);
+    mix().allocateChannels(CHANNEL_COUNT);
+    mix().reserveChannels(1);  // channel 0: music
     Uint16 format = 0;
-    Mix_QuerySpec(&frequency_, &format, &channels_);
+    mix().querySpec(&frequency_, &format, &channels_);
     filterSupported_ = format == AUDIO_S16SYS && channels_ >= 1 && channels_ <= 8;
     if (!filterSupported_) Log::warning("Music low-pass filter unavailable for this sound device format");
-    Mix_RegisterEffect(MUSIC_CHANNEL, &SdlAudioBackend::lowPassEffect, nullptr, this);
+    mix().registerEffect(MUSIC_CHANNEL, &SdlAudioBackend::lowPassEffect, nullptr, this);
     setSoundGain(soundGain_);
     setMusicGain(musicGain_);
     return true;
@@ -63,8 +69,8 @@ bool SdlAudioBackend::open() {
 
 Mix_Chunk* SdlAudioBackend::chunk(const std::string& path) {
     if (auto it = chunks_.find(path); it != chunks_.end()) return it->second;
-    Mix_Chunk* c = Mix_LoadWAV(path.c_str());
-    if (!c) Log::errorf("Sound file unreadable: {} ({})", path, Mix_GetError());  // once: nullptr is remembered
+    Mix_Chunk* c = mix().loadWav(path.c_str());
+    if (!c) Log::errorf("Sound file unreadable: {} ({})", path, SDL_GetError());  // once: nullptr is remembered
     chunks_[path] = c;
     return c;
 }
@@ -73,14 +79,14 @@ bool SdlAudioBackend::playSound(const std::string& path, float gain) {
     if (!open_) return false;
     Mix_Chunk* c = chunk(path);
     if (!c) return false;
-    Mix_VolumeChunk(c, toMixVolume(gain));
-    return Mix_PlayChannel(-1, c, 0) >= 0;  // all channels busy: this one is dropped
+    mix().volumeChunk(c, toMixVolume(gain));
+    return mix().playChannel(-1, c, 0) >= 0;  // all channels busy: this one is dropped
 }
 
 bool SdlAudioBackend::startMusic(Mix_Chunk* c, float gain) {
     filterReset_.store(true);  // the mixer thread clears the filter before the new track's first samples
-    Mix_Volume(MUSIC_CHANNEL, toMixVolume(gain));
-    return Mix_PlayChannel(MUSIC_CHANNEL, c, 0) >= 0;
+    mix().volume(MUSIC_CHANNEL, toMixVolume(gain));
+    return mix().playChannel(MUSIC_CHANNEL, c, 0) >= 0;
 }
 
 bool SdlAudioBackend::playMusic(const std::string& path, float gain) {
@@ -105,7 +111,7 @@ bool SdlAudioBackend::playMusic(const std::string& path, float gain) {
     pendingPath_ = path;
     loadedMusic_ = nullptr;
     musicLoader_ = std::thread([this, path] {
-        Mix_Chunk* c = Mix_LoadWAV(path.c_str());
+        Mix_Chunk* c = mix().loadWav(path.c_str());
         std::lock_guard done(musicMutex_);
         loadedMusic_ = c;
         musicDone_ = true;
@@ -123,14 +129,14 @@ void SdlAudioBackend::finishMusicLoad(bool wait) const {
     musicLoader_.join();
     musicPending_ = false;
     musicChunks_[pendingPath_] = loadedMusic_;
-    if (!loadedMusic_) Log::errorf("Sound file unreadable: {} ({})", pendingPath_, Mix_GetError());
+    if (!loadedMusic_) Log::errorf("Sound file unreadable: {} ({})", pendingPath_, SDL_GetError());
 }
 
 void SdlAudioBackend::stopMusic() {
     if (!open_) return;
     std::lock_guard lock(musicMutex_);
     musicCancelled_ = true;
-    Mix_HaltChannel(MUSIC_CHANNEL);
+    mix().haltChannel(MUSIC_CHANNEL);
 }
 
 bool SdlAudioBackend::isMusicPlaying() const {
@@ -141,19 +147,19 @@ bool SdlAudioBackend::isMusicPlaying() const {
         std::lock_guard lock(musicMutex_);
         if (!musicDone_) return !musicCancelled_;
     }
-    return Mix_Playing(MUSIC_CHANNEL) != 0;
+    return mix().playing(MUSIC_CHANNEL) != 0;
 }
 
 void SdlAudioBackend::setSoundGain(float gain) {
     soundGain_ = gain;
     if (!open_) return;
-    for (int ch = 1; ch < CHANNEL_COUNT; ++ch) Mix_Volume(ch, toMixVolume(gain));
+    for (int ch = 1; ch < CHANNEL_COUNT; ++ch) mix().volume(ch, toMixVolume(gain));
 }
 
 void SdlAudioBackend::setMusicGain(float gain) {
     std::lock_guard lock(musicMutex_);  // the decoding thread reads it when it starts its track
     musicGain_ = gain;
-    if (open_) Mix_Volume(MUSIC_CHANNEL, toMixVolume(gain));
+    if (open_) mix().volume(MUSIC_CHANNEL, toMixVolume(gain));
 }
 
 void SdlAudioBackend::setMusicLowPass(float cutoffHz) { cutoffHz_.store(std::max(0.0f, cutoffHz)); }

@@ -7,21 +7,22 @@
 
 #include <SDL.h>
 
+#include "SdlAudioBackend.h"
+#include "SdlCodecLibraries.h"
+#include "SdlRenderDevice.h"
 #include "platform/audio/AudioService.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/core/Assets.h"
 #include "platform/core/Browser.h"
 #include "platform/core/FrameLoop.h"
 #include "platform/core/FramePacing.h"
 #include "platform/core/FrameTimes.h"
 #include "platform/input/InputActions.h"
 #include "platform/input/InputSystem.h"
-#include "platform/core/Assets.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/sdl/text/SdlTextEngine.h"
 #include "platform/widgets/TextEngine.h"
 #include "platform/widgets/WidgetSystem.h"
-#include "SdlAudioBackend.h"
-#include "SdlRenderDevice.h"
-#include "platform/sdl/text/SdlTextEngine.h"
 
 std::unique_ptr<TextEngine> installSdlTextEngine() { return SdlTextEngine::create(); }
 
@@ -39,6 +40,7 @@ std::string pickBindings(const SdlFrontEnd::Options& o) {
 
 std::unique_ptr<SdlFrontEnd> SdlFrontEnd::start(const Options& options, std::string& whyNot) {
     std::unique_ptr<SdlFrontEnd> fe(new SdlFrontEnd());
+    SdlCodecLibraries::preload();  // while the window and its GL context are set up
     fe->window_ = SdlWindow::open(options.window, whyNot);
     if (!fe->window_) return nullptr;
 
@@ -117,9 +119,9 @@ long long SdlFrontEnd::run(long long maxFrames, float fixedDelta, const std::fun
             // The game's target frame rate paces the loop; without one, vertical sync
             // does, and MIN_FRAME_TIME only stops a spin where vertical sync is ignored.
             const int target = FramePacing::targetFrameRate();
-            const auto frameTime = target > 0 ? std::chrono::duration_cast<Clock::duration>(
-                                                    std::chrono::duration<double>(1.0 / target))
-                                              : std::chrono::duration_cast<Clock::duration>(MIN_FRAME_TIME);
+            const auto frameTime =
+                target > 0 ? std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / target))
+                           : std::chrono::duration_cast<Clock::duration>(MIN_FRAME_TIME);
             if (spent < frameTime) std::this_thread::sleep_until(frameStart + frameTime);
         }
         if (!lastFrame && !realTime && paceFixedFrames_ && spent < pacedFrameTime)

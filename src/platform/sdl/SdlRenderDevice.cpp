@@ -11,6 +11,8 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include "SdlCodecLibraries.h"
+
 #include "platform/core/FileRead.h"
 #include "platform/core/Log.h"
 
@@ -86,9 +88,9 @@ std::vector<std::uint8_t> shapePixels() {
 
 SDL_BlendMode sdlBlend(BlendMode m) {
     switch (m) {
-    case BlendMode::Additive: return SDL_BLENDMODE_ADD;
-    case BlendMode::Multiply: return SDL_BLENDMODE_MOD;
-    case BlendMode::Alpha: break;
+        case BlendMode::Additive: return SDL_BLENDMODE_ADD;
+        case BlendMode::Multiply: return SDL_BLENDMODE_MOD;
+        case BlendMode::Alpha: break;
     }
     return SDL_BLENDMODE_BLEND;
 }
@@ -264,7 +266,9 @@ TextureId SdlRenderDevice::loadTexture(const std::string& path) {
                     MAX_IMAGE_SIDE);
         return byPath_[path] = placeholder();
     }
-    SDL_Surface* surface = IMG_Load_RW(SDL_RWFromConstMem(file.text.data(), static_cast<int>(file.text.size())), 1);
+    const SdlCodecLibraries::Image* img = SdlCodecLibraries::image();
+    if (!img) return byPath_[path] = placeholder();  // logged once: which library, and why
+    SDL_Surface* surface = img->loadRw(SDL_RWFromConstMem(file.text.data(), static_cast<int>(file.text.size())), 1);
     if (surface && (surface->w > MAX_IMAGE_SIDE || surface->h > MAX_IMAGE_SIDE)) {
         Log::errorf("Image refused: {} is {}x{} pixels; the limit is {} a side", path, surface->w, surface->h,
                     MAX_IMAGE_SIDE);
@@ -272,7 +276,7 @@ TextureId SdlRenderDevice::loadTexture(const std::string& path) {
         return byPath_[path] = placeholder();
     }
     if (!surface) {
-        Log::errorf("Image not found or unreadable: {} ({})", path, IMG_GetError());
+        Log::errorf("Image not found or unreadable: {} ({})", path, SDL_GetError());
         return byPath_[path] = placeholder();
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
@@ -403,7 +407,8 @@ void SdlRenderDevice::drawGeometry(TextureId texture, const Vertex* vertices, in
     for (int i = 0; i < vertexCount; ++i) {
         const Vertex& v = vertices[i];
         const Uint8 a = toByte(v.color.a);
-        b.vertices.push_back({{v.position.x, v.position.y}, {toByte(v.color.r), toByte(v.color.g), toByte(v.color.b), a},
+        b.vertices.push_back({{v.position.x, v.position.y},
+                              {toByte(v.color.r), toByte(v.color.g), toByte(v.color.b), a},
                               white ? whiteUv : SDL_FPoint{v.uv.x, v.uv.y}});
     }
     for (int i = 0; i < indexCount; ++i) {
@@ -458,8 +463,9 @@ bool SdlRenderDevice::writePng(const std::string& path, const std::vector<std::u
         Log::errorf("Cannot write {}: {}", path, SDL_GetError());
         return false;
     }
-    const bool ok = IMG_SavePNG(s, path.c_str()) == 0;
-    if (!ok) Log::errorf("Cannot write {}: {}", path, IMG_GetError());
+    const SdlCodecLibraries::Image* img = SdlCodecLibraries::image();
+    const bool ok = img && img->savePng(s, path.c_str()) == 0;
+    if (!ok) Log::errorf("Cannot write {}: {}", path, img ? SDL_GetError() : "no image library");
     SDL_FreeSurface(s);
     return ok;
 }
