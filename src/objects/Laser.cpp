@@ -54,7 +54,7 @@ void Laser::updateLengthBasedOnHitObstacle() {
     const LevelController* level = LevelController::Instance;
     const int mask = level ? static_cast<int>(level->laserHitLayerMask) : 0;
     const Vector2 origin(transform().position());
-    const RaycastHit2D hit = Physics2D::Raycast(origin, transform().up(), length, mask);
+    const RaycastHit2D hit = Physics2D::Raycast(obstacleRay, origin, transform().up(), length, mask);
     updateLength(hit ? Vector2::Distance(origin, hit.point) : length);
 }
 

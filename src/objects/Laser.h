@@ -4,6 +4,7 @@
 // that kills), and, when asked, a cut at the first obstacle in its way.
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
+#include "platform/physics/Physics2D.h"
 
 class BoxCollider2D;
 class LineRenderer;
@@ -50,6 +51,8 @@ private:
     float drawnLength = 0.0f;
     bool lengthDrawnOnce = false;
     bool colliderStale = false;
+    /// The cut test, recast only when something on the mask moved across the beam.
+    RaycastMemo obstacleRay;
     void applyColliderLength();
 };
 

@@ -2,6 +2,8 @@
 #include "PhysicsFixture.h"
 
 #include <cmath>
+#include <functional>
+#include <vector>
 
 #include "platform/core/Log.h"
 
@@ -148,4 +150,80 @@ TEST_F(RaycastScene, BadRaysAreRefusedWithAWarning) {
         EXPECT_TRUE(log.contains(LogKind::Warning, b.message)) << b.message;
     }
     EXPECT_TRUE(Physics2D::Raycast({0, 0}, {1, 0}));  // the world is fine
+}
+
+// A memo answers a repeated ray without casting when nothing it could meet
+// moved: after every kind of change its answer is the one a fresh cast gives.
+TEST_F(RaycastScene, MemoAgreesWithAFreshCastAfterEveryChange) {
+    struct Change {
+        const char* name;
+        std::function<void()> apply;
+    };
+    const std::vector<Change> changes = {
+        {"nothing", [] {}},
+        {"wall comes nearer",
+         [this] {
+             wall->transform().setPosition({4.0f, 0.0f, 0.0f});
+         }},
+        {"wall backs off",
+         [this] {
+             wall->transform().setPosition({6.5f, 0.0f, 0.0f});
+         }},
+        {"wall leaves the ray",
+         [this] {
+             wall->transform().setPosition({5.0f, 10.0f, 0.0f});
+         }},
+        {"wall over the start",
+         [this] {
+             wall->transform().setPosition({0.2f, 0.0f, 0.0f});
+         }},
+        {"wall grows",
+         [this] {
+             wall->getComponent<BoxCollider2D>()->setSize({3.0f, 4.0f});
+         }},
+        {"box appears in front",
+         [] {
+             box("new", {1.5f, 0.0f}, {0.5f, 0.5f}, LAYER_ENV);
+         }},
+        {"box appears behind",
+         [] {
+             box("behind", {6.5f, 0.0f}, {0.5f, 0.5f}, LAYER_ENV);
+         }},
+        {"wall destroyed", [this] { GameObject::Destroy(wall); }},
+        {"wall moves while the memo rests",
+         [this] {
+             frames(2);  // frames without a memo cast: moves go unrecorded
+             wall->transform().setPosition({3.5f, 0.0f, 0.0f});
+             frames(2);
+         }},
+        {"wall changes layer", [this] { wall->setLayer(LAYER_GHOST); }},
+        {"wall becomes a trigger", [this] { wall->getComponent<BoxCollider2D>()->setIsTrigger(true); }},
+        {"body drives in",
+         [this] {
+             far->setLayer(LAYER_ENV);
+             farBody->setVelocity({-120.0f, 0.0f});  // 2 units a step at 60 steps a second
+         }},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.name);
+        TearDown();
+        SetUp();
+        RaycastMemo memo;
+        const Vector2 origin{0.0f, 0.0f};
+        Physics2D::Raycast(memo, origin, Vector2::right(), 20.0f, ENV);
+        frames(1);
+        Physics2D::Raycast(memo, origin, Vector2::right(), 20.0f, ENV);
+        change.apply();
+        for (int i = 0; i < 2; ++i) {
+            frames(1);
+            const RaycastHit2D remembered = Physics2D::Raycast(memo, origin, Vector2::right(), 20.0f, ENV);
+            const RaycastHit2D fresh = Physics2D::Raycast(origin, Vector2::right(), 20.0f, ENV);
+            ASSERT_EQ(static_cast<bool>(remembered), static_cast<bool>(fresh));
+            if (!fresh) continue;
+            EXPECT_EQ(remembered.collider.get(), fresh.collider.get());
+            EXPECT_EQ(remembered.distance, fresh.distance);  // exactly: replays depend on it
+            EXPECT_EQ(remembered.point.x, fresh.point.x);
+            EXPECT_EQ(remembered.point.y, fresh.point.y);
+        }
+    }
 }

@@ -21,6 +21,7 @@
 #include "app/LevelClassList.h"
 #include "app/commands/LevelsSolveCommand.h"
 #include "app/LevelSizeCheck.h"
+#include "app/StarTimes.h"
 #include "level/LevelSetup.h"
 #include "levelfiles/LevelClasses.h"
 #include "levelfiles/LevelFile.h"
@@ -186,6 +187,16 @@ void checkLevel(const HeadlessLevels::Storage& storage, const std::vector<LevelS
     row.time = HeadlessLevels::timeText(r->time);
     row.stars = r->outcome == "completed" ? std::to_string(r->stars) : "-";
     const bool completed = r->outcome == "completed";
+    const StarTimes::Times authored{entry.file()->settings.getFloat("thirdStarTime"),
+                                    entry.file()->settings.getFloat("secondStarTime")};
+    const StarTimes::Times rule = StarTimes::FromReference(r->time);
+    if (completed && !StarTimes::Follow(authored, rule)) {
+        // Star times come from the reference run: a replay re-timed without them drifts.
+        row.note = fmt::format("star times {:.1f} / {:.1f} s, the reference run sets {:.1f} / {:.1f} s", authored.third,
+                               authored.second, rule.third, rule.second);
+        out.add(row, true);
+        return;
+    }
     if (completed) {
         ++out.completed;
         row.note = sizeNote;

@@ -10,8 +10,9 @@
 // the levels they open; every frame a scene must be showing, the player (when
 // there is one) finite and the back-button stack short; afterwards the save
 // must decode and its attempt count must not have gone down. Prints one JSON line with what was played
-// and the memory (resident set) growth after the first session of each kind; exits 1 at the
-// first broken check, naming it.
+// and the memory growth after the first session of each kind: the resident set, and the heap
+// bytes in use (a growing container shows in both, memory the allocator keeps from freed
+// blocks only in the first); exits 1 at the first broken check, naming it.
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -19,6 +20,9 @@
 #include <functional>
 #include <iterator>
 #include <fstream>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <random>
 #include <string>
 #include <vector>
@@ -98,6 +102,16 @@ long long residentKiB() {
             return kib;
         }
     return 0;
+}
+
+/// Heap bytes handed out and not yet freed, in KiB (0 where the C library cannot tell).
+long long heapInUseKiB() {
+#if defined(__GLIBC__)
+    constexpr long long BYTES_PER_KIB = 1024;
+    return static_cast<long long>(mallinfo2().uordblks) / BYTES_PER_KIB;
+#else
+    return 0;
+#endif
 }
 
 bool parseNumber(const std::string& text, long long& out) {
@@ -317,19 +331,27 @@ bool attemptSession(const HeadlessLevels::Storage& storage, const std::vector<Le
     return true;
 }
 
+/// Memory after the first session of each kind, from which growth counts.
+struct MemoryBaseline {
+    long long rssKiB = 0, heapKiB = 0;
+    bool taken = false;
+};
+
 /// The one JSON line of what was played and the memory growth.
-void report(long long minutes, unsigned seed, const Totals& totals, long long rssAfterFirst, bool broken) {
+void report(long long minutes, unsigned seed, const Totals& totals, MemoryBaseline base, bool broken) {
     const long long rssEnd = residentKiB();
+    const long long heapEnd = heapInUseKiB();
     // Too short a run to have a baseline: nothing measured, no growth.
-    if (rssAfterFirst == 0) rssAfterFirst = rssEnd;
+    if (!base.taken) base = {rssEnd, heapEnd, true};
     std::printf("{\"minutes\":%lld,\"seed\":%u,\"attempts\":%lld,\"menuSessions\":%lld,"
                 "\"menuFrames\":{\"levelSelect\":%lld,\"settings\":%lld,\"level\":%lld},\"frames\":%lld,"
                 "\"completed\":%lld,\"died\":%lld,"
-                "\"rssAfterFirstKiB\":%lld,\"rssEndKiB\":%lld,\"rssGrowthKiB\":%lld,\"ok\":%s}\n",
+                "\"rssAfterFirstKiB\":%lld,\"rssEndKiB\":%lld,\"rssGrowthKiB\":%lld,"
+                "\"heapInUseAfterFirstKiB\":%lld,\"heapInUseEndKiB\":%lld,\"heapInUseGrowthKiB\":%lld,\"ok\":%s}\n",
                 minutes, seed, totals.attempts, totals.menuSessions, totals.levelSelectFrames, totals.settingsFrames,
                 totals.levelFrames, totals.frames, totals.completed, totals.died,
-                rssAfterFirst, rssEnd,
-                rssEnd - rssAfterFirst, broken ? "false" : "true");
+                base.rssKiB, rssEnd, rssEnd - base.rssKiB, base.heapKiB, heapEnd, heapEnd - base.heapKiB,
+                broken ? "false" : "true");
 }
 
 int soak(long long minutes, unsigned seed, std::string dataDir) {
@@ -369,21 +391,21 @@ int soak(long long minutes, unsigned seed, std::string dataDir) {
     const std::string savePath = (fs::path(dataDir) / "PellimoreSave.local").string();
     Totals totals;
     int storedAttempts = 0;
-    long long rssAfterFirst = 0;
+    MemoryBaseline baseline;
     bool broken = false;
     long long session = 0;
     do {
         if (++session % MENU_SESSION_EVERY == 0) {
             if (!menuSession(dataDir, savePath, random, totals, storedAttempts, problem)) break;
             // Growth counts from here: both kinds of session have run once (translations, windows).
-            if (session == MENU_SESSION_EVERY) rssAfterFirst = residentKiB();
+            if (session == MENU_SESSION_EVERY) baseline = {residentKiB(), heapInUseKiB(), true};
             continue;
         }
         if (!attemptSession(storage, *catalogue, levels[pick(random)], savePath, random, totals, storedAttempts, problem))
             break;
     } while (std::chrono::steady_clock::now() < deadline);
     broken = !problem.empty();
-    report(minutes, seed, totals, rssAfterFirst, broken);
+    report(minutes, seed, totals, baseline, broken);
     if (ownDir) {
         std::error_code ec;
         fs::remove_all(dataDir, ec);

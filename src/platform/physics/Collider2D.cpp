@@ -26,6 +26,7 @@ void Collider2D::setIsTrigger(bool trigger) {
     if (trigger == isTrigger_) return;
     isTrigger_ = trigger;
     if (state_->fixture) state_->fixture->SetSensor(trigger);
+    PhysicsWorld::instance().invalidateQueries();  // ray memos: what counts as a hit changed
 }
 
 void Collider2D::setOffset(Vector2 offset) {

@@ -8,6 +8,11 @@ RaycastHit2D Physics2D::Raycast(Vector2 origin, Vector2 direction, float distanc
     return PhysicsWorld::instance().raycast(origin, direction, distance, layerMask, triggers);
 }
 
+RaycastHit2D Physics2D::Raycast(RaycastMemo& memo, Vector2 origin, Vector2 direction, float distance, int layerMask,
+                                QueryTriggers triggers) {
+    return PhysicsWorld::instance().raycast(memo, origin, direction, distance, layerMask, triggers);
+}
+
 Vector2 Physics2D::gravity() { return PhysicsWorld::instance().settings().gravity; }
 
 void Physics2D::setGravity(Vector2 g) {

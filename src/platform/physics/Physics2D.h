@@ -8,6 +8,7 @@
 // sits on a child of it). Collision2D::gameObject is the other collider's object.
 // Contact normals point from the other collider towards the receiving one.
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 #include "platform/core/GameObject.h"
@@ -36,6 +37,24 @@ struct RaycastHit2D {
     Transform* transform() const { return collider ? &collider->transform() : nullptr; }
 };
 
+/// One caller's repeated ray (a beam cast every frame) and its last answer.
+/// Physics2D::Raycast with a memo answers from it when the ray is bit for bit
+/// the same and no collider on its mask was created, moved, resized or removed
+/// across the ray since: the distance and point are then the ones a fresh cast
+/// gives. Between colliders at exactly equal distances the one named may differ.
+struct RaycastMemo {
+    bool valid = false;
+    Vector2 origin, direction;
+    float distance = 0.0f;
+    int layerMask = 0;
+    QueryTriggers triggers = QueryTriggers::UseGlobal;
+    bool hitTriggers = false, startInColliders = false;  ///< the world's query settings then
+    std::uint64_t epoch = 0;                             ///< world change count it was cast at
+    std::uint64_t movesSeen = 0;                         ///< collider moves recorded when it was cast
+    RaycastHit2D hit;
+    const void* hitFixture = nullptr;  ///< the physics world's handle of hit's collider then
+};
+
 class Physics2D {
 public:
     static constexpr int AllLayers = -1;
@@ -51,6 +70,10 @@ public:
     /// NaN or infinite direction, a NaN origin or a negative distance is refused
     /// with a warning and hits nothing.
     static RaycastHit2D Raycast(Vector2 origin, Vector2 direction, float distance = INFINITY,
+                                int layerMask = AllLayers, QueryTriggers triggers = QueryTriggers::UseGlobal);
+
+    /// The same ray as above, answered from memo when nothing it could meet changed.
+    static RaycastHit2D Raycast(RaycastMemo& memo, Vector2 origin, Vector2 direction, float distance,
                                 int layerMask = AllLayers, QueryTriggers triggers = QueryTriggers::UseGlobal);
 
     /// World gravity, units/s².

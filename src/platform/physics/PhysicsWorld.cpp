@@ -3,6 +3,7 @@
 #include "platform/physics/internal/PhysicsWorld.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "platform/core/FrameLoop.h"
@@ -104,6 +105,10 @@ void PhysicsWorld::freshWorld() {
     world_ = std::make_unique<b2World>(toB2(settings_.gravity));
     world_->SetContactFilter(&filter);
     contacts_.clear();
+    movedBase_ += movedBoxes_.size();
+    movedBoxes_.clear();
+    movedKeepFrom_ = 0;
+    invalidateQueries();
 }
 
 void PhysicsWorld::ensureRegistered() {
@@ -129,6 +134,7 @@ void PhysicsWorld::applySettings(const PhysicsSettings& s) {
 }
 
 void PhysicsWorld::refilterAll() {
+    invalidateQueries();
     for (ColliderState* c : colliders_)
         if (c->fixture) c->fixture->Refilter();
 }
@@ -215,6 +221,7 @@ void PhysicsWorld::removeBody(BodyState& b) {
     if (b.body) {
         b.velocity = b.body->GetLinearVelocity();
         b.angularVelocity = b.body->GetAngularVelocity();
+        noteBodyGone(*b.body);
         world_->DestroyBody(b.body);
         b.body = nullptr;
     }
@@ -240,6 +247,7 @@ void PhysicsWorld::applyBodySettings(BodyState& b) {
             for (ColliderState* c : attached) destroyFixture(*c);
             b.velocity = b.body->GetLinearVelocity();
             b.angularVelocity = b.body->GetAngularVelocity();
+            noteBodyGone(*b.body);
             world_->DestroyBody(b.body);
             b.body = nullptr;
             for (ColliderState* c : attached) endContactsOf(*c);
@@ -374,7 +382,7 @@ void PhysicsWorld::createFixture(ColliderState& c) {
             def.angle = a;
             c.ownBody = world_->CreateBody(&def);
         } else {
-            c.ownBody->SetTransform(b2Vec2(p.x, p.y), a);
+            moveBody(*c.ownBody, b2Vec2(p.x, p.y), a);
         }
         target = c.ownBody;
     }
@@ -395,6 +403,7 @@ void PhysicsWorld::createFixture(ColliderState& c) {
     if (!usable) return;  // scaled to (almost) nothing: nothing to touch
 
     c.fixture = createBoxFixture(*target, c, half, center, angle);
+    noteFixture(*c.fixture);
     if (c.body) {
         applyMass(*c.body);
         if (target->GetType() != b2_staticBody) target->SetAwake(true);
@@ -404,6 +413,7 @@ void PhysicsWorld::createFixture(ColliderState& c) {
 void PhysicsWorld::destroyFixture(ColliderState& c) {
     if (c.fixture) {
         b2Body* body = c.fixture->GetBody();
+        noteFixture(*c.fixture, true);  // gone: no memo may recast against it alone
         body->DestroyFixture(c.fixture);
         c.fixture = nullptr;
         if (c.body && c.body->body == body) {
@@ -412,6 +422,7 @@ void PhysicsWorld::destroyFixture(ColliderState& c) {
         }
     }
     if (c.ownBody) {
+        noteBodyGone(*c.ownBody);
         world_->DestroyBody(c.ownBody);
         c.ownBody = nullptr;
     }
@@ -446,6 +457,7 @@ void PhysicsWorld::syncTransforms(bool forStep, float dt) {
 
 void PhysicsWorld::onLayerChanged(GameObject& obj) {
     layersDirty_ = true;
+    invalidateQueries();
     for (const auto& comp : obj.components())
         if (auto* c = dynamic_cast<Collider2D*>(comp.get())) c->state()->queryLayer = obj.layer();
 }
@@ -500,7 +512,7 @@ void PhysicsWorld::syncBody(BodyState& b, bool forStep, float dt) {
             return;
         }
     }
-    body->SetTransform(target, angle);
+    moveBody(*body, target, angle);
     if (body->GetType() != b2_staticBody) body->SetAwake(true);
     b.prevPos = b.curPos = target;
     b.prevAngle = b.curAngle = angle;
@@ -563,7 +575,7 @@ void PhysicsWorld::syncCollider(ColliderState& c) {
             return;
         }
         b2Vec2 np(p.x, p.y);
-        if (!(c.ownBody->GetPosition() == np) || c.ownBody->GetAngle() != a) c.ownBody->SetTransform(np, a);
+        if (!(c.ownBody->GetPosition() == np) || c.ownBody->GetAngle() != a) moveBody(*c.ownBody, np, a);
         target = c.ownBody;
         if (!c.shapeDirty && c.ownBoxCacheValid && (c.fixture || !c.shapeUsable) && !t.parent() &&
             t.localScale() == c.ownCachedScale && t.localEulerAngles() == c.ownCachedEuler) {
@@ -592,6 +604,7 @@ void PhysicsWorld::syncCollider(ColliderState& c) {
     if (!usable) {
         if (c.fixture) {
             b2Body* body = c.fixture->GetBody();
+            noteFixture(*c.fixture, true);  // gone: no memo may recast against it alone
             body->DestroyFixture(c.fixture);
             c.fixture = nullptr;
             ++c.generation;
@@ -602,10 +615,12 @@ void PhysicsWorld::syncCollider(ColliderState& c) {
     }
     if (!c.fixture) {
         c.fixture = createBoxFixture(*target, c, half, center, angle);
+        noteFixture(*c.fixture);
     } else {
+        noteFixture(*c.fixture);
         static_cast<b2PolygonShape*>(c.fixture->GetShape())->SetAsBox(half.x, half.y, center, angle);
         // Refresh the broad phase with the new shape.
-        target->SetTransform(target->GetPosition(), target->GetAngle());
+        moveBody(*target, target->GetPosition(), target->GetAngle());
     }
     if (c.body) {
         applyMass(*c.body);
@@ -639,8 +654,34 @@ void PhysicsWorld::step(float dt) {
         b->drivenThisStep = true;
     }
 
+    // Where the moving bodies start (pose, and Box2D's boxes of their fixtures),
+    // so that ray memos learn what the step moved.
+    preStepPoses_.clear();
+    preStepBoxes_.clear();
+    const bool recording = recordingMoves_;
+    for (BodyState* b : bodies_) {
+        if (!recording) break;
+        if (!b->body || b->body->GetType() == b2_staticBody) continue;
+        preStepPoses_.push_back(b->body->GetTransform());
+        for (const b2Fixture* f = b->body->GetFixtureList(); f; f = f->GetNext())
+            preStepBoxes_.push_back(f->GetAABB(0));
+    }
     stepping_ = true;
     world_->Step(dt, settings_.velocityIterations, settings_.positionIterations);
+    std::size_t pose = 0, box = 0;
+    for (BodyState* b : bodies_) {
+        if (!recording) break;
+        const b2Body* body = b->body;
+        if (!body || body->GetType() == b2_staticBody) continue;
+        const b2Transform& was = preStepPoses_[pose++];
+        const b2Transform& now = body->GetTransform();
+        const bool moved = !(was.p == now.p) || was.q.s != now.q.s || was.q.c != now.q.c;
+        for (const b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext(), ++box) {
+            if (!moved) continue;
+            noteFixture(*f);
+            movedBoxes_.back().box.Combine(preStepBoxes_[box]);
+        }
+    }
     writeBackPoses();
     lastSyncFrame_ = Time::frameCount();
     collectContacts();
@@ -685,6 +726,19 @@ void PhysicsWorld::writeBackPoses() {
 }
 
 void PhysicsWorld::beforeRender() {
+    // Moves older than the previous frame are dropped; a memo cast before that recasts.
+    movedBase_ += movedKeepFrom_;
+    movedBoxes_.erase(movedBoxes_.begin(), movedBoxes_.begin() + static_cast<std::ptrdiff_t>(movedKeepFrom_));
+    movedKeepFrom_ = movedBoxes_.size();
+    // No memo cast for a whole frame: stop recording (and let any later memo recast).
+    if (recordingMoves_ && !memoCastThisFrame_) {
+        recordingMoves_ = false;
+        movedBase_ += movedBoxes_.size();
+        movedBoxes_.clear();
+        movedKeepFrom_ = 0;
+        invalidateQueries();
+    }
+    memoCastThisFrame_ = false;
     if (bodies_.empty()) return;
     float fixedDt = Time::fixedDeltaTime();
     float alpha = fixedDt > 0.0f ? Mathf::Clamp01((Time::time() - Time::fixedTime()) / fixedDt) : 0.0f;
@@ -986,6 +1040,144 @@ RaycastHit2D PhysicsWorld::raycast(Vector2 origin, Vector2 direction, float dist
         hit.distance = cb.fraction_ * distance;
     }
     return hit;
+}
+
+// Ray memos ------------------------------------------------------------------------------
+
+namespace {
+/// Recorded moves kept at most (boxes); more in one frame and every memo recasts.
+constexpr std::size_t MAX_MOVED_BOXES = 4096;
+/// Slack around a memo's ray when testing moved boxes (units): Box2D tests a
+/// shape against a ray once its fat box (0.1 larger) meets it, and rounding in
+/// the shape's frame must never let a hit through the test.
+constexpr float RAY_MEMO_MARGIN = b2_aabbExtension;
+
+bool sameBits(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
+bool sameBits(Vector2 a, Vector2 b) { return sameBits(a.x, b.x) && sameBits(a.y, b.y); }
+}  // namespace
+
+void PhysicsWorld::moveBody(b2Body& body, b2Vec2 position, float angle) {
+    if (!recordingMoves_) {
+        body.SetTransform(position, angle);
+        return;
+    }
+    const std::size_t first = movedBoxes_.size();
+    noteFixtures(body);
+    body.SetTransform(position, angle);
+    if (movedBoxes_.size() < first) {  // dropped meanwhile: every memo recasts anyway
+        noteFixtures(body);
+        return;
+    }
+    // One box per fixture, over where it was and where it is.
+    std::size_t i = first;
+    for (const b2Fixture* f = body.GetFixtureList(); f && i < movedBoxes_.size(); f = f->GetNext(), ++i)
+        movedBoxes_[i].box.Combine(f->GetAABB(0));
+}
+
+void PhysicsWorld::noteFixture(const b2Fixture& f, bool gone) {
+    if (!recordingMoves_) return;
+    if (movedBoxes_.size() >= MAX_MOVED_BOXES) {
+        movedBase_ += movedBoxes_.size();
+        movedBoxes_.clear();
+        movedKeepFrom_ = 0;
+        invalidateQueries();
+    }
+    // Box2D's own box of the fixture covers where it is now (and, after a step, where it was).
+    movedBoxes_.push_back({f.GetAABB(0), stateOf(const_cast<b2Fixture*>(&f))->queryLayer, gone ? nullptr : &f});
+}
+
+void PhysicsWorld::noteFixtures(const b2Body& body) {
+    for (const b2Fixture* f = body.GetFixtureList(); f; f = f->GetNext()) noteFixture(*f);
+}
+
+void PhysicsWorld::noteBodyGone(const b2Body& body) {
+    for (const b2Fixture* f = body.GetFixtureList(); f; f = f->GetNext()) noteFixture(*f, true);
+}
+
+PhysicsWorld::MovesAcross PhysicsWorld::movesAcross(const RaycastMemo& memo, const b2AABB& ray) const {
+    if (memo.epoch != queryEpoch_ || memo.movesSeen < movedBase_) return MovesAcross::Others;
+    const LayerMask mask(memo.layerMask);
+    MovesAcross found = MovesAcross::None;
+    for (std::size_t i = static_cast<std::size_t>(memo.movesSeen - movedBase_); i < movedBoxes_.size(); ++i) {
+        const MovedBox& m = movedBoxes_[i];
+        if (!mask.contains(m.layer) || !b2TestOverlap(m.box, ray)) continue;
+        if (!m.fixture || m.fixture != memo.hitFixture) return MovesAcross::Others;
+        found = MovesAcross::HitOnly;
+    }
+    return found;
+}
+
+bool PhysicsWorld::recastAgainstHit(RaycastMemo& memo, b2Vec2 p1, b2Vec2 dir, float reach) {
+    // The collider hit last time is the only thing that moved across the ray:
+    // when it is no farther, nothing else can be nearer (everything else was
+    // beyond it and stayed put), so its own cast is the world's answer.
+    const b2Fixture* f = static_cast<const b2Fixture*>(memo.hitFixture);
+    const Collider2D* col = memo.hit.collider.get();
+    if (!col || col->state()->fixture != f || !f) return false;
+    if (memo.hit.distance <= 0.0f) return false;  // it held the start point: the point test decides
+    b2RayCastInput input;
+    input.p1 = p1;
+    input.p2 = p1 + reach * dir;
+    input.maxFraction = 1.0f;
+    b2RayCastOutput out;
+    if (!f->RayCast(&out, input, 0) || !(out.fraction <= memo.hit.fraction)) return false;
+    if (settings_.queriesStartInColliders && f->TestPoint(p1)) return false;
+    const ColliderState* c = stateOf(const_cast<b2Fixture*>(f));
+    memo.hit.rigidbody = c->body ? c->body->owner : nullptr;
+    memo.hit.point = fromB2((1.0f - out.fraction) * input.p1 + out.fraction * input.p2);
+    memo.hit.normal = fromB2(out.normal);
+    memo.hit.fraction = out.fraction;
+    memo.hit.distance = out.fraction * reach;
+    return true;
+}
+
+RaycastHit2D PhysicsWorld::raycast(RaycastMemo& memo, Vector2 origin, Vector2 direction, float distance, int layerMask,
+                                   QueryTriggers triggers) {
+    const float len = direction.magnitude();
+    if (!finite(origin) || !finite(direction) || std::isnan(distance) || !(len > 1e-12f) || distance < 0.0f) {
+        memo.valid = false;
+        return raycast(origin, direction, distance, layerMask, triggers);  // refuses it with its warning
+    }
+    // Moves since the last frame reach the world first, exactly as a plain cast would push them.
+    syncIfStale();
+    memoCastThisFrame_ = true;
+    if (!recordingMoves_) {  // nothing recorded since the last memo: all recast from here on
+        recordingMoves_ = true;
+        invalidateQueries();
+    }
+    // Past the last hit nothing that moves can change the answer: only the ray up to it counts.
+    const float reach = memo.valid && memo.hit ? memo.hit.distance : std::min(distance, Physics2D::MAX_RAY_DISTANCE);
+    const b2Vec2 p1 = toB2(origin);
+    const b2Vec2 p2 = p1 + reach * b2Vec2(direction.x / len, direction.y / len);
+    b2AABB ray;
+    ray.lowerBound = b2Min(p1, p2) - b2Vec2(RAY_MEMO_MARGIN, RAY_MEMO_MARGIN);
+    ray.upperBound = b2Max(p1, p2) + b2Vec2(RAY_MEMO_MARGIN, RAY_MEMO_MARGIN);
+    const bool same = memo.valid && sameBits(memo.origin, origin) && sameBits(memo.direction, direction) &&
+                      sameBits(memo.distance, distance) && memo.layerMask == layerMask && memo.triggers == triggers &&
+                      memo.hitTriggers == settings_.queriesHitTriggers &&
+                      memo.startInColliders == settings_.queriesStartInColliders;
+    if (same) {
+        const MovesAcross moves = movesAcross(memo, ray);
+        if (moves == MovesAcross::None ||
+            (moves == MovesAcross::HitOnly && recastAgainstHit(memo, p1, b2Vec2(direction.x / len, direction.y / len),
+                                                               std::min(distance, Physics2D::MAX_RAY_DISTANCE)))) {
+            memo.movesSeen = movedBase_ + movedBoxes_.size();
+            return memo.hit;
+        }
+    }
+    memo.hit = raycast(origin, direction, distance, layerMask, triggers);
+    memo.hitFixture = memo.hit ? memo.hit.collider->state()->fixture : nullptr;
+    memo.valid = true;
+    memo.origin = origin;
+    memo.direction = direction;
+    memo.distance = distance;
+    memo.layerMask = layerMask;
+    memo.triggers = triggers;
+    memo.hitTriggers = settings_.queriesHitTriggers;
+    memo.startInColliders = settings_.queriesStartInColliders;
+    memo.epoch = queryEpoch_;
+    memo.movesSeen = movedBase_ + movedBoxes_.size();
+    return memo.hit;
 }
 
 // Geometry ------------------------------------------------------------------------------

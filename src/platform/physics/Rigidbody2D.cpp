@@ -146,7 +146,7 @@ void Rigidbody2D::setPosition(Vector2 p) {
     }
     b2Vec2 np(p.x, p.y);
     b2Vec2 delta = np - s.body->GetPosition();
-    s.body->SetTransform(np, s.body->GetAngle());
+    PhysicsWorld::instance().moveBody(*s.body, np, s.body->GetAngle());
     if (s.body->GetType() != b2_staticBody) s.body->SetAwake(true);
     // Shift the blend too, so a teleport is not smeared over a step.
     s.prevPos += delta;
@@ -170,7 +170,7 @@ void Rigidbody2D::setRotation(float degrees) {
     }
     float a = degrees * Mathf::Deg2Rad;
     float delta = a - s.body->GetAngle();
-    s.body->SetTransform(s.body->GetPosition(), a);
+    PhysicsWorld::instance().moveBody(*s.body, s.body->GetPosition(), a);
     if (s.body->GetType() != b2_staticBody) s.body->SetAwake(true);
     s.prevAngle += delta;
     s.curAngle += delta;

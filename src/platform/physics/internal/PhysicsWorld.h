@@ -109,6 +109,12 @@ public:
     void applyBodySettings(BodyState& b);
 
     RaycastHit2D raycast(Vector2 origin, Vector2 direction, float distance, int layerMask, QueryTriggers triggers);
+    RaycastHit2D raycast(RaycastMemo& memo, Vector2 origin, Vector2 direction, float distance, int layerMask,
+                         QueryTriggers triggers);
+    /// SetTransform with the collider moves recorded for ray memos.
+    void moveBody(b2Body& body, b2Vec2 position, float angle);
+    /// A change ray memos cannot tell from boxes (layer, trigger flag, settings): all recast.
+    void invalidateQueries() { ++queryEpoch_; }
 
     // Settings.
     PhysicsSettings& settings() { return settings_; }
@@ -167,6 +173,15 @@ private:
     void endContactsOf(ColliderState& c);
     ContactRecord* findRecord(const ColliderState* a, const ColliderState* b);
     b2Filter filterFor(int layer) const;
+    /// Records where f is now, for ray memos.
+    /// gone: about to be destroyed.
+    void noteFixture(const b2Fixture& f, bool gone = false);
+    void noteFixtures(const b2Body& body);
+    void noteBodyGone(const b2Body& body);
+    enum class MovesAcross { None, HitOnly, Others };
+    /// What moved across the memo's ray since it was cast.
+    MovesAcross movesAcross(const RaycastMemo& memo, const b2AABB& ray) const;
+    bool recastAgainstHit(RaycastMemo& memo, b2Vec2 p1, b2Vec2 dir, float reach);
 
     std::unique_ptr<b2World> world_;
     PhysicsSettings settings_;
@@ -184,6 +199,23 @@ private:
     /// Collision2D objects reused per nesting depth of callbacks.
     std::vector<std::unique_ptr<Collision2D>> collisionPool_;
     int deliverDepth_ = 0;
+    // Ray memos: boxes (world, at the time) of colliders created, moved,
+    // resized or removed, kept for at least one frame; movedBase_ counts those
+    // already dropped. queryEpoch_ counts changes boxes do not describe.
+    struct MovedBox {
+        b2AABB box;
+        int layer;
+        const b2Fixture* fixture;  ///< null once destroyed
+    };
+    std::vector<MovedBox> movedBoxes_;
+    std::uint64_t movedBase_ = 0;
+    std::size_t movedKeepFrom_ = 0;
+    std::uint64_t queryEpoch_ = 1;
+    /// Moves are recorded only while memos are in use (a cast in the last frame).
+    bool recordingMoves_ = false;
+    bool memoCastThisFrame_ = false;
+    std::vector<b2Transform> preStepPoses_;
+    std::vector<b2AABB> preStepBoxes_;
 };
 
 /// Warns once per call site style: "<Type> on '<object>': <problem>".
