@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "SoftwareWindow.h"
 #include "app/DesktopStartup.h"
 #include "app/LevelClassList.h"
 #include "app/LevelScenes.h"
@@ -78,20 +79,9 @@ class ObjectLookPixelsTest : public ::testing::Test {
 protected:
     /// Plays the map in world's palette and keeps the frame's pixels.
     void shoot(int world) {
-        ::setenv("SDL_VIDEODRIVER", "dummy", 0);
-        ProgramState::Reset();
-        FrameLoop::instance().addSystem(&InputSystem::instance());
-        SdlFrontEnd::Options fo;
-        fo.window.width = WIDTH;
-        fo.window.height = HEIGHT;
-        fo.window.allowWindowless = true;
-        fo.sound = false;
         std::string whyNot;
-        auto frontEnd = SdlFrontEnd::start(fo, whyNot);
+        auto frontEnd = startSoftwareWindow(WIDTH, HEIGHT, whyNot);
         ASSERT_TRUE(frontEnd) << whyNot;
-        DesktopStartup::Options startup;
-        startup.useSaveFile = false;
-        DesktopStartup::begin(startup);
         ASSERT_TRUE(LevelSetup::loadProjectSettings());
         LevelClassList::install();
         LevelFileResult read = loadLevelFileFromString(LOOKS_MAP, "looks.tmx");

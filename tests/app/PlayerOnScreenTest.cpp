@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "SoftwareWindow.h"
 #include "app/DesktopStartup.h"
 #include "app/LevelLaunch.h"
 #include "app/ProgramState.h"
@@ -33,20 +34,9 @@ bool warmYellow(const std::uint8_t* p) {
 }
 
 TEST(PlayerOnScreenTest, ThePlayerIsAtLeast20PixelsTallAt720p) {
-    ::setenv("SDL_VIDEODRIVER", "dummy", 0);
-    ProgramState::Reset();
-    FrameLoop::instance().addSystem(&InputSystem::instance());
-    SdlFrontEnd::Options fo;
-    fo.window.width = WIDTH;
-    fo.window.height = HEIGHT;
-    fo.window.allowWindowless = true;
-    fo.sound = false;
     std::string whyNot;
-    auto frontEnd = SdlFrontEnd::start(fo, whyNot);
+    auto frontEnd = startSoftwareWindow(WIDTH, HEIGHT, whyNot);
     ASSERT_TRUE(frontEnd) << whyNot;
-    DesktopStartup::Options startup;
-    startup.useSaveFile = false;
-    DesktopStartup::begin(startup);
     std::string error;
     ASSERT_TRUE(LevelLaunch::openLevel("1-1", error)) << error;
 
