@@ -20,13 +20,7 @@ using P = PlayerPrefsWrapper;
 
 /// Padding that makes each write take several system calls (bytes).
 constexpr std::size_t PAYLOAD_BYTES = 48 * 1024;
-#ifdef PELLIMORE_SANITIZE_BUILD
-/// The sanitizer build looks for memory errors on the same save paths; a save there
-/// is ten times slower, so it kills a quarter as often (the 200 are the release build's).
-constexpr int KILLS = 50;
-#else
 constexpr int KILLS = 200;
-#endif
 /// The shortest span a kill's moment is drawn from (microseconds): several fast writes' worth.
 constexpr int MAX_WAIT_US = 12000;
 /// The span also covers this many saves of a slow build, measured by the child.
