@@ -42,17 +42,10 @@
 #include "shell/EventListeners.h"
 #include "shell/PellimoreStatsManager.h"
 
+#include "../input/QueuedInputEvents.h"
+
 /// Feeds scripted touches: the events queued for the next frame are delivered in its input step.
-class ScriptedTouches : public InputSource {
-public:
-    std::vector<std::function<void()>> next;
-    bool poll() override {
-        auto events = std::move(next);
-        next.clear();
-        for (auto& e : events) e();
-        return true;
-    }
-};
+using ScriptedTouches = QueuedInputEvents;
 
 class LevelTestWorld : public ::testing::Test {
 protected:

@@ -44,19 +44,12 @@
 #include "ui/SettingsPanel.h"
 #include "ui/UiKit.h"
 
+#include "../input/QueuedInputEvents.h"
+
 namespace {
 
 /// Raw key or pad events, delivered in the next frame's input step as the window's would be.
-class Presses : public InputSource {
-public:
-    std::vector<std::function<void()>> next;
-    bool poll() override {
-        auto events = std::move(next);
-        next.clear();
-        for (auto& e : events) e();
-        return true;
-    }
-};
+using Presses = QueuedInputEvents;
 
 /// One of the two ways to walk the menus: the keyboard, or a gamepad only.
 struct Controls {
