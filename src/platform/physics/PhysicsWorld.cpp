@@ -917,7 +917,8 @@ void forEachReceiver(GameObject& go, GameObject* bodyObject, Fn&& fn) {
         std::size_t n = obj.components().size();
         for (std::size_t i = 0; i < n && i < obj.components().size(); ++i) {
             Component* comp = obj.components()[i].get();
-            if (!comp->isDestroyed()) fn(*comp);
+            // A class without contact callbacks of its own would only run empty ones.
+            if (!comp->isDestroyed() && comp->hearsContacts()) fn(*comp);
         }
     };
     run(go);
