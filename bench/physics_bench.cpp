@@ -75,7 +75,7 @@ void BM_PhysicsStep_Layer(benchmark::State& state) {
     // Each object joins the world whole, its body before its box, as the bare
     // run makes them: a box that joins at the default size and is resized (or
     // that moves from a static body of its own to its body) leaves Box2D's tree
-    // in another shape, whose ray casts walk 15 % more nodes: no cost of a step.
+    // in another shape, whose ray casts cost 15 % more: no cost of a step.
     auto make = [](const Layout::Box& b, const RigidbodyType2D* body) {
         GameObject* go = GameObject::Create("box");
         go->setActive(false);
