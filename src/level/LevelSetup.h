@@ -26,6 +26,9 @@ Vector2 playerSize();
 GameObject* addGround(const std::string& name, Vector2 min, Vector2 max);
 /// A static lethal box on "Obstacle" (tag "Spike", "Blade", "Laser" or "Missile"; "" = untagged).
 GameObject* addHazard(const std::string& name, const std::string& tag, Vector2 min, Vector2 max);
+/// The collider of a hazard drawn for a box of size (units): a blade drawn as a
+/// disc kills inside that disc only (a circle), everything else in its box.
+void addHazardCollider(GameObject& obj, const std::string& tag, Vector2 size);
 /// A kinematic platform on "Environment" covering [min, max]; move its transform to carry the player.
 GameObject* addMovingPlatform(const std::string& name, Vector2 min, Vector2 max);
 /// The goal: a box on "End Point" centred at center.

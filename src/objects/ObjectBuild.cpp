@@ -3,6 +3,7 @@
 #include "levelfiles/LevelBuild.h"
 #include "levelfiles/LevelFile.h"
 #include "level/LevelLook.h"
+#include "level/LevelSetup.h"
 #include "objects/SceneEvent.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -49,13 +50,13 @@ void addSurface(GameObject& obj, Surface surface, Vector2 size) {
         case Surface::Spike:
             obj.setLayer(LayerMask::NameToLayer("Obstacle"));
             obj.setTag("Spike");
-            obj.addComponent<BoxCollider2D>(size);
+            LevelSetup::addHazardCollider(obj, "Spike", size);
             LevelLook::dressHazard(obj, "Spike", size);
             break;
         case Surface::Blade:
             obj.setLayer(LayerMask::NameToLayer("Obstacle"));
             obj.setTag("Blade");
-            obj.addComponent<BoxCollider2D>(size);
+            LevelSetup::addHazardCollider(obj, "Blade", size);
             LevelLook::dressHazard(obj, "Blade", size);
             break;
         case Surface::None:
