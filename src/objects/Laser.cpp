@@ -54,7 +54,10 @@ void Laser::updateLengthBasedOnHitObstacle() {
     const LevelController* level = LevelController::Instance;
     const int mask = level ? static_cast<int>(level->laserHitLayerMask) : 0;
     const Vector2 origin(transform().position());
-    const RaycastHit2D hit = Physics2D::Raycast(obstacleRay, origin, transform().up(), length, mask);
+    // The box the emitter hangs from (its origin on that box's face, or inside
+    // it) does not cut the beam: the beam starts at the emitter.
+    const RaycastHit2D hit = Physics2D::Raycast(obstacleRay, origin, transform().up(), length, mask,
+                                                QueryTriggers::UseGlobal, StartInColliders::Ignore);
     updateLength(hit ? Vector2::Distance(origin, hit.point) : length);
 }
 

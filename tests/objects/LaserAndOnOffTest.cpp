@@ -155,6 +155,35 @@ TEST_F(LaserWorld, BeamStopsAtTheFirstObstacleOrRunsItsFullLength) {
     EXPECT_NEAR(authored->currentLength(), 7.0f, 1e-5f) << "without hitObstacle it is never measured";
 }
 
+TEST_F(LaserWorld, ABeamHangingFromABoxStartsAtItsEmitterAndKills) {
+    // The emitter sits exactly on the underside of the roof box it hangs from,
+    // 6 units over the floor, its beam pointing down: the roof must not cut it.
+    struct Case {
+        const char* what;
+        float below;  ///< emitter under the roof's underside, units
+    };
+    const Case cases[] = {{"on the roof's face", 0.0f}, {"a little under it", 0.25f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Laser* hanging = nullptr;
+        playLevel(flatLevel([&] {
+            LevelSetup::addGround("Roof", {6.0f, 6.0f}, {14.0f, 7.0f});
+            hanging = laser(true, 0.0f);
+            hanging->transform().setPosition({10.0f, 6.0f - c.below, 0.0f});
+            hanging->transform().setRotationZ(180.0f);
+            hanging->gameObject().setTag("Laser");
+        }));
+        frames(2);
+        EXPECT_NEAR(hanging->currentLength(), 6.0f - c.below, 1e-3f) << "from the emitter down to the floor";
+        EXPECT_TRUE(hanging->getComponent<BoxCollider2D>()->isActiveAndEnabled());
+        hold(1.0f, false);
+        ASSERT_GT(until([] { return PlayerController::IsDead; }, 240), 0) << "running into the beam";
+        EXPECT_EQ(PlayerController::DeathCause, "laser");
+        EXPECT_NEAR(pos().x, 10.0f, 2.0f);
+        SceneManager::ClearBuildList();
+    }
+}
+
 TEST_F(LaserWorld, TextureFlowsPerSecondAndWraps) {
     Laser* l = nullptr;
     playLevel(flatLevel([&] { l = laser(false, 5.0f); }));

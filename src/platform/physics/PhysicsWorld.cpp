@@ -1017,8 +1017,12 @@ private:
 
 }  // namespace
 
+bool PhysicsWorld::startsInColliders(StartInColliders start) const {
+    return start == StartInColliders::Hit || (start == StartInColliders::UseGlobal && settings_.queriesStartInColliders);
+}
+
 RaycastHit2D PhysicsWorld::raycast(Vector2 origin, Vector2 direction, float distance, int layerMask,
-                                   QueryTriggers triggers) {
+                                   QueryTriggers triggers, StartInColliders start) {
     RaycastHit2D hit;
     if (!finite(origin) || !finite(direction) || std::isnan(distance)) {
         Log::warningf("Physics2D.Raycast: ray from ({}, {}) towards ({}, {}) over {} refused (not a number)", origin.x,
@@ -1042,7 +1046,9 @@ RaycastHit2D PhysicsWorld::raycast(Vector2 origin, Vector2 direction, float dist
                        (triggers == QueryTriggers::UseGlobal && settings_.queriesHitTriggers);
     b2Vec2 p1 = toB2(origin);
 
-    if (settings_.queriesStartInColliders) {
+    // Otherwise a collider holding the start point is not met at all: Box2D
+    // reports a shape only where the ray enters it.
+    if (startsInColliders(start)) {
         PointQuery q(p1, layerMask, hitTriggers);
         b2AABB box;
         box.lowerBound = p1 - b2Vec2(1e-4f, 1e-4f);
@@ -1149,7 +1155,7 @@ bool PhysicsWorld::recastAgainstHit(RaycastMemo& memo, b2Vec2 p1, b2Vec2 dir, fl
     input.maxFraction = 1.0f;
     b2RayCastOutput out;
     if (!f->RayCast(&out, input, 0) || !(out.fraction <= memo.hit.fraction)) return false;
-    if (settings_.queriesStartInColliders && f->TestPoint(p1)) return false;
+    if (memo.startInColliders && f->TestPoint(p1)) return false;
     const ColliderState* c = stateOf(const_cast<b2Fixture*>(f));
     memo.hit.rigidbody = c->body ? c->body->owner : nullptr;
     memo.hit.point = fromB2((1.0f - out.fraction) * input.p1 + out.fraction * input.p2);
@@ -1160,12 +1166,13 @@ bool PhysicsWorld::recastAgainstHit(RaycastMemo& memo, b2Vec2 p1, b2Vec2 dir, fl
 }
 
 RaycastHit2D PhysicsWorld::raycast(RaycastMemo& memo, Vector2 origin, Vector2 direction, float distance, int layerMask,
-                                   QueryTriggers triggers) {
+                                   QueryTriggers triggers, StartInColliders start) {
     const float len = direction.magnitude();
     if (!finite(origin) || !finite(direction) || std::isnan(distance) || !(len > 1e-12f) || distance < 0.0f) {
         memo.valid = false;
-        return raycast(origin, direction, distance, layerMask, triggers);  // refuses it with its warning
+        return raycast(origin, direction, distance, layerMask, triggers, start);  // refuses it with its warning
     }
+    const bool startIn = startsInColliders(start);
     // Moves since the last frame reach the world first, exactly as a plain cast would push them.
     syncIfStale();
     memoCastThisFrame_ = true;
@@ -1183,7 +1190,7 @@ RaycastHit2D PhysicsWorld::raycast(RaycastMemo& memo, Vector2 origin, Vector2 di
     const bool same = memo.valid && sameBits(memo.origin, origin) && sameBits(memo.direction, direction) &&
                       sameBits(memo.distance, distance) && memo.layerMask == layerMask && memo.triggers == triggers &&
                       memo.hitTriggers == settings_.queriesHitTriggers &&
-                      memo.startInColliders == settings_.queriesStartInColliders;
+                      memo.startInColliders == startIn;
     if (same) {
         const MovesAcross moves = movesAcross(memo, ray);
         if (moves == MovesAcross::None ||
@@ -1193,7 +1200,7 @@ RaycastHit2D PhysicsWorld::raycast(RaycastMemo& memo, Vector2 origin, Vector2 di
             return memo.hit;
         }
     }
-    memo.hit = raycast(origin, direction, distance, layerMask, triggers);
+    memo.hit = raycast(origin, direction, distance, layerMask, triggers, start);
     memo.hitFixture = memo.hit ? memo.hit.collider->state()->fixture : nullptr;
     memo.valid = true;
     memo.origin = origin;
@@ -1202,7 +1209,7 @@ RaycastHit2D PhysicsWorld::raycast(RaycastMemo& memo, Vector2 origin, Vector2 di
     memo.layerMask = layerMask;
     memo.triggers = triggers;
     memo.hitTriggers = settings_.queriesHitTriggers;
-    memo.startInColliders = settings_.queriesStartInColliders;
+    memo.startInColliders = startIn;
     memo.epoch = queryEpoch_;
     memo.movesSeen = movedBase_ + movedBoxes_.size();
     return memo.hit;

@@ -108,9 +108,12 @@ public:
     void applyMass(BodyState& b);
     void applyBodySettings(BodyState& b);
 
-    RaycastHit2D raycast(Vector2 origin, Vector2 direction, float distance, int layerMask, QueryTriggers triggers);
+    RaycastHit2D raycast(Vector2 origin, Vector2 direction, float distance, int layerMask, QueryTriggers triggers,
+                         StartInColliders start);
     RaycastHit2D raycast(RaycastMemo& memo, Vector2 origin, Vector2 direction, float distance, int layerMask,
-                         QueryTriggers triggers);
+                         QueryTriggers triggers, StartInColliders start);
+    /// Whether a ray asked with start meets a collider that holds its start point.
+    bool startsInColliders(StartInColliders start) const;
     /// SetTransform with the collider moves recorded for ray memos.
     void moveBody(b2Body& body, b2Vec2 position, float angle);
     /// A change ray memos cannot tell from boxes (layer, trigger flag, settings): all recast.
