@@ -87,7 +87,13 @@ void Laser::onEnable() { applyColliderLength(); }
 void Laser::fixedUpdate() { applyColliderLength(); }
 
 void LaserIndicatorObject::lateUpdate() {
-    if (Laser* l = laser.get()) l->updateLengthBasedOnHitObstacle();
+    Laser* l = laser.get();
+    if (!l) return;
+    // The warning line lies where the beam will come on: where its laser was
+    // carried to and turned to (an aiming laser keeps the aim it went off with).
+    if (transform().position() != l->transform().position()) transform().setPosition(l->transform().position());
+    if (transform().rotationZ() != l->transform().rotationZ()) transform().setRotationZ(l->transform().rotationZ());
+    l->updateLengthBasedOnHitObstacle();
 }
 
 // ---------------------------------------------------------------- map class
@@ -116,7 +122,7 @@ LineRenderer* line(GameObject& parent, const char* name, float width, Color colo
     return lr;
 }
 
-GameObject* build(const LevelObject& o, LevelBuild&) {
+GameObject* build(const LevelObject& o, LevelBuild& build) {
     GameObject* obj = ObjectBuild::createInactive(o);
     obj->transform().setRotationZ(o.getFloat("angle"));
     obj->setLayer(LayerMask::NameToLayer("Laser"));
@@ -136,6 +142,7 @@ GameObject* build(const LevelObject& o, LevelBuild&) {
     GameObject* housing = GameObject::Create(ObjectBuild::objectName(o) + " Emitter");
     housing->transform().setPosition({o.center.x, o.center.y, 0.0f});
     ObjectLooks::laserEmitter(*housing, EMITTER_SIZE);
+    ObjectBuild::rideAlong(*housing, *obj, build);
 
     if (o.getBool("aims")) {
         auto* look = obj->addComponent<LookAtObject>();
@@ -156,6 +163,7 @@ GameObject* build(const LevelObject& o, LevelBuild&) {
             laser->indicatorLR = line(*ind, "Warning", INDICATOR_WIDTH, c);
             ind->addComponent<LaserIndicatorObject>()->laser = laser;
             ind->setActive(false);
+            ObjectBuild::rideAlong(*ind, *obj, build);
             onOff->indicator = ind;
         }
     }

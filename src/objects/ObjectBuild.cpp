@@ -64,6 +64,16 @@ void addSurface(GameObject& obj, Surface surface, Vector2 size) {
     }
 }
 
+void rideAlong(GameObject& part, GameObject& obj, LevelBuild& build) {
+    Ref<GameObject> partRef(&part);
+    Ref<GameObject> objRef(&obj);
+    build.later([partRef, objRef] {
+        GameObject* p = partRef.get();
+        GameObject* o = objRef.get();
+        if (p && o && o->transform().parent()) p->transform().setParent(o->transform().parent(), true);
+    });
+}
+
 void bindEvent(const LevelObject& o, const std::string& name, LevelBuild& build, SceneEvent& event) {
     const auto it = o.settings.find(name);
     if (it == o.settings.end() || it->second.events.empty()) return;
