@@ -83,6 +83,20 @@ GameObject* addGround(const std::string& name, Vector2 min, Vector2 max) {
     return obj;
 }
 
+GameObject* addGround(const std::string& name, Vector2 min, Vector2 max, Vector2 colliderMin, Vector2 colliderMax) {
+    GameObject* obj = addObject(name, "Environment", min, max);
+    const Vector2 size = colliderMax - colliderMin;
+    if (size.x > 0.0f && size.y > 0.0f) {
+        // Shaped before it joins the world, as a box of its own would be.
+        obj->setActive(false);
+        auto* box = obj->addComponent<BoxCollider2D>(size);
+        box->setOffset((colliderMin + colliderMax) * 0.5f - (min + max) * 0.5f);
+        obj->setActive(true);
+    }
+    LevelLook::dressGround(*obj, max - min);
+    return obj;
+}
+
 void addHazardCollider(GameObject& obj, const std::string& tag, Vector2 size) {
     if (tag == "Blade" && LevelLook::drawsBladeDisc(size)) {
         obj.addComponent<CircleCollider2D>(LevelLook::bladeDiscRadius(size));
