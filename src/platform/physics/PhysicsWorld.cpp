@@ -32,7 +32,10 @@ Vector2 fromB2(b2Vec2 v) { return {v.x, v.y}; }
 
 /// Angle difference wrapped to (-pi, pi].
 float wrapAngle(float a) {
-    a = std::remainder(a, 2.0f * b2_pi);
+    // Within half a turn the remainder is a itself, bit for bit (its quotient
+    // rounds to 0, a tie at exactly pi to the even 0): most turns are 0 or small,
+    // and the library call was a tenth of the per-step sync of moving bodies.
+    if (!(std::fabs(a) <= b2_pi)) a = std::remainder(a, 2.0f * b2_pi);
     return a <= -b2_pi ? a + 2.0f * b2_pi : a;
 }
 
@@ -1083,7 +1086,9 @@ void PhysicsWorld::noteFixture(const b2Fixture& f, bool gone) {
         invalidateQueries();
     }
     // Box2D's own box of the fixture covers where it is now (and, after a step, where it was).
-    movedBoxes_.push_back({f.GetAABB(0), stateOf(const_cast<b2Fixture*>(&f))->queryLayer, gone ? nullptr : &f});
+    const int layer = stateOf(const_cast<b2Fixture*>(&f))->queryLayer;
+    const unsigned bit = layer >= 0 && layer < 32 ? 1u << layer : 0u;
+    movedBoxes_.push_back({f.GetAABB(0), bit, gone ? nullptr : &f});
 }
 
 void PhysicsWorld::noteFixtures(const b2Body& body) {
@@ -1096,11 +1101,11 @@ void PhysicsWorld::noteBodyGone(const b2Body& body) {
 
 PhysicsWorld::MovesAcross PhysicsWorld::movesAcross(const RaycastMemo& memo, const b2AABB& ray) const {
     if (memo.epoch != queryEpoch_ || memo.movesSeen < movedBase_) return MovesAcross::Others;
-    const LayerMask mask(memo.layerMask);
+    const unsigned mask = static_cast<unsigned>(memo.layerMask);
     MovesAcross found = MovesAcross::None;
     for (std::size_t i = static_cast<std::size_t>(memo.movesSeen - movedBase_); i < movedBoxes_.size(); ++i) {
         const MovedBox& m = movedBoxes_[i];
-        if (!mask.contains(m.layer) || !b2TestOverlap(m.box, ray)) continue;
+        if (!(mask & m.layerBit) || !b2TestOverlap(m.box, ray)) continue;
         if (!m.fixture || m.fixture != memo.hitFixture) return MovesAcross::Others;
         found = MovesAcross::HitOnly;
     }

@@ -204,7 +204,7 @@ private:
     // already dropped. queryEpoch_ counts changes boxes do not describe.
     struct MovedBox {
         b2AABB box;
-        int layer;
+        unsigned layerBit;  ///< the fixture's query layer as a mask bit (0: no layer a mask holds)
         const b2Fixture* fixture;  ///< null once destroyed
     };
     std::vector<MovedBox> movedBoxes_;
