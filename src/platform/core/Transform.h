@@ -100,8 +100,8 @@ private:
     mutable bool planeFrameValid_ = false;
     mutable unsigned planeFrameVersion_ = 0;
     // localRotation() is worked out once per change of the angles: every world
-    // point, direction and ray of a turned object needs it, and its sine and
-    // cosine were a sixth of a busy level's own (non-physics) work.
+    // point, direction and ray of a turned object needs it, and working out its
+    // sines and cosines each time cost a busy level-minute about 20 M instructions.
     mutable float rotation_[9] = {1.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 1.0f};
     mutable bool rotationValid_ = false;
 };

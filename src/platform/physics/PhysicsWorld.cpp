@@ -33,8 +33,8 @@ Vector2 fromB2(b2Vec2 v) { return {v.x, v.y}; }
 /// Angle difference wrapped to (-pi, pi].
 float wrapAngle(float a) {
     // Within half a turn the remainder is a itself, bit for bit (its quotient
-    // rounds to 0, a tie at exactly pi to the even 0): most turns are 0 or small,
-    // and the library call was a tenth of the per-step sync of moving bodies.
+    // rounds to 0, a tie at exactly pi to the even 0). Most turns are 0 or small,
+    // and the library call cost a busy level-minute about 10 M instructions.
     if (!(std::fabs(a) <= b2_pi)) a = std::remainder(a, 2.0f * b2_pi);
     return a <= -b2_pi ? a + 2.0f * b2_pi : a;
 }
