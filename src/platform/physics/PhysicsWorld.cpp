@@ -1112,10 +1112,33 @@ PhysicsWorld::MovesAcross PhysicsWorld::movesAcross(const RaycastMemo& memo, con
     return found;
 }
 
-bool PhysicsWorld::recastAgainstHit(RaycastMemo& memo, b2Vec2 p1, b2Vec2 dir, float reach) {
+namespace {
+/// Whether any collider but one that a ray on mask could hit has its box in the query box.
+class OtherOnRayQuery : public b2QueryCallback {
+public:
+    OtherOnRayQuery(const b2Fixture* skip, int mask, bool hitTriggers)
+        : skip_(skip), mask_(mask), hitTriggers_(hitTriggers) {}
+    bool ReportFixture(b2Fixture* f) override {
+        if (f == skip_ || !LayerMask(mask_).contains(stateOf(f)->queryLayer)) return true;
+        if (f->IsSensor() && !hitTriggers_) return true;
+        found_ = true;
+        return false;
+    }
+    bool found_ = false;
+
+private:
+    const b2Fixture* skip_;
+    int mask_;
+    bool hitTriggers_;
+};
+}  // namespace
+
+bool PhysicsWorld::recastAgainstHit(RaycastMemo& memo, b2Vec2 p1, b2Vec2 dir, float reach, bool hitTriggers) {
     // The collider hit last time is the only thing that moved across the ray:
     // when it is no farther, nothing else can be nearer (everything else was
-    // beyond it and stayed put), so its own cast is the world's answer.
+    // beyond it and stayed put), so its own cast is the world's answer. When it
+    // is farther, so is the answer, unless something else lies on the ray
+    // between its old and its new hit point (then a full cast decides).
     const b2Fixture* f = static_cast<const b2Fixture*>(memo.hitFixture);
     const Collider2D* col = memo.hit.collider.get();
     if (!col || col->state()->fixture != f || !f) return false;
@@ -1125,11 +1148,23 @@ bool PhysicsWorld::recastAgainstHit(RaycastMemo& memo, b2Vec2 p1, b2Vec2 dir, fl
     input.p2 = p1 + reach * dir;
     input.maxFraction = 1.0f;
     b2RayCastOutput out;
-    if (!f->RayCast(&out, input, 0) || !(out.fraction <= memo.hit.fraction)) return false;
+    if (!f->RayCast(&out, input, 0)) return false;
     if (settings_.queriesStartInColliders && f->TestPoint(p1)) return false;
+    const b2Vec2 point = (1.0f - out.fraction) * input.p1 + out.fraction * input.p2;
+    if (!(out.fraction <= memo.hit.fraction)) {
+        // Box2D's boxes hold their shapes, so one on that stretch of the ray
+        // (or level with the old hit, which it lost to on a tie) shows here.
+        const b2Vec2 was = toB2(memo.hit.point);
+        b2AABB between;
+        between.lowerBound = b2Min(was, point) - b2Vec2(RAY_MEMO_MARGIN, RAY_MEMO_MARGIN);
+        between.upperBound = b2Max(was, point) + b2Vec2(RAY_MEMO_MARGIN, RAY_MEMO_MARGIN);
+        OtherOnRayQuery q(f, memo.layerMask, hitTriggers);
+        world_->QueryAABB(&q, between);
+        if (q.found_) return false;
+    }
     const ColliderState* c = stateOf(const_cast<b2Fixture*>(f));
     memo.hit.rigidbody = c->body ? c->body->owner : nullptr;
-    memo.hit.point = fromB2((1.0f - out.fraction) * input.p1 + out.fraction * input.p2);
+    memo.hit.point = fromB2(point);
     memo.hit.normal = fromB2(out.normal);
     memo.hit.fraction = out.fraction;
     memo.hit.distance = out.fraction * reach;
@@ -1163,9 +1198,12 @@ RaycastHit2D PhysicsWorld::raycast(RaycastMemo& memo, Vector2 origin, Vector2 di
                       memo.startInColliders == settings_.queriesStartInColliders;
     if (same) {
         const MovesAcross moves = movesAcross(memo, ray);
+        const bool hitTriggers = triggers == QueryTriggers::Collide ||
+                                 (triggers == QueryTriggers::UseGlobal && settings_.queriesHitTriggers);
         if (moves == MovesAcross::None ||
-            (moves == MovesAcross::HitOnly && recastAgainstHit(memo, p1, b2Vec2(direction.x / len, direction.y / len),
-                                                               std::min(distance, Physics2D::MAX_RAY_DISTANCE)))) {
+            (moves == MovesAcross::HitOnly &&
+             recastAgainstHit(memo, p1, b2Vec2(direction.x / len, direction.y / len),
+                              std::min(distance, Physics2D::MAX_RAY_DISTANCE), hitTriggers))) {
             memo.movesSeen = movedBase_ + movedBoxes_.size();
             return memo.hit;
         }

@@ -181,7 +181,7 @@ private:
     enum class MovesAcross { None, HitOnly, Others };
     /// What moved across the memo's ray since it was cast.
     MovesAcross movesAcross(const RaycastMemo& memo, const b2AABB& ray) const;
-    bool recastAgainstHit(RaycastMemo& memo, b2Vec2 p1, b2Vec2 dir, float reach);
+    bool recastAgainstHit(RaycastMemo& memo, b2Vec2 p1, b2Vec2 dir, float reach, bool hitTriggers);
 
     std::unique_ptr<b2World> world_;
     PhysicsSettings settings_;
