@@ -310,24 +310,34 @@ void PhysicsWorld::applyMass(BodyState& b) {
 bool PhysicsWorld::computeLocalBox(ColliderState& c, b2Vec2& center, float& angle, b2Vec2& half, bool& usable) {
     Collider2D& col = *c.owner;
     const Transform& t = col.transform();
-    Vector3 frameP;
-    float frameA;
-    if (c.body) {
-        const Transform& bt = c.body->owner->transform();
-        frameP = bt.position();
-        frameA = bt.rotationZ() * Mathf::Deg2Rad;
-    } else {
-        frameP = t.position();
-        frameA = t.rotationZ() * Mathf::Deg2Rad;
+    // The frame (the body's pose, or the collider's own) and the collider's
+    // scale and turn hold while both transforms keep their versions: a beam
+    // resized every step (a cut laser) works them out once.
+    const Transform& frame = c.body ? c.body->owner->transform() : t;
+    FrameCache& fc = c.frameCache;
+    if (!fc.valid || fc.transform != &t || fc.frame != &frame || fc.version != t.version() ||
+        fc.frameVersion != frame.version()) {
+        fc.position = frame.position();
+        fc.angle = frame.rotationZ() * Mathf::Deg2Rad;
+        fc.scale = t.lossyScale();
+        fc.right = t.right();
+        fc.rotation = b2Rot(fc.angle);
+        fc.turn = wrapAngle(std::atan2(fc.right.y, fc.right.x) - fc.angle);
+        fc.transform = &t;
+        fc.frame = &frame;
+        fc.version = t.version();
+        fc.frameVersion = frame.version();
+        fc.valid = true;
     }
+    const Vector3 frameP = fc.position;
+    const float frameA = fc.angle;
     Vector2 size = static_cast<const BoxCollider2D&>(col).size();
-    Vector3 scale = t.lossyScale();
+    const Vector3 scale = fc.scale;
     Vector3 wc = t.transformPoint(Vector3(col.offset().x, col.offset().y, 0.0f));
-    Vector2 right = t.right();
+    const Vector2 right = fc.right;
     if (!finite(frameP) || !finite(frameA) || !finite(wc) || !finite(scale) || !finite(right)) return false;
-    b2Rot q(frameA);
-    center = b2MulT(q, b2Vec2(wc.x - frameP.x, wc.y - frameP.y));
-    angle = wrapAngle(std::atan2(right.y, right.x) - frameA);
+    center = b2MulT(fc.rotation, b2Vec2(wc.x - frameP.x, wc.y - frameP.y));
+    angle = fc.turn;
     half.Set(std::fabs(size.x * scale.x) * 0.5f, std::fabs(size.y * scale.y) * 0.5f);
     usable = half.x >= MIN_HALF_EXTENT && half.y >= MIN_HALF_EXTENT;
     c.ownBoxCacheValid = !c.body && !t.parent() && col.offset().x == 0.0f && col.offset().y == 0.0f;
@@ -361,6 +371,7 @@ void PhysicsWorld::createFixture(ColliderState& c) {
     c.syncedVersion = t.version();
     c.syncedParent = t.parent();
     c.shapeDirty = false;
+    c.frameCache.valid = false;  // it may sit on another body now
     c.layer = c.queryLayer = col.gameObject().layer();
     c.material = col.sharedMaterial().get();
     c.materialVersion = c.material ? c.material->version() : 0;

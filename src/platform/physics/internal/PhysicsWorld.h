@@ -41,6 +41,21 @@ struct BodyState {
     float userAngularVelocity = 0.0f;
 };
 
+/// What a collider's box in its body's frame takes from the transforms, kept
+/// for the transforms' versions it was worked out at.
+struct FrameCache {
+    bool valid = false;
+    const Transform* transform = nullptr;  ///< the collider's
+    const Transform* frame = nullptr;      ///< the body's, or the collider's own
+    unsigned version = 0, frameVersion = 0;
+    Vector3 position;      ///< frame's world position
+    float angle = 0.0f;    ///< frame's z turn, rad
+    Vector3 scale;         ///< collider's lossy scale
+    Vector2 right;         ///< collider's world x axis
+    b2Rot rotation{0.0f};  ///< of angle
+    float turn = 0.0f;     ///< collider's x axis against the frame's, rad in (-pi, pi]
+};
+
 struct ColliderState {
     explicit ColliderState(Collider2D& o);
     Collider2D* owner;
@@ -75,6 +90,7 @@ struct ColliderState {
     Vector3 ownCachedScale;
     Vector3 ownCachedEuler;
     bool warnedNotFinite = false;
+    FrameCache frameCache;
 };
 
 class PhysicsWorld : public EngineSystem, public GameObject::Observer {
