@@ -8,6 +8,7 @@
 #include "app/LevelClassList.h"
 #include "camera/CameraClasses.h"
 #include "camera/DeadzoneCamera.h"
+#include "level/GroundSeams.h"
 #include "level/LevelLook.h"
 #include "level/LevelPalette.h"
 #include "level/LevelSetup.h"
@@ -153,6 +154,7 @@ void build(const LevelFile& level, const std::function<void(LevelController&)>& 
 
     LevelBuild build(level);
     build.playerFeet = feet;
+    build.groundColliders = GroundSeams::plan(level);
     addLevelSpecifics(level.settings);
     addCamera(level, feet);
     // Scenery first (camera follow targets), then the camera's limits and triggers

@@ -155,10 +155,13 @@ void dressGround(GameObject& obj, Vector2 size) { addEdgedBox(obj, size, LevelPa
 
 void dressPlatform(GameObject& obj, Vector2 size) { addEdgedBox(obj, size, LevelPalette::Current().platform); }
 
+bool drawsBladeDisc(Vector2 size) { return std::max(size.x, size.y) <= BLADE_BAR_ASPECT * std::min(size.x, size.y); }
+float bladeDiscRadius(Vector2 size) { return 0.5f * std::max(size.x, size.y); }
+
 void dressHazard(GameObject& obj, const std::string& tag, Vector2 size) {
     const LevelPalette& p = LevelPalette::Current();
     const float outline = OUTLINE_IN_PLAYER_HEIGHTS * playerHeight();
-    if (tag == "Blade" && std::max(size.x, size.y) > BLADE_BAR_ASPECT * std::min(size.x, size.y)) {
+    if (tag == "Blade" && !drawsBladeDisc(size)) {
         auto* bar = obj.addComponent<BladeBarRenderer>();
         bar->size = size;
         bar->color = p.hazard;
@@ -168,7 +171,7 @@ void dressHazard(GameObject& obj, const std::string& tag, Vector2 size) {
         bar->toothWidthFactor = SPIKE_TOOTH_WIDTH_FACTOR;
     } else if (tag == "Blade") {
         auto* blade = obj.addComponent<BladeRenderer>();
-        blade->radius = 0.5f * std::max(size.x, size.y);
+        blade->radius = bladeDiscRadius(size);
         blade->teeth = BLADE_TEETH;
         blade->color = p.hazard;
         blade->outlineColor = p.outline;

@@ -18,9 +18,15 @@ GameObject* addBackdrop();
 void dressGround(GameObject& obj, Vector2 size);
 /// A moving platform: like the ground, in the platform colour.
 void dressPlatform(GameObject& obj, Vector2 size);
-/// A hazard by its tag: "Blade" a spinning toothed disc, "Laser" a glowing beam,
-/// "Missile" a wedge, "Spike" and anything else a row of spikes.
+/// A hazard by its tag: "Blade" a spinning toothed disc (a long one a toothed
+/// bar, see drawsBladeDisc), "Laser" a glowing beam, "Missile" a wedge, "Spike"
+/// and anything else a row of spikes.
 void dressHazard(GameObject& obj, const std::string& tag, Vector2 size);
+/// Whether a blade box of size (units) is drawn as a disc of radius half its
+/// longer side (true) or as a toothed bar filling the box (false).
+bool drawsBladeDisc(Vector2 size);
+/// Radius (units) of a disc blade drawn for a box of size: to its teeth's tips.
+float bladeDiscRadius(Vector2 size);
 /// Turns every spike row of the scene built so far away from the solid box it
 /// sits on: down from a ceiling, sideways from a wall, up from a floor (the
 /// default). Call once the level's ground and hazards exist.

@@ -18,8 +18,10 @@ std::string objectName(const LevelObject& o) { return o.name.empty() ? o.classNa
 Vector2 minCorner(const LevelObject& o) { return o.center - o.size * 0.5f; }
 Vector2 maxCorner(const LevelObject& o) { return o.center + o.size * 0.5f; }
 
-GameObject* buildGround(const LevelObject& o, LevelBuild&) {
-    return LevelSetup::addGround(objectName(o), minCorner(o), maxCorner(o));
+GameObject* buildGround(const LevelObject& o, LevelBuild& build) {
+    const auto merged = build.groundColliders.find(o.id);
+    if (merged == build.groundColliders.end()) return LevelSetup::addGround(objectName(o), minCorner(o), maxCorner(o));
+    return LevelSetup::addGround(objectName(o), minCorner(o), maxCorner(o), merged->second.min, merged->second.max);
 }
 
 GameObject* buildHazard(const LevelObject& o, LevelBuild&) {

@@ -16,6 +16,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/physics/BoxCollider2D.h"
+#include "platform/physics/CircleCollider2D.h"
 #include "platform/physics/Physics2D.h"
 #include "platform/physics/PhysicsMaterial2D.h"
 #include "platform/physics/PhysicsSettings.h"
@@ -35,10 +36,15 @@ Vector2& storedPlayerSize() {
 /// Units: the camera's view height (80); a larger player could not be seen whole.
 constexpr double MAX_PLAYER_SIZE = 80.0;
 
-GameObject* addBox(const std::string& name, const char* layer, Vector2 min, Vector2 max) {
+GameObject* addObject(const std::string& name, const char* layer, Vector2 min, Vector2 max) {
     GameObject* obj = GameObject::Create(name);
     obj->setLayer(LayerMask::NameToLayer(layer));
     obj->transform().setPosition({(min.x + max.x) * 0.5f, (min.y + max.y) * 0.5f, 0.0f});
+    return obj;
+}
+
+GameObject* addBox(const std::string& name, const char* layer, Vector2 min, Vector2 max) {
+    GameObject* obj = addObject(name, layer, min, max);
     obj->addComponent<BoxCollider2D>(max - min);
     return obj;
 }
@@ -77,9 +83,32 @@ GameObject* addGround(const std::string& name, Vector2 min, Vector2 max) {
     return obj;
 }
 
+GameObject* addGround(const std::string& name, Vector2 min, Vector2 max, Vector2 colliderMin, Vector2 colliderMax) {
+    GameObject* obj = addObject(name, "Environment", min, max);
+    const Vector2 size = colliderMax - colliderMin;
+    if (size.x > 0.0f && size.y > 0.0f) {
+        // Shaped before it joins the world, as a box of its own would be.
+        obj->setActive(false);
+        auto* box = obj->addComponent<BoxCollider2D>(size);
+        box->setOffset((colliderMin + colliderMax) * 0.5f - (min + max) * 0.5f);
+        obj->setActive(true);
+    }
+    LevelLook::dressGround(*obj, max - min);
+    return obj;
+}
+
+void addHazardCollider(GameObject& obj, const std::string& tag, Vector2 size) {
+    if (tag == "Blade" && LevelLook::drawsBladeDisc(size)) {
+        obj.addComponent<CircleCollider2D>(LevelLook::bladeDiscRadius(size));
+    } else {
+        obj.addComponent<BoxCollider2D>(size);
+    }
+}
+
 GameObject* addHazard(const std::string& name, const std::string& tag, Vector2 min, Vector2 max) {
-    GameObject* obj = addBox(name, "Obstacle", min, max);
+    GameObject* obj = addObject(name, "Obstacle", min, max);
     if (!tag.empty()) obj->setTag(tag);
+    addHazardCollider(*obj, tag, max - min);
     LevelLook::dressHazard(*obj, tag, max - min);
     return obj;
 }

@@ -24,8 +24,14 @@ Vector2 playerSize();
 
 /// A static box on "Environment" covering [min, max] (units).
 GameObject* addGround(const std::string& name, Vector2 min, Vector2 max);
+/// A ground box drawn over [min, max] whose collider covers colliderBox instead
+/// (a run of boxes meeting edge to edge), or that has none when it is empty.
+GameObject* addGround(const std::string& name, Vector2 min, Vector2 max, Vector2 colliderMin, Vector2 colliderMax);
 /// A static lethal box on "Obstacle" (tag "Spike", "Blade", "Laser" or "Missile"; "" = untagged).
 GameObject* addHazard(const std::string& name, const std::string& tag, Vector2 min, Vector2 max);
+/// The collider of a hazard drawn for a box of size (units): a blade drawn as a
+/// disc kills inside that disc only (a circle), everything else in its box.
+void addHazardCollider(GameObject& obj, const std::string& tag, Vector2 size);
 /// A kinematic platform on "Environment" covering [min, max]; move its transform to carry the player.
 GameObject* addMovingPlatform(const std::string& name, Vector2 min, Vector2 max);
 /// The goal: a box on "End Point" centred at center.

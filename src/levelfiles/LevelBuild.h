@@ -11,6 +11,12 @@
 class GameObject;
 struct LevelFile;
 
+/// An upright box in world units; empty when it has no area.
+struct WorldBox {
+    Vector2 min, max;
+    bool empty() const { return !(max.x > min.x && max.y > min.y); }
+};
+
 class LevelBuild {
 public:
     explicit LevelBuild(const LevelFile& file) : level(file) {}
@@ -18,6 +24,11 @@ public:
     const LevelFile& level;
     /// The player's feet at the start (world units).
     Vector2 playerFeet;
+    /// Ground boxes whose collider is not their own box, by map id: the box of
+    /// the collider they carry for a run of boxes meeting edge to edge, or an
+    /// empty box when another box of the run carries it. Set before the scenery
+    /// is built.
+    std::map<int, WorldBox> groundColliders;
 
     /// The built object of a map id, or nullptr (none, not built yet, or a template class).
     GameObject* objectOf(int id) const {

@@ -54,7 +54,10 @@ void Laser::updateLengthBasedOnHitObstacle() {
     const LevelController* level = LevelController::Instance;
     const int mask = level ? static_cast<int>(level->laserHitLayerMask) : 0;
     const Vector2 origin(transform().position());
-    const RaycastHit2D hit = Physics2D::Raycast(obstacleRay, origin, transform().up(), length, mask);
+    // The box the emitter hangs from (its origin on that box's face, or inside
+    // it) does not cut the beam: the beam starts at the emitter.
+    const RaycastHit2D hit = Physics2D::Raycast(obstacleRay, origin, transform().up(), length, mask,
+                                                QueryTriggers::UseGlobal, StartInColliders::Ignore);
     updateLength(hit ? Vector2::Distance(origin, hit.point) : length);
 }
 
@@ -84,7 +87,13 @@ void Laser::onEnable() { applyColliderLength(); }
 void Laser::fixedUpdate() { applyColliderLength(); }
 
 void LaserIndicatorObject::lateUpdate() {
-    if (Laser* l = laser.get()) l->updateLengthBasedOnHitObstacle();
+    Laser* l = laser.get();
+    if (!l) return;
+    // The warning line lies where the beam will come on: where its laser was
+    // carried to and turned to (an aiming laser keeps the aim it went off with).
+    if (transform().position() != l->transform().position()) transform().setPosition(l->transform().position());
+    if (transform().rotationZ() != l->transform().rotationZ()) transform().setRotationZ(l->transform().rotationZ());
+    l->updateLengthBasedOnHitObstacle();
 }
 
 // ---------------------------------------------------------------- map class
@@ -113,7 +122,7 @@ LineRenderer* line(GameObject& parent, const char* name, float width, Color colo
     return lr;
 }
 
-GameObject* build(const LevelObject& o, LevelBuild&) {
+GameObject* build(const LevelObject& o, LevelBuild& build) {
     GameObject* obj = ObjectBuild::createInactive(o);
     obj->transform().setRotationZ(o.getFloat("angle"));
     obj->setLayer(LayerMask::NameToLayer("Laser"));
@@ -133,6 +142,7 @@ GameObject* build(const LevelObject& o, LevelBuild&) {
     GameObject* housing = GameObject::Create(ObjectBuild::objectName(o) + " Emitter");
     housing->transform().setPosition({o.center.x, o.center.y, 0.0f});
     ObjectLooks::laserEmitter(*housing, EMITTER_SIZE);
+    ObjectBuild::rideAlong(*housing, *obj, build);
 
     if (o.getBool("aims")) {
         auto* look = obj->addComponent<LookAtObject>();
@@ -153,6 +163,7 @@ GameObject* build(const LevelObject& o, LevelBuild&) {
             laser->indicatorLR = line(*ind, "Warning", INDICATOR_WIDTH, c);
             ind->addComponent<LaserIndicatorObject>()->laser = laser;
             ind->setActive(false);
+            ObjectBuild::rideAlong(*ind, *obj, build);
             onOff->indicator = ind;
         }
     }

@@ -3,6 +3,7 @@
 #include "levelfiles/LevelBuild.h"
 #include "levelfiles/LevelFile.h"
 #include "level/LevelLook.h"
+#include "level/LevelSetup.h"
 #include "objects/SceneEvent.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -49,18 +50,28 @@ void addSurface(GameObject& obj, Surface surface, Vector2 size) {
         case Surface::Spike:
             obj.setLayer(LayerMask::NameToLayer("Obstacle"));
             obj.setTag("Spike");
-            obj.addComponent<BoxCollider2D>(size);
+            LevelSetup::addHazardCollider(obj, "Spike", size);
             LevelLook::dressHazard(obj, "Spike", size);
             break;
         case Surface::Blade:
             obj.setLayer(LayerMask::NameToLayer("Obstacle"));
             obj.setTag("Blade");
-            obj.addComponent<BoxCollider2D>(size);
+            LevelSetup::addHazardCollider(obj, "Blade", size);
             LevelLook::dressHazard(obj, "Blade", size);
             break;
         case Surface::None:
             break;
     }
+}
+
+void rideAlong(GameObject& part, GameObject& obj, LevelBuild& build) {
+    Ref<GameObject> partRef(&part);
+    Ref<GameObject> objRef(&obj);
+    build.later([partRef, objRef] {
+        GameObject* p = partRef.get();
+        GameObject* o = objRef.get();
+        if (p && o && o->transform().parent()) p->transform().setParent(o->transform().parent(), true);
+    });
 }
 
 void bindEvent(const LevelObject& o, const std::string& name, LevelBuild& build, SceneEvent& event) {

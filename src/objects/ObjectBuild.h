@@ -30,6 +30,10 @@ GameObject* createInactive(const LevelObject& o);
 /// Gives obj a collider, layer, tag and look for its surface, size in world units.
 void addSurface(GameObject& obj, Surface surface, Vector2 size);
 Surface surfaceOf(const LevelObject& o);
+/// A drawn part of obj kept as an object of its own (it shows while obj is
+/// switched off: a laser's emitter, an indicator) rides on whatever obj rides
+/// on, once the map's parents are in place, keeping where it was drawn.
+void rideAlong(GameObject& part, GameObject& obj, LevelBuild& build);
 /// Fills event with the receivers of o's event-list property name, once every
 /// object of the map exists. event must live as long as its component.
 void bindEvent(const LevelObject& o, const std::string& name, LevelBuild& build, SceneEvent& event);

@@ -108,12 +108,16 @@ GameObject* outlineIndicator(const LevelObject& o) {
     return ind;
 }
 
-GameObject* build(const LevelObject& o, LevelBuild&) {
+GameObject* build(const LevelObject& o, LevelBuild& build) {
     GameObject* obj = ObjectBuild::createInactive(o);
     ObjectBuild::addSurface(*obj, ObjectBuild::surfaceOf(o), o.size);
     OnOffObject::configure(*obj->addComponent<OnOffObject>(), o);
     auto* onOff = obj->getComponent<OnOffObject>();
-    if (o.getBool("indicator")) onOff->indicator = outlineIndicator(o);
+    if (o.getBool("indicator")) {
+        GameObject* indicator = outlineIndicator(o);
+        ObjectBuild::rideAlong(*indicator, *obj, build);
+        onOff->indicator = indicator;
+    }
     return obj;
 }
 

@@ -8,6 +8,7 @@
 #include "levelfiles/LevelClasses.h"
 #include "levelfiles/LevelFile.h"
 #include "level/LevelLook.h"
+#include "level/LevelSetup.h"
 #include "objects/LookAtObject.h"
 #include "objects/ObjectBuild.h"
 #include "objects/ObjectLooks.h"
@@ -223,7 +224,8 @@ GameObject* makeProjectile(ShootingObject::OutAudio kind) {
     shot->outAudio = kind;
     shot->rigid = body;
     if (kind == ShootingObject::OutAudio::Blade) {
-        shot->coll2d = obj->addComponent<BoxCollider2D>(Vector2{BLADE_SIZE, BLADE_SIZE});
+        LevelSetup::addHazardCollider(*obj, "Blade", {BLADE_SIZE, BLADE_SIZE});
+        shot->coll2d = obj->getComponent<Collider2D>();
         LevelLook::dressHazard(*obj, "Blade", {BLADE_SIZE, BLADE_SIZE});
         shot->hasTrail = false;
     } else {

@@ -52,8 +52,24 @@ void ShootingObject::fixedUpdate() {
     transform().setLocalEulerAngles(e);
 }
 
-void ShootingObject::onCollisionEnter2D(const Collision2D& collision) {
+bool ShootingObject::fliesInto(const Collision2D& collision) const {
+    if (collision.contacts.empty()) return true;
+    // The flight it is given (the solver may already have taken the speed
+    // into the other body away), against the other body's own motion.
+    Vector2 closing = transform().right() * speed;
+    if (const Rigidbody2D* other = collision.rigidbody) closing = closing - other->velocity();
+    // The normal points from the other body towards this one: heading along
+    // it is leaving; grazing (square to it) still counts as a hit.
+    return Vector2::Dot(closing, collision.contacts.front().normal) <= 0.0f;
+}
+
+void ShootingObject::onCollisionEnter2D(const Collision2D& collision) { hitBy(collision); }
+
+void ShootingObject::onCollisionStay2D(const Collision2D& collision) { hitBy(collision); }
+
+void ShootingObject::hitBy(const Collision2D& collision) {
     if (isDestroyedByHit) return;  // a second contact of the same step shows no second burst
+    if (!fliesInto(collision)) return;
     cancelInvoke(HIDE_CALL);
     if (Rigidbody2D* body = rigid.get()) {
         body->setVelocity({0.0f, 0.0f});

@@ -40,10 +40,18 @@ public:
 
     void onBeingVisible() override;
     void fixedUpdate() override;
+    /// A contact stops the projectile once it flies into the other body: one it
+    /// was fired out of (a block next to the turret) and flies away from is
+    /// not a hit, until it turns back into it.
     void onCollisionEnter2D(const Collision2D& collision) override;
+    void onCollisionStay2D(const Collision2D& collision) override;
 
     /// Hit particles shown so far in this run (all projectiles).
     static int HitParticlesShown;
+
+private:
+    bool fliesInto(const Collision2D& collision) const;
+    void hitBy(const Collision2D& collision);
 };
 
 /// The short flash a projectile leaves where it hits; back to its pool after it fades.

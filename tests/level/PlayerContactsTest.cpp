@@ -74,6 +74,40 @@ TEST_F(PlayerContactsTest, ALaserLayerKillsAndOtherLayersDoNot) {
     EXPECT_EQ(PlayerController::DeathCause, "laser");
 }
 
+TEST_F(PlayerContactsTest, ATurnedSawBladeKillsOnlyInsideItsDrawnDisc) {
+    // A 3-unit blade is drawn as a disc of radius 1.5 (its teeth's tips),
+    // turned 45° as a spinning blade often is. Its box turned with it would
+    // reach 2.12 down from the centre: below the disc, where nothing is drawn.
+    const float playerTop = LevelSetup::playerSize().y;
+    const float radius = 1.5f;
+    struct Case {
+        const char* what;
+        float gapUnderDisc;  ///< from the player's top to the disc's lowest point, units
+        bool dies;
+    };
+    const Case cases[] = {
+        {"running under the disc with 0.3 to spare", 0.3f, false},
+        {"running into the disc, 0.3 deep", -0.3f, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        playLevel(flatLevel([&] {
+            const float centreY = playerTop + c.gapUnderDisc + radius;
+            GameObject* saw = LevelSetup::addHazard("Saw", "Blade", {6.0f - radius, centreY - radius},
+                                                    {6.0f + radius, centreY + radius});
+            saw->transform().setRotationZ(45.0f);
+        }));
+        hold(1.0f, false);
+        const int frame = until([] { return PlayerController::IsDead || pos().x > 12.0f; }, 240);
+        ASSERT_GT(frame, 0);
+        EXPECT_EQ(PlayerController::IsDead, c.dies);
+        if (c.dies) {
+            EXPECT_EQ(PlayerController::DeathCause, "blade");
+        }
+        SceneManager::ClearBuildList();
+    }
+}
+
 #ifdef PELLIMORE_HAVE_CAMERA
 TEST_F(PlayerContactsTest, DroppingBelowTheFallLineIsADeathByFall) {
     playLevel([] {

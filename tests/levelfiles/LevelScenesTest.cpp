@@ -13,6 +13,7 @@
 #include "app/ReplayRecorder.h"
 #include "camera/BottomLimit.h"
 #include "camera/DeadzoneCamera.h"
+#include "level/GroundSeams.h"
 #include "level/PlayerController.h"
 #include "levelfiles/LevelFile.h"
 #include "levelfiles/ReplayFile.h"
@@ -256,5 +257,93 @@ TEST_F(LevelScenesTest, LevelsWithEveryKindOfObjectBuildWithoutWarnings) {
         for (const LogCapture::Entry& e : log.entries())
             EXPECT_NE(e.kind, LogKind::Warning) << level << ": " << e.line;
         fresh();
+    }
+}
+
+namespace {
+/// A floor drawn as two boxes meeting at x = seam, the same height, 4 thick.
+std::string twoBoxFloor(float seam) {
+    const std::string s = std::to_string(seam), rest = std::to_string(100.0f - seam);
+    return R"(<map orientation="orthogonal" width="100" height="60" tilewidth="1" tileheight="1">
+ <properties><property name="secondStarTime" type="float" value="20"/><property name="thirdStarTime" type="float" value="10"/></properties>
+ <objectgroup name="L">
+  <object id="1" type="PlayerStart" x="5" y="50"><point/></object>
+  <object id="2" type="EndPoint" x="90" y="46" width="2" height="4"/>
+  <object id="3" type="BottomLimit" x="0" y="58"><point/></object>
+  <object id="4" name="Left Floor" type="Ground" x="0" y="50" width=")" + s + R"(" height="4"/>
+  <object id="5" name="Right Floor" type="Ground" x=")" + s + R"(" y="50" width=")" + rest + R"(" height="4"/>
+ </objectgroup>
+</map>)";
+}
+}  // namespace
+
+TEST_F(LevelScenesTest, RunningOverTheSeamOfTwoFloorBoxesNeverStopsThePlayer) {
+    // A hop that lands just short of the seam at 41.7: the player's box used to
+    // catch on the right box's corner there and stand still, input held right.
+    LevelFileResult file = loadLevelFileFromString(twoBoxFloor(41.7f), "seam.tmx");
+    ASSERT_TRUE(file.level) << file.error->text();
+    LevelRunner runner(HeadlessLevels::addLevelFileScene(*file.level));
+    std::string error;
+    ASSERT_TRUE(runner.load(error)) << error;
+    std::vector<ScriptedFrame> script;
+    LevelRunner::append(script, 40, 0.0f, false);
+    LevelRunner::append(script, 17, 1.0f, false);
+    LevelRunner::append(script, 10, 1.0f, true);
+    LevelRunner::append(script, 120, 1.0f, false);
+    bool landed = false;
+    for (size_t i = 0; i < script.size() && !LevelRunner::finished(); ++i) {
+        runner.step(script[i]);
+        const PlayerController* p = PlayerController::Instance;
+        if (i < 60 || !p->isGrounded) continue;
+        landed = true;
+        EXPECT_GT(p->rigid->velocity().x, 10.0f) << "frame " << i << " at x " << p->transform().position().x;
+    }
+    EXPECT_TRUE(landed);
+    EXPECT_GT(PlayerController::Instance->transform().position().x, 60.0f) << "ran on across the seam";
+}
+
+TEST_F(LevelScenesTest, OnlyGroundBoxesSharingAWholeEdgeGetOneCollider) {
+    // Two boxes A (id 4) and B (id 5) on a 60-unit-high map; A carries the
+    // collider of the pair or nothing is merged.
+    struct Case {
+        const char* what;
+        const char* boxes;  ///< the two Ground objects' attributes
+        bool merged;
+        WorldBox carried;  ///< A's collider when merged, world units
+    };
+    const Case cases[] = {
+        {"side by side at the same height", R"(x="0" y="50" width="10" height="4"/><B x="10" y="50" width="10" height="4")",
+         true, {{0.0f, 6.0f}, {20.0f, 10.0f}}},
+        {"stacked, the same width", R"(x="0" y="40" width="4" height="10"/><B x="0" y="30" width="4" height="10")", true,
+         {{0.0f, 10.0f}, {4.0f, 30.0f}}},
+        {"same top, another thickness", R"(x="0" y="50" width="10" height="4"/><B x="10" y="50" width="10" height="6")",
+         false, {}},
+        {"a hair apart", R"(x="0" y="50" width="10" height="4"/><B x="10.5" y="50" width="10" height="4")", false, {}},
+        {"B turned", R"(x="0" y="50" width="10" height="4"/><B x="10" y="50" width="10" height="4" rotation="90")", false,
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string boxes = c.boxes;
+        boxes.replace(boxes.find("<B "), 3, R"(<object id="5" type="Ground" )");
+        const std::string text = R"(<map orientation="orthogonal" width="100" height="60" tilewidth="1" tileheight="1">
+ <properties><property name="secondStarTime" type="float" value="20"/><property name="thirdStarTime" type="float" value="10"/></properties>
+ <objectgroup name="L">
+  <object id="1" type="PlayerStart" x="50" y="20"><point/></object>
+  <object id="2" type="EndPoint" x="90" y="46" width="2" height="4"/>
+  <object id="3" type="BottomLimit" x="0" y="58"><point/></object>
+  <object id="4" type="Ground" )" + boxes + R"(/>
+ </objectgroup>
+</map>)";
+        LevelFileResult file = loadLevelFileFromString(text, "boxes.tmx");
+        ASSERT_TRUE(file.level) << file.error->text();
+        const std::map<int, WorldBox> plan = GroundSeams::plan(*file.level);
+        ASSERT_EQ(plan.size(), c.merged ? 2u : 0u);
+        if (!c.merged) continue;
+        EXPECT_NEAR(plan.at(4).min.x, c.carried.min.x, 1e-4f);
+        EXPECT_NEAR(plan.at(4).min.y, c.carried.min.y, 1e-4f);
+        EXPECT_NEAR(plan.at(4).max.x, c.carried.max.x, 1e-4f);
+        EXPECT_NEAR(plan.at(4).max.y, c.carried.max.y, 1e-4f);
+        EXPECT_TRUE(plan.at(5).empty()) << "B is drawn, A's collider covers it";
     }
 }

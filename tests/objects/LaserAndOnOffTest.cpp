@@ -155,6 +155,93 @@ TEST_F(LaserWorld, BeamStopsAtTheFirstObstacleOrRunsItsFullLength) {
     EXPECT_NEAR(authored->currentLength(), 7.0f, 1e-5f) << "without hitObstacle it is never measured";
 }
 
+TEST_F(LaserWorld, ABeamHangingFromABoxStartsAtItsEmitterAndKills) {
+    // The emitter sits exactly on the underside of the roof box it hangs from,
+    // 6 units over the floor, its beam pointing down: the roof must not cut it.
+    struct Case {
+        const char* what;
+        float below;  ///< emitter under the roof's underside, units
+    };
+    const Case cases[] = {{"on the roof's face", 0.0f}, {"a little under it", 0.25f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Laser* hanging = nullptr;
+        playLevel(flatLevel([&] {
+            LevelSetup::addGround("Roof", {6.0f, 6.0f}, {14.0f, 7.0f});
+            hanging = laser(true, 0.0f);
+            hanging->transform().setPosition({10.0f, 6.0f - c.below, 0.0f});
+            hanging->transform().setRotationZ(180.0f);
+            hanging->gameObject().setTag("Laser");
+        }));
+        frames(2);
+        EXPECT_NEAR(hanging->currentLength(), 6.0f - c.below, 1e-3f) << "from the emitter down to the floor";
+        EXPECT_TRUE(hanging->getComponent<BoxCollider2D>()->isActiveAndEnabled());
+        hold(1.0f, false);
+        ASSERT_GT(until([] { return PlayerController::IsDead; }, 240), 0) << "running into the beam";
+        EXPECT_EQ(PlayerController::DeathCause, "laser");
+        EXPECT_NEAR(pos().x, 10.0f, 2.0f);
+        SceneManager::ClearBuildList();
+    }
+}
+
+TEST_F(LaserWorld, PartsDrawnApartFromTheirObjectRideOnItsParentToo) {
+    // A lift carries a roof laser (its emitter housing and warning line are
+    // objects of their own: they stay when the beam is off) and a switching
+    // spike row with its outline indicator 5 units up in one second.
+    LevelClassList::install();
+    const std::string text = R"(<?xml version="1.0" encoding="UTF-8"?>
+<map version="1.8" orientation="orthogonal" width="100" height="60" tilewidth="1" tileheight="1" infinite="0" nextobjectid="10">
+ <properties><property name="secondStarTime" type="float" value="20"/><property name="thirdStarTime" type="float" value="10"/></properties>
+ <objectgroup id="1" name="Level">
+  <object id="1" type="PlayerStart" x="5" y="50"><point/></object>
+  <object id="2" type="EndPoint" x="90" y="46" width="2" height="4"/>
+  <object id="3" type="Ground" x="0" y="50" width="100" height="4"/>
+  <object id="7" type="BottomLimit" x="0" y="58"><point/></object>
+  <object id="4" name="Lift" type="MovingObject" x="40" y="40" width="6" height="1"><properties>
+   <property name="direction" value="Vertical"/><property name="range" type="float" value="5"/>
+   <property name="ease" value="Linear"/><property name="loopDisabled" type="bool" value="true"/></properties></object>
+  <object id="5" name="Gate" type="Laser" x="43" y="41"><point/><properties>
+   <property name="angle" type="float" value="180"/><property name="hitObstacle" type="bool" value="true"/>
+   <property name="aims" type="bool" value="true"/>
+   <property name="onOff" type="bool" value="true"/><property name="initialDelay" type="float" value="4"/>
+   <property name="offDuration" type="float" value="3"/><property name="indicator" type="bool" value="true"/>
+   <property name="indicatorDuration" type="float" value="1"/><property name="parent" type="object" value="4"/></properties></object>
+  <object id="6" name="Spikes" type="OnOffObject" x="41" y="38" width="2" height="2"><properties>
+   <property name="initialDelay" type="float" value="4"/><property name="offDuration" type="float" value="3"/>
+   <property name="indicator" type="bool" value="true"/><property name="indicatorDuration" type="float" value="1"/>
+   <property name="parent" type="object" value="4"/></properties></object>
+ </objectgroup>
+</map>)";
+    LevelFileResult r = loadLevelFileFromString(text, "lift.tmx");
+    ASSERT_TRUE(r.level) << r.error->text();
+    auto file = std::make_shared<LevelFile>(*r.level);
+    playLevel([file] { LevelScenes::build(*file); });
+    frames(90);
+    GameObject* gate = GameObject::Find("Gate");
+    GameObject* housing = GameObject::Find("Gate Emitter");
+    GameObject* spikes = GameObject::Find("Spikes");
+    ASSERT_TRUE(gate && housing && spikes);
+    const Vector2 carried{43.0f, 60.0f - 41.0f + 5.0f};
+    EXPECT_NEAR(Vector2::Distance(Vector2(gate->transform().position()), carried), 0.0f, 1e-3f);
+    EXPECT_NEAR(Vector2::Distance(Vector2(housing->transform().position()), carried), 0.0f, 1e-3f)
+        << "the emitter is drawn where the lift took the beam";
+    const Transform& warning = gate->getComponent<Laser>()->indicatorLR->transform();
+    EXPECT_NEAR(Vector2::Distance(Vector2(warning.position()), carried), 0.0f, 1e-3f);
+    GameObject* outline = spikes->getComponent<OnOffObject>()->indicator.get();
+    ASSERT_TRUE(outline);
+    EXPECT_NEAR(Vector2::Distance(Vector2(outline->transform().position()), Vector2(spikes->transform().position())),
+                0.0f, 1e-3f);
+
+    // Off from level time 4, its warning shows from 6: along the aim the beam
+    // went off with (it turned towards the player), not the angle it was drawn at.
+    Laser* beam = gate->getComponent<Laser>();
+    ASSERT_GT(until([&] { return beam->indicatorLR->gameObject().activeInHierarchy(); }, 600), 0);
+    frame();
+    EXPECT_GT(std::fabs(gate->transform().rotationZ() - 180.0f), 1.0f) << "the laser aimed before it went off";
+    EXPECT_NEAR(warning.rotationZ(), gate->transform().rotationZ(), 1e-3f);
+    EXPECT_NEAR(Vector2::Distance(Vector2(warning.position()), carried), 0.0f, 1e-3f);
+}
+
 TEST_F(LaserWorld, TextureFlowsPerSecondAndWraps) {
     Laser* l = nullptr;
     playLevel(flatLevel([&] { l = laser(false, 5.0f); }));

@@ -111,13 +111,44 @@ TEST_F(Projectiles, StraightShotsLiveFourSecondsAndTwoContactsMakeOneBurst) {
     EXPECT_NEAR(levelTime() - firedAt, ShootingObject::HIDE_AFTER, 2.0f / 60.0f);
     EXPECT_EQ(ShootingObject::HitParticlesShown, 0);
 
-    // Two contacts delivered in one step: the second is ignored.
+    // Two contacts delivered in one step with something ahead of the shot
+    // (its normal points back down at it): the second is ignored.
     shot->gameObject().setActive(true);
     Collision2D hit;
-    hit.contacts.push_back({{1.0f, 1.0f}, {0.0f, 1.0f}});
+    hit.contacts.push_back({{1.0f, 1.0f}, {0.0f, -1.0f}});
     shot->onCollisionEnter2D(hit);
     shot->onCollisionEnter2D(hit);
     EXPECT_EQ(ShootingObject::HitParticlesShown, 1);
+}
+
+TEST_F(Projectiles, ABlockBesideTheTurretStopsOnlyTheShotsFlyingIntoIt) {
+    // The turret hangs 0.4 under a block (its centre 15.56 up, the block's
+    // underside 15.96); its 1.2-long missiles start overlapping the block.
+    // Fired down they must fly on to the floor (its top at 10); fired up
+    // they hit the block.
+    struct Case {
+        const char* what;
+        float angle;
+        float hitAboveY, hitBelowY;  ///< where the missile's centre stops, units
+    };
+    const Case cases[] = {{"fired down, away from the block", -90.0f, 10.0f, 11.0f},
+                          {"fired up, into the block", 90.0f, 15.0f, 16.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        shooter = nullptr;
+        playMap(R"(<property name="turnSpeed" type="float" value="0"/><property name="aims" type="bool" value="false"/>
+                   <property name="speed" type="float" value="20"/><property name="initialDelay" type="float" value="1.5"/>
+                   <property name="intervalDelay" type="float" value="100"/><property name="angle" type="float" value=")" +
+                    std::to_string(c.angle) + R"("/>)",
+                R"(<object id="6" name="Mount" type="Ground" x="882" y="378.4" width="36" height="18"/>)");
+        ASSERT_GT(until([&] { return static_cast<bool>(shooter->so); }, 120), 0);
+        ShootingObject* shot = shooter->so.get();
+        ASSERT_GT(until([&] { return shot->isDestroyedByHit; }, 120), 0);
+        const float y = shot->transform().position().y;
+        EXPECT_GT(y, c.hitAboveY);
+        EXPECT_LT(y, c.hitBelowY);
+        SceneManager::ClearBuildList();
+    }
 }
 
 TEST_F(Projectiles, HomingShotThatNeverHitsGoesBackToItsPool) {

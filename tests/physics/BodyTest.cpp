@@ -6,6 +6,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/Tween.h"
+#include "platform/physics/CircleCollider2D.h"
 #include "platform/physics/PhysicsMaterial2D.h"
 
 TEST_F(PhysicsTest, TweenedKinematicPlatformCarriesACrateOnTop) {
@@ -230,6 +231,41 @@ TEST_F(PhysicsTest, BodyAddedAfterItsColliderTakesItOver) {
     ASSERT_TRUE(hit);
     EXPECT_EQ(hit.rigidbody.get(), rb);
     EXPECT_NEAR(hit.point.y, rb->position().y + 0.5f, 1e-4f);
+}
+
+// A disc of radius 1 turned 45°: round for rays, points, bounds and contacts,
+// where a box would reach 1.41 along its diagonals.
+TEST_F(PhysicsTest, CircleColliderIsRoundWhicheverWayItTurns) {
+    GameObject* disc = GameObject::Create("disc");
+    disc->transform().setPosition({0.0f, 0.0f, 0.0f});
+    disc->transform().setRotationZ(45.0f);
+    auto* col = disc->addComponent<CircleCollider2D>(1.0f);
+    frames(1);
+    const float diagonal = std::sqrt(0.5f);
+    const RaycastHit2D corner = Physics2D::Raycast({2.0f, 2.0f}, {-1.0f, -1.0f}, 10.0f);
+    ASSERT_TRUE(corner);
+    EXPECT_NEAR(corner.point.x, diagonal, 1e-4f);
+    EXPECT_NEAR(corner.point.y, diagonal, 1e-4f);
+    EXPECT_TRUE(col->overlapPoint({0.0f, 0.99f}));
+    EXPECT_FALSE(col->overlapPoint({0.8f, 0.8f}));  // inside a turned unit box's corner, outside the disc
+    EXPECT_NEAR(col->bounds().extents.x, 1.0f, 1e-4f);
+    EXPECT_NEAR(col->bounds().extents.y, 1.0f, 1e-4f);
+
+    // A crate dropped beside the disc's 45° line slides off the curve instead of resting on a corner.
+    GameObject* crate = box("crate", {0.9f, 2.0f}, {0.5f, 0.5f});
+    Rigidbody2D* rb = body(crate);
+    auto* log = crate->addComponent<ContactLog>();
+    frames(60);
+    EXPECT_EQ(log->count("enter disc"), 1);
+    EXPECT_GT(rb->position().x, 1.2f);
+
+    // It grows with the larger of its object's scales and refuses a bad radius.
+    disc->transform().setLocalScale({1.0f, 2.0f, 1.0f});
+    EXPECT_NEAR(col->bounds().extents.x, 2.0f, 1e-4f);
+    LogCapture warn;
+    col->setRadius(-1.0f);
+    EXPECT_TRUE(warn.contains(LogKind::Warning, "CircleCollider2D on 'disc'"));
+    EXPECT_EQ(col->radius(), 1.0f);
 }
 
 // Bad values are refused with a warning naming the object; the world goes on.

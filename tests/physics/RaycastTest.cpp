@@ -109,6 +109,33 @@ TEST_F(RaycastScene, GlobalSwitchesDecideWhenTheCallerDoesNot) {
     Physics2D::setQueriesStartInColliders(true);
 }
 
+TEST_F(RaycastScene, ACallerMaySeePastTheColliderItStartsOnOrIn) {
+    // From the wall's right face (x 5.5), inside it, and on its left face
+    // looking through it: the wall is skipped and the far wall (7.5) is met.
+    struct Case {
+        const char* what;
+        Vector2 origin;
+        float expectedDistance;
+    };
+    const Case cases[] = {{"on its face", {5.5f, 0.0f}, 2.0f},
+                          {"inside it", {5.0f, 0.0f}, 2.5f},
+                          {"on the face it looks through", {4.5f, 0.0f}, 3.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RaycastMemo memo;
+        for (int cast = 0; cast < 2; ++cast) {  // the fresh cast and the memo's answer agree
+            const RaycastHit2D hit = Physics2D::Raycast(memo, c.origin, Vector2::right(), 10.0f, ALL,
+                                                        QueryTriggers::Ignore, StartInColliders::Ignore);
+            ASSERT_TRUE(hit);
+            EXPECT_EQ(hit.gameObject()->name(), "far");
+            EXPECT_NEAR(hit.distance, c.expectedDistance, 1e-4f);
+        }
+        EXPECT_EQ(Physics2D::Raycast(c.origin, Vector2::right(), 10.0f, ALL, QueryTriggers::Ignore).gameObject()->name(),
+                  "wall")
+            << "by default a ray starting on or in the wall meets it";
+    }
+}
+
 TEST_F(RaycastScene, ObjectLayerChangeCountsForRaysAtOnce) {
     wall->setLayer(LAYER_PLAYER);
     RaycastHit2D hit = Physics2D::Raycast({0, 0}, {1, 0}, INFINITY, PLAYER);

@@ -5,9 +5,9 @@
 // listed as missing (a warning until every map exists). The maps are checked
 // in parallel, one worker process per usable core (--jobs N), and reported in
 // catalogue order.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -35,9 +35,11 @@ constexpr int EXIT_FAILED = 1;
 constexpr int EXIT_BAD_ARGUMENTS = 2;
 /// The most worker processes --jobs takes: more than any machine here has cores.
 constexpr int MAX_JOBS = 256;
+/// Characters of the table's level column at least: "level" and two spaces, as scripts read it.
+constexpr int MIN_LEVEL_COLUMN = 7;
 
 struct Row {
-    std::string level, outcome, time, stars, note;
+    std::string level, outcome, frames, time, third, deaths, stars, note;
 };
 
 /// "1-11…1-55, 2-1…2-50": the levels without a map, as runs within each world.
@@ -77,7 +79,8 @@ struct Checked {
         j["completed"] = completed;
         j["log"] = log;
         j["rows"] = nlohmann::json::array();
-        for (const Row& r : rows) j["rows"].push_back({r.level, r.outcome, r.time, r.stars, r.note});
+        for (const Row& r : rows)
+            j["rows"].push_back({r.level, r.outcome, r.frames, r.time, r.third, r.deaths, r.stars, r.note});
         return j.dump();
     }
     static Checked fromText(const std::string& text) {
@@ -86,9 +89,13 @@ struct Checked {
         c.failures = j.at("failures").get<int>();
         c.completed = j.at("completed").get<int>();
         c.log = j.at("log").get<std::string>();
-        for (const nlohmann::json& r : j.at("rows"))
-            c.rows.push_back({r.at(0).get<std::string>(), r.at(1).get<std::string>(), r.at(2).get<std::string>(),
-                              r.at(3).get<std::string>(), r.at(4).get<std::string>()});
+        for (const nlohmann::json& r : j.at("rows")) {
+            Row row;
+            std::string* fields[] = {&row.level, &row.outcome, &row.frames, &row.time,
+                                     &row.third, &row.deaths, &row.stars, &row.note};
+            for (size_t i = 0; i < std::size(fields); ++i) *fields[i] = r.at(i).get<std::string>();
+            c.rows.push_back(std::move(row));
+        }
         return c;
     }
     void add(Row row, bool failed) {
@@ -130,7 +137,9 @@ void checkTestLevel(const HeadlessLevels::Storage& storage, const std::vector<Le
                 row.note = error;
             } else {
                 row.outcome = r->outcome;
+                row.frames = std::to_string(r->frames);
                 row.time = HeadlessLevels::timeText(r->time);
+                row.deaths = r->outcome == "died" ? "1" : "0";
                 const std::string got = r->outcome == "died" ? "died " + r->cause : r->outcome;
                 const std::string want = expectedEnding(*replay.replay);
                 if (got == want) {
@@ -142,7 +151,13 @@ void checkTestLevel(const HeadlessLevels::Storage& storage, const std::vector<Le
         }
         out.add(row, true);
     }
-    if (played == 0) out.add({"test/" + name, "no replay", "", "", "a test level needs " + name + ".NAME.replay files"}, true);
+    if (played == 0) {
+        Row row;
+        row.level = "test/" + name;
+        row.outcome = "no replay";
+        row.note = "a test level needs " + name + ".NAME.replay files";
+        out.add(row, true);
+    }
 }
 
 /// One catalogued level with a map: the map read and its sizes checked, then
@@ -184,12 +199,16 @@ void checkLevel(const HeadlessLevels::Storage& storage, const std::vector<LevelS
         return;
     }
     row.outcome = r->outcome;
+    row.frames = std::to_string(r->frames);
     row.time = HeadlessLevels::timeText(r->time);
+    // A replay is one attempt: a death ends it.
+    row.deaths = r->outcome == "died" ? "1" : "0";
     row.stars = r->outcome == "completed" ? std::to_string(r->stars) : "-";
     const bool completed = r->outcome == "completed";
     const StarTimes::Times authored{entry.file()->settings.getFloat("thirdStarTime"),
                                     entry.file()->settings.getFloat("secondStarTime")};
     const StarTimes::Times rule = StarTimes::FromReference(r->time);
+    row.third = fmt::format("{:.1f}", authored.third);
     if (completed && !StarTimes::Follow(authored, rule)) {
         // Star times come from the reference run: a replay re-timed without them drifts.
         row.note = fmt::format("star times {:.1f} / {:.1f} s, the reference run sets {:.1f} / {:.1f} s", authored.third,
@@ -256,7 +275,11 @@ int check(const HeadlessLevels::Storage& storage, int jobs) {
                                      ? LevelScenes::sceneName(levels[static_cast<size_t>(i)]->world, levels[static_cast<size_t>(i)]->level)
                                      : "test/" + testMaps[static_cast<size_t>(i) - levels.size()].stem().string();
         if (!text) {
-            rows.push_back({name, "crashed", "", "", "the check of this map ended its process"});
+            Row crashed;
+            crashed.level = name;
+            crashed.outcome = "crashed";
+            crashed.note = "the check of this map ended its process";
+            rows.push_back(std::move(crashed));
             ++failures;
             continue;
         }
@@ -267,10 +290,15 @@ int check(const HeadlessLevels::Storage& storage, int jobs) {
         completed += c.completed;
     }
 
-    std::printf("%-7s %-11s %-10s %-5s %s\n", "level", "outcome", "time", "stars", "note");
+    const auto orDash = [](const std::string& s) { return s.empty() ? "-" : s.c_str(); };
+    // The level column fits the longest name ("test/intervalrotating.passes").
+    int width = MIN_LEVEL_COLUMN;
+    for (const Row& row : rows) width = std::max(width, static_cast<int>(row.level.size()));
+    std::printf("%-*s %-11s %-6s %-10s %-6s %-6s %-5s %s\n", width, "level", "outcome", "frames", "time", "third",
+                "deaths", "stars", "note");
     for (const Row& row : rows)
-        std::printf("%-7s %-11s %-10s %-5s %s\n", row.level.c_str(), row.outcome.c_str(),
-                    row.time.empty() ? "-" : row.time.c_str(), row.stars.empty() ? "-" : row.stars.c_str(),
+        std::printf("%-*s %-11s %-6s %-10s %-6s %-6s %-5s %s\n", width, row.level.c_str(), row.outcome.c_str(),
+                    orDash(row.frames), orDash(row.time), orDash(row.third), orDash(row.deaths), orDash(row.stars),
                     row.note.c_str());
     if (missing > 0)
         std::fprintf(stderr, "warning: %d catalogued level(s) have no map yet: %s\n", missing,

@@ -17,7 +17,6 @@ public:
     /// length every frame); each value is checked as those two check it.
     void setSizeAndOffset(Vector2 size, Vector2 offset);
 
-protected:
     Vector2 shapeSize() const override { return size_; }
 
 private:

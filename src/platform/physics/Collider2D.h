@@ -23,6 +23,9 @@
 class Rigidbody2D;
 struct ColliderState;
 
+/// The kind of shape a collider gives the world.
+enum class ColliderShape { Box = 0, Circle = 1 };
+
 class Collider2D : public Component {
 public:
     Collider2D();
@@ -72,9 +75,12 @@ public:
     /// Internal to the physics layer.
     ColliderState* state() const { return state_.get(); }
 
-protected:
-    /// Full size of the shape in the object's local space (before scale).
+    virtual ColliderShape shape() const { return ColliderShape::Box; }
+    /// Full size of the shape in the object's local space (before scale): a
+    /// box's width and height, a circle's diameter twice.
     virtual Vector2 shapeSize() const = 0;
+
+protected:
     /// Subclasses call this when their shape changes.
     void shapeChanged();
     /// Takes offset without rebuilding the shape (false, with the warning, when not finite).

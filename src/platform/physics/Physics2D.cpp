@@ -4,13 +4,13 @@
 #include "platform/physics/internal/PhysicsWorld.h"
 
 RaycastHit2D Physics2D::Raycast(Vector2 origin, Vector2 direction, float distance, int layerMask,
-                                QueryTriggers triggers) {
-    return PhysicsWorld::instance().raycast(origin, direction, distance, layerMask, triggers);
+                                QueryTriggers triggers, StartInColliders start) {
+    return PhysicsWorld::instance().raycast(origin, direction, distance, layerMask, triggers, start);
 }
 
 RaycastHit2D Physics2D::Raycast(RaycastMemo& memo, Vector2 origin, Vector2 direction, float distance, int layerMask,
-                                QueryTriggers triggers) {
-    return PhysicsWorld::instance().raycast(memo, origin, direction, distance, layerMask, triggers);
+                                QueryTriggers triggers, StartInColliders start) {
+    return PhysicsWorld::instance().raycast(memo, origin, direction, distance, layerMask, triggers, start);
 }
 
 Vector2 Physics2D::gravity() { return PhysicsWorld::instance().settings().gravity; }

@@ -20,6 +20,10 @@
 
 /// Whether a query reports triggers.
 enum class QueryTriggers { UseGlobal = 0, Ignore = 1, Collide = 2 };
+/// Whether a ray meets a collider that holds (or whose border holds) its start
+/// point: Hit at distance 0, or Ignore that collider altogether (an emitter
+/// mounted on a box sees past its mount).
+enum class StartInColliders { UseGlobal = 0, Ignore = 1, Hit = 2 };
 
 /// First thing a ray met. Empty (false) when nothing was hit. The references
 /// read as null once their target is destroyed.
@@ -48,7 +52,8 @@ struct RaycastMemo {
     float distance = 0.0f;
     int layerMask = 0;
     QueryTriggers triggers = QueryTriggers::UseGlobal;
-    bool hitTriggers = false, startInColliders = false;  ///< the world's query settings then
+    bool hitTriggers = false;       ///< the world's trigger setting then
+    bool startInColliders = false;  ///< whether the cast met a collider holding its start
     std::uint64_t epoch = 0;                             ///< world change count it was cast at
     std::uint64_t movesSeen = 0;                         ///< collider moves recorded when it was cast
     RaycastHit2D hit;
@@ -65,16 +70,18 @@ public:
     /// (any length, not zero) within distance units. Triggers count only when
     /// asked (or when queriesHitTriggers() and triggers = UseGlobal). A ray that
     /// starts inside a collider hits it at distance 0 while
-    /// queriesStartInColliders() (the default). Equal distances: the same
+    /// queriesStartInColliders() (the default) unless start says otherwise. Equal distances: the same
     /// collider wins every run. A zero,
     /// NaN or infinite direction, a NaN origin or a negative distance is refused
     /// with a warning and hits nothing.
     static RaycastHit2D Raycast(Vector2 origin, Vector2 direction, float distance = INFINITY,
-                                int layerMask = AllLayers, QueryTriggers triggers = QueryTriggers::UseGlobal);
+                                int layerMask = AllLayers, QueryTriggers triggers = QueryTriggers::UseGlobal,
+                                StartInColliders start = StartInColliders::UseGlobal);
 
     /// The same ray as above, answered from memo when nothing it could meet changed.
     static RaycastHit2D Raycast(RaycastMemo& memo, Vector2 origin, Vector2 direction, float distance,
-                                int layerMask = AllLayers, QueryTriggers triggers = QueryTriggers::UseGlobal);
+                                int layerMask = AllLayers, QueryTriggers triggers = QueryTriggers::UseGlobal,
+                                StartInColliders start = StartInColliders::UseGlobal);
 
     /// World gravity, units/s².
     static Vector2 gravity();

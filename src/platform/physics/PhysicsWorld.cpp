@@ -59,13 +59,22 @@ private:
     const PhysicsSettings& settings_;
 };
 
-/// The box fixture of a collider on target, with the collider's material and trigger flag.
-b2Fixture* createBoxFixture(b2Body& target, ColliderState& c, b2Vec2 half, b2Vec2 center, float angle) {
+bool isCircle(const ColliderState& c) { return c.owner->shape() == ColliderShape::Circle; }
+
+/// The box or circle fixture of a collider on target, with the collider's
+/// material and trigger flag. A circle's radius is half.x.
+b2Fixture* createShapeFixture(b2Body& target, ColliderState& c, b2Vec2 half, b2Vec2 center, float angle) {
     const Collider2D& col = *c.owner;
-    b2PolygonShape shape;
-    shape.SetAsBox(half.x, half.y, center, angle);
+    b2PolygonShape box;
+    b2CircleShape circle;
+    if (isCircle(c)) {
+        circle.m_p = center;
+        circle.m_radius = half.x;
+    } else {
+        box.SetAsBox(half.x, half.y, center, angle);
+    }
     b2FixtureDef fd;
-    fd.shape = &shape;
+    fd.shape = isCircle(c) ? static_cast<const b2Shape*>(&circle) : &box;
     fd.density = 1.0f;
     fd.friction = col.friction();
     fd.restitution = col.bounciness();
@@ -304,6 +313,19 @@ void PhysicsWorld::applyMass(BodyState& b) {
 
 // Fixtures -----------------------------------------------------------------------
 
+namespace {
+/// Half width and height of a collider's shape after scale; a circle keeps
+/// its shape and takes the larger scale (both halves are its radius).
+b2Vec2 halfExtentsOf(const Collider2D& col, Vector3 scale) {
+    const Vector2 size = col.shapeSize();
+    if (col.shape() == ColliderShape::Circle) {
+        const float r = 0.5f * size.x * std::max(std::fabs(scale.x), std::fabs(scale.y));
+        return {r, r};
+    }
+    return {std::fabs(size.x * scale.x) * 0.5f, std::fabs(size.y * scale.y) * 0.5f};
+}
+}  // namespace
+
 bool PhysicsWorld::computeLocalBox(ColliderState& c, b2Vec2& center, float& angle, b2Vec2& half, bool& usable) {
     Collider2D& col = *c.owner;
     const Transform& t = col.transform();
@@ -317,7 +339,6 @@ bool PhysicsWorld::computeLocalBox(ColliderState& c, b2Vec2& center, float& angl
         frameP = t.position();
         frameA = t.rotationZ() * Mathf::Deg2Rad;
     }
-    Vector2 size = static_cast<const BoxCollider2D&>(col).size();
     Vector3 scale = t.lossyScale();
     Vector3 wc = t.transformPoint(Vector3(col.offset().x, col.offset().y, 0.0f));
     Vector2 right = t.right();
@@ -325,7 +346,8 @@ bool PhysicsWorld::computeLocalBox(ColliderState& c, b2Vec2& center, float& angl
     b2Rot q(frameA);
     center = b2MulT(q, b2Vec2(wc.x - frameP.x, wc.y - frameP.y));
     angle = wrapAngle(std::atan2(right.y, right.x) - frameA);
-    half.Set(std::fabs(size.x * scale.x) * 0.5f, std::fabs(size.y * scale.y) * 0.5f);
+    half = halfExtentsOf(col, scale);
+    if (col.shape() == ColliderShape::Circle) angle = 0.0f;  // a disc looks the same whichever way it turns
     usable = half.x >= MIN_HALF_EXTENT && half.y >= MIN_HALF_EXTENT;
     c.ownBoxCacheValid = !c.body && !t.parent() && col.offset().x == 0.0f && col.offset().y == 0.0f;
     if (c.ownBoxCacheValid) {
@@ -402,7 +424,7 @@ void PhysicsWorld::createFixture(ColliderState& c) {
     c.shapeUsable = usable;
     if (!usable) return;  // scaled to (almost) nothing: nothing to touch
 
-    c.fixture = createBoxFixture(*target, c, half, center, angle);
+    c.fixture = createShapeFixture(*target, c, half, center, angle);
     noteFixture(*c.fixture);
     if (c.body) {
         applyMass(*c.body);
@@ -614,11 +636,17 @@ void PhysicsWorld::syncCollider(ColliderState& c) {
         return;
     }
     if (!c.fixture) {
-        c.fixture = createBoxFixture(*target, c, half, center, angle);
+        c.fixture = createShapeFixture(*target, c, half, center, angle);
         noteFixture(*c.fixture);
     } else {
         noteFixture(*c.fixture);
-        static_cast<b2PolygonShape*>(c.fixture->GetShape())->SetAsBox(half.x, half.y, center, angle);
+        if (isCircle(c)) {
+            auto* circle = static_cast<b2CircleShape*>(c.fixture->GetShape());
+            circle->m_p = center;
+            circle->m_radius = half.x;
+        } else {
+            static_cast<b2PolygonShape*>(c.fixture->GetShape())->SetAsBox(half.x, half.y, center, angle);
+        }
         // Refresh the broad phase with the new shape.
         moveBody(*target, target->GetPosition(), target->GetAngle());
     }
@@ -989,8 +1017,12 @@ private:
 
 }  // namespace
 
+bool PhysicsWorld::startsInColliders(StartInColliders start) const {
+    return start == StartInColliders::Hit || (start == StartInColliders::UseGlobal && settings_.queriesStartInColliders);
+}
+
 RaycastHit2D PhysicsWorld::raycast(Vector2 origin, Vector2 direction, float distance, int layerMask,
-                                   QueryTriggers triggers) {
+                                   QueryTriggers triggers, StartInColliders start) {
     RaycastHit2D hit;
     if (!finite(origin) || !finite(direction) || std::isnan(distance)) {
         Log::warningf("Physics2D.Raycast: ray from ({}, {}) towards ({}, {}) over {} refused (not a number)", origin.x,
@@ -1014,7 +1046,9 @@ RaycastHit2D PhysicsWorld::raycast(Vector2 origin, Vector2 direction, float dist
                        (triggers == QueryTriggers::UseGlobal && settings_.queriesHitTriggers);
     b2Vec2 p1 = toB2(origin);
 
-    if (settings_.queriesStartInColliders) {
+    // Otherwise a collider holding the start point is not met at all: Box2D
+    // reports a shape only where the ray enters it.
+    if (startsInColliders(start)) {
         PointQuery q(p1, layerMask, hitTriggers);
         b2AABB box;
         box.lowerBound = p1 - b2Vec2(1e-4f, 1e-4f);
@@ -1121,7 +1155,7 @@ bool PhysicsWorld::recastAgainstHit(RaycastMemo& memo, b2Vec2 p1, b2Vec2 dir, fl
     input.maxFraction = 1.0f;
     b2RayCastOutput out;
     if (!f->RayCast(&out, input, 0) || !(out.fraction <= memo.hit.fraction)) return false;
-    if (settings_.queriesStartInColliders && f->TestPoint(p1)) return false;
+    if (memo.startInColliders && f->TestPoint(p1)) return false;
     const ColliderState* c = stateOf(const_cast<b2Fixture*>(f));
     memo.hit.rigidbody = c->body ? c->body->owner : nullptr;
     memo.hit.point = fromB2((1.0f - out.fraction) * input.p1 + out.fraction * input.p2);
@@ -1132,12 +1166,13 @@ bool PhysicsWorld::recastAgainstHit(RaycastMemo& memo, b2Vec2 p1, b2Vec2 dir, fl
 }
 
 RaycastHit2D PhysicsWorld::raycast(RaycastMemo& memo, Vector2 origin, Vector2 direction, float distance, int layerMask,
-                                   QueryTriggers triggers) {
+                                   QueryTriggers triggers, StartInColliders start) {
     const float len = direction.magnitude();
     if (!finite(origin) || !finite(direction) || std::isnan(distance) || !(len > 1e-12f) || distance < 0.0f) {
         memo.valid = false;
-        return raycast(origin, direction, distance, layerMask, triggers);  // refuses it with its warning
+        return raycast(origin, direction, distance, layerMask, triggers, start);  // refuses it with its warning
     }
+    const bool startIn = startsInColliders(start);
     // Moves since the last frame reach the world first, exactly as a plain cast would push them.
     syncIfStale();
     memoCastThisFrame_ = true;
@@ -1155,7 +1190,7 @@ RaycastHit2D PhysicsWorld::raycast(RaycastMemo& memo, Vector2 origin, Vector2 di
     const bool same = memo.valid && sameBits(memo.origin, origin) && sameBits(memo.direction, direction) &&
                       sameBits(memo.distance, distance) && memo.layerMask == layerMask && memo.triggers == triggers &&
                       memo.hitTriggers == settings_.queriesHitTriggers &&
-                      memo.startInColliders == settings_.queriesStartInColliders;
+                      memo.startInColliders == startIn;
     if (same) {
         const MovesAcross moves = movesAcross(memo, ray);
         if (moves == MovesAcross::None ||
@@ -1165,7 +1200,7 @@ RaycastHit2D PhysicsWorld::raycast(RaycastMemo& memo, Vector2 origin, Vector2 di
             return memo.hit;
         }
     }
-    memo.hit = raycast(origin, direction, distance, layerMask, triggers);
+    memo.hit = raycast(origin, direction, distance, layerMask, triggers, start);
     memo.hitFixture = memo.hit ? memo.hit.collider->state()->fixture : nullptr;
     memo.valid = true;
     memo.origin = origin;
@@ -1174,7 +1209,7 @@ RaycastHit2D PhysicsWorld::raycast(RaycastMemo& memo, Vector2 origin, Vector2 di
     memo.layerMask = layerMask;
     memo.triggers = triggers;
     memo.hitTriggers = settings_.queriesHitTriggers;
-    memo.startInColliders = settings_.queriesStartInColliders;
+    memo.startInColliders = startIn;
     memo.epoch = queryEpoch_;
     memo.movesSeen = movedBase_ + movedBoxes_.size();
     return memo.hit;
@@ -1190,13 +1225,13 @@ Bounds PhysicsWorld::worldBounds(const ColliderState& c) const {
         t.version() == c.syncedVersion) {
         const b2Transform& xf = c.body->body->GetTransform();
         b2Vec2 center = b2Mul(xf, c.localCenter);
+        if (isCircle(c)) return boundsOfBox(fromB2(center), {1.0f, 0.0f}, {0.0f, 1.0f}, fromB2(c.halfExtents), t.position().z);
         b2Rot r(xf.q.GetAngle() + c.localAngle);
         return boundsOfBox(fromB2(center), {r.c, r.s}, {-r.s, r.c}, fromB2(c.halfExtents), t.position().z);
     }
-    Vector2 size = static_cast<const BoxCollider2D&>(col).size();
-    Vector3 scale = t.lossyScale();
     Vector3 wc = t.transformPoint(Vector3(col.offset().x, col.offset().y, 0.0f));
-    Vector2 half{std::fabs(size.x * scale.x) * 0.5f, std::fabs(size.y * scale.y) * 0.5f};
+    const Vector2 half = fromB2(halfExtentsOf(col, t.lossyScale()));
+    if (isCircle(c)) return boundsOfBox({wc.x, wc.y}, {1.0f, 0.0f}, {0.0f, 1.0f}, half, t.position().z);
     return boundsOfBox({wc.x, wc.y}, t.right(), t.up(), half, t.position().z);
 }
 
@@ -1204,17 +1239,17 @@ bool PhysicsWorld::testPoint(const ColliderState& c, Vector2 p) const {
     if (c.fixture) {
         b2Vec2 local = b2MulT(c.fixture->GetBody()->GetTransform(), toB2(p));
         b2Vec2 d = b2MulT(b2Rot(c.localAngle), local - c.localCenter);
+        if (isCircle(c)) return d.LengthSquared() <= c.halfExtents.x * c.halfExtents.x;
         return std::fabs(d.x) <= c.halfExtents.x && std::fabs(d.y) <= c.halfExtents.y;
     }
     const Collider2D& col = *c.owner;
     const Transform& t = col.transform();
-    Vector2 size = static_cast<const BoxCollider2D&>(col).size();
-    Vector3 scale = t.lossyScale();
+    const b2Vec2 half = halfExtentsOf(col, t.lossyScale());
     Vector3 wc = t.transformPoint(Vector3(col.offset().x, col.offset().y, 0.0f));
     Vector2 d{p.x - wc.x, p.y - wc.y};
+    if (isCircle(c)) return d.sqrMagnitude() <= half.x * half.x;
     Vector2 r = t.right(), u = t.up();
-    return std::fabs(Vector2::Dot(d, r)) <= std::fabs(size.x * scale.x) * 0.5f &&
-           std::fabs(Vector2::Dot(d, u)) <= std::fabs(size.y * scale.y) * 0.5f;
+    return std::fabs(Vector2::Dot(d, r)) <= half.x && std::fabs(Vector2::Dot(d, u)) <= half.y;
 }
 
 bool PhysicsWorld::isTouching(const ColliderState& a, const ColliderState& b) const {

@@ -58,10 +58,10 @@ struct ColliderState {
     int queryLayer = 0;  ///< layer ray casts use (updated at once)
     const PhysicsMaterial2D* material = nullptr;
     unsigned materialVersion = 0;
-    // Box in the frame of the Box2D body it sits on.
+    // Box (or circle) in the frame of the Box2D body it sits on.
     b2Vec2 localCenter{0.0f, 0.0f};
-    float localAngle = 0.0f;
-    b2Vec2 halfExtents{0.5f, 0.5f};
+    float localAngle = 0.0f;           ///< 0 for a circle
+    b2Vec2 halfExtents{0.5f, 0.5f};    ///< a circle: its radius, twice
     bool shapeUsable = false;  ///< scaled size large enough to simulate
     // For a collider on its body's own root object: what besides the body's
     // pose shapes the box. Unchanged = the box in the body frame is too.
@@ -108,9 +108,12 @@ public:
     void applyMass(BodyState& b);
     void applyBodySettings(BodyState& b);
 
-    RaycastHit2D raycast(Vector2 origin, Vector2 direction, float distance, int layerMask, QueryTriggers triggers);
+    RaycastHit2D raycast(Vector2 origin, Vector2 direction, float distance, int layerMask, QueryTriggers triggers,
+                         StartInColliders start);
     RaycastHit2D raycast(RaycastMemo& memo, Vector2 origin, Vector2 direction, float distance, int layerMask,
-                         QueryTriggers triggers);
+                         QueryTriggers triggers, StartInColliders start);
+    /// Whether a ray asked with start meets a collider that holds its start point.
+    bool startsInColliders(StartInColliders start) const;
     /// SetTransform with the collider moves recorded for ray memos.
     void moveBody(b2Body& body, b2Vec2 position, float angle);
     /// A change ray memos cannot tell from boxes (layer, trigger flag, settings): all recast.
