@@ -36,4 +36,8 @@ public:
 class LevelCompletedWindowBase : public Component {
 public:
     virtual void show() = 0;
+    /// The level was just completed and the window shows a second later: it may
+    /// lay out what it knows already meanwhile, a little each frame, so the frame
+    /// it opens on does not measure every label at once.
+    virtual void prepare() {}
 };

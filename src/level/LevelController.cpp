@@ -348,6 +348,7 @@ void LevelController::_restartLevel() {
 
 void LevelController::LevelCompleted() {
     if (!Instance) return;
+    if (Instance->levelCompletedWindow) Instance->levelCompletedWindow->prepare();
     Instance->invoke(COMPLETED_WINDOW_CALL, [] {
         if (Instance) Instance->showLevelCompletedWindow();
     }, 1.0f);

@@ -5,14 +5,15 @@
 #include "level/CompletionAward.h"
 #include "level/HapticVibration.h"
 #include "level/InputController.h"
-#include "level/LevelResult.h"
 #include "level/LevelController.h"
+#include "level/LevelResult.h"
 #include "level/LevelSpecifics.h"
 #include "level/ProgressBridge.h"
 #include "platform/core/FrameLoop.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/widgets/AnimatedPanel.h"
+#include "platform/widgets/BestFitText.h"
 #include "platform/widgets/Button.h"
 #include "platform/widgets/CanvasGroup.h"
 #include "platform/widgets/StarShape.h"
@@ -193,19 +194,43 @@ void LevelCompletedWindow::show() {
     if (InputController::Instance) InputController::Instance->setJoystickVisibility(false);
 }
 
+void LevelCompletedWindow::setRunTexts() {
+    const ProgressBridge::Entry entry = ProgressBridge::currentLevel();
+    if (txtLevel)
+        txtLevel->text = entry.worldNo > 0
+                             ? UiTerms::withParams("World Completed", {worldLevel(entry.worldNo, entry.levelNo)})
+                             : "Test World Completed";
+    const LevelController* level = LevelController::Instance;
+    const float time = level ? level->timeSinceStart : 0.0f;
+    if (txtAttempt) txtAttempt->text = UiTerms::text("Attempt") + ": " + std::to_string(LevelController::AttemptCount);
+    if (txtCurrent) txtCurrent->text = UiTerms::text("Current") + ": " + Helper::GetFormattedTime(time, true);
+    const LevelSpecifics* specifics = LevelSpecifics::Instance;
+    const float second = specifics ? specifics->getSecondStarTime() : 0.0f;
+    const float third = specifics ? specifics->getThirdStarTime() : 0.0f;
+    if (txtTimeFor2ndStar) txtTimeFor2ndStar->text = Helper::GetFormattedTime(second, true);
+    if (txtTimeFor3rdStar) txtTimeFor3rdStar->text = Helper::GetFormattedTime(third, true);
+}
+
+void LevelCompletedWindow::prepare() {
+    setRunTexts();
+    unfitted_.clear();
+    for (Button* b : {btnQuit.get(), btnRestart.get(), btnNext.get()})
+        if (Text* label = b ? UiKit::buttonLabel(b) : nullptr) unfitted_.emplace_back(label);
+    for (Text* label :
+         {txtCurrent.get(), txtAttempt.get(), txtTimeFor3rdStar.get(), txtTimeFor2ndStar.get(), txtLevel.get()})
+        if (label) unfitted_.emplace_back(label);
+}
+
 void LevelCompletedWindow::updateInfo() {
     const ProgressBridge::Entry entry = ProgressBridge::currentLevel();
     const bool catalogued = entry.worldNo > 0;
     currentWorld = entry.worldNo;
     currentLevel = entry.levelNo;
-    if (txtLevel)
-        txtLevel->text = catalogued ? UiTerms::withParams("World Completed", {worldLevel(currentWorld, currentLevel)})
-                                    : "Test World Completed";
+    setRunTexts();
+    unfitted_.clear();  // fitted as the window comes in
     const LevelController* level = LevelController::Instance;
     const float time = level ? level->timeSinceStart : 0.0f;
     const int attempts = LevelController::AttemptCount;
-    if (txtAttempt) txtAttempt->text = UiTerms::text("Attempt") + ": " + std::to_string(attempts);
-    if (txtCurrent) txtCurrent->text = UiTerms::text("Current") + ": " + Helper::GetFormattedTime(time, true);
 
     storedStars = catalogued ? SceneController::GetLevelCompletionStat(entry.buildIndex) : 0;
     showInstantly(elemStarMiddle, storedStars >= 1);
@@ -223,8 +248,6 @@ void LevelCompletedWindow::updateInfo() {
         showInstantly(elemButtonList, false);
     }
     if (txtBest) txtBest->text = UiTerms::text("Best") + ": " + Helper::GetFormattedTime(award.bestTime, true);
-    if (txtTimeFor2ndStar) txtTimeFor2ndStar->text = Helper::GetFormattedTime(second, true);
-    if (txtTimeFor3rdStar) txtTimeFor3rdStar->text = Helper::GetFormattedTime(third, true);
 
     const ProgressBridge::Entry after = catalogued ? ProgressBridge::levelAt(entry.buildIndex + 1) : ProgressBridge::Entry{};
     nextWorld = after.worldNo;
@@ -286,6 +309,11 @@ void LevelCompletedWindow::apply(Reveal what) {
 }
 
 void LevelCompletedWindow::update() {
+    if (!unfitted_.empty()) {
+        const Ref<Text> label = unfitted_.back();
+        unfitted_.pop_back();
+        if (BestFitText* fit = label ? label->getComponent<BestFitText>() : nullptr) fit->fit();
+    }
     if (!revealing_) return;
     revealClock_ += Time::unscaledDeltaTime();
     while (!pending_.empty()) {

@@ -56,6 +56,8 @@ public:
     static LevelCompletedWindow* Build(GameObject* canvas);
 
     void show() override;
+    /// Sets the run's texts and fits one label a frame until the window shows.
+    void prepare() override;
     void hide();
     bool isVisible() const;
     void updateInfo();
@@ -68,6 +70,9 @@ public:
     void update() override;
 
 private:
+    /// The texts known from the moment the level is completed: the title, the
+    /// attempt, the run's time and the star times.
+    void setRunTexts();
     void runReveal();
     void apply(Reveal what);
     void afterOut(std::function<void()> work);
@@ -76,4 +81,5 @@ private:
     bool revealing_ = false;
     float revealClock_ = 0.0f;
     std::vector<RevealStep> pending_;
+    std::vector<Ref<Text>> unfitted_;  ///< labels prepare() has yet to fit, the next one last
 };

@@ -111,3 +111,35 @@ TEST(SdlAudioBackend, MissingFileIsRefused) {
     EXPECT_FALSE(backend.playMusic("/no/such/music.ogg", 1.0f));
     EXPECT_FALSE(backend.isMusicPlaying());
 }
+
+TEST(SdlAudioBackend, SoundsDecodedAheadPlayAndOneThatCannotBeReadIsToldOnceWhenPlayed) {
+    const std::string file = diskAudioFile("preloaded");
+    const std::string broken = testing::TempDir() + "pellimore-broken-ahead-" + std::to_string(::getpid()) + ".wav";
+    std::ofstream(broken, std::ios::binary) << "RIFF but not really a wave file";
+    {
+        SdlAudioBackend backend;
+        ASSERT_TRUE(backend.open());
+        AudioService& audio = AudioService::instance();
+        audio.reset();
+        audio.setBackend(&backend);
+        audio.preloadSounds();
+        // At once, while the other thread may still be decoding it, and again once it is done.
+        EXPECT_TRUE(audio.playSound("Jump"));
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        EXPECT_TRUE(audio.playSound("Land"));
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        audio.reset();
+    }
+    EXPECT_GT(loudestSampleIn(file), 1000);
+
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    SdlAudioBackend backend;
+    ASSERT_TRUE(backend.open());
+    LogCapture log;
+    backend.preloadSounds({broken});
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(log.count(broken), 0u) << "nothing is said about a sound until it is played";
+    EXPECT_FALSE(backend.playSound(broken, 1.0f));
+    EXPECT_FALSE(backend.playSound(broken, 1.0f));
+    EXPECT_EQ(log.count(broken), 1u);
+}

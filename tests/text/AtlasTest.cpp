@@ -1,10 +1,12 @@
 // Runs shared on atlas pages must draw exactly the pixels they drew with a
-// texture each, also after the pages filled up and the oldest was reclaimed.
+// texture each, also after the pages filled up and the oldest was reclaimed,
+// and a page a frame has drawn from is never written again in that frame.
 #include <gtest/gtest.h>
 
 #include <fmt/format.h>
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -51,16 +53,79 @@ TEST(TextAtlas, DrawsTheSamePixelsAsATexturePerRunAlsoAfterPagesAreReclaimed) {
     EXPECT_EQ(drawLines(engine, *atlasDevice), expected);
     EXPECT_GE(engine.atlasPageCount(), 1);
 
-    // Big runs fill every page, so the lines' page is emptied and they are
-    // placed again elsewhere.
+    // Big runs, a few new ones a frame, fill every page, so the lines' page is
+    // emptied and they are placed again elsewhere.
     for (int i = 0; i < 160; ++i) {
+        if (i % 4 == 0) atlasDevice->beginFrame(Color::black());
         TextLayout big = engine.layoutString(fmt::format("W{}", i), 150, Color::white());
         engine.draw(*atlasDevice, big, {0, 0}, 1.0f, Color::white());
+        if (i % 4 == 3) atlasDevice->endFrame();
     }
     const long long before = engine.rasterisedCount();
     EXPECT_EQ(drawLines(engine, *atlasDevice), expected);
     EXPECT_GT(engine.rasterisedCount(), before) << "the lines' page was never reclaimed";
     EXPECT_EQ(drawLines(engine, *atlasDevice), expected);
+}
+
+/// The software device with part-texture updates, watching which textures each
+/// frame draws from and whether one is written after that in the same frame.
+class FrameWatching : public ForwardingDevice {
+public:
+    using ForwardingDevice::ForwardingDevice;
+    bool updatesTextureRegions() const override { return true; }
+    bool updateTextureRegion(TextureId t, const RectInt& r, const std::uint8_t* rgba) override {
+        if (drawn.count(t)) ++writesAfterDrawing;
+        return inner().updateTextureRegion(t, r, rgba);
+    }
+    bool updateTexture(TextureId t, const std::uint8_t* rgba) override {
+        if (drawn.count(t)) ++writesAfterDrawing;
+        return ForwardingDevice::updateTexture(t, rgba);
+    }
+    void beginFrame(Color c) override {
+        drawn.clear();
+        ForwardingDevice::beginFrame(c);
+    }
+    void drawGeometry(TextureId t, const Vertex* v, int vc, const int* i, int ic) override {
+        drawn.insert(t);
+        ForwardingDevice::drawGeometry(t, v, vc, i, ic);
+    }
+    std::set<TextureId> drawn;
+    int writesAfterDrawing = 0;
+};
+
+/// One frame of the labels in words, one under the other, read back before it is shown.
+std::vector<std::uint8_t> drawFrame(SdlTextEngine& engine, RenderDevice& device,
+                                    const std::vector<std::string>& words) {
+    device.beginFrame(Color{0.1f, 0.1f, 0.2f, 1.0f});
+    float y = 4.0f;
+    for (const std::string& word : words) {
+        engine.draw(device, engine.layoutString(word, 28, Color::white()), {6.0f, y}, 1.0f, Color::white());
+        y += 40.0f;
+    }
+    std::vector<std::uint8_t> px;
+    int w = 0, h = 0;
+    EXPECT_TRUE(device.readPixels(px, w, h));
+    device.endFrame();
+    return px;
+}
+
+TEST(TextAtlas, ALabelNewInAFrameLeavesThePagesThatFrameDrewFromAloneAndJoinsThemNextFrame) {
+    auto wholeInner = SdlRenderDevice::createOffscreen(W, H);
+    auto watchedInner = SdlRenderDevice::createOffscreen(W, H);
+    ASSERT_TRUE(wholeInner && watchedInner);
+    WholeTexturesOnly whole(std::move(wholeInner));
+    FrameWatching watched(std::move(watchedInner));
+    SdlTextEngine reference, engine;
+    ASSERT_TRUE(engine.fonts().ready());
+
+    // A panel's labels appearing one frame after another, each drawn after the ones before it.
+    const std::vector<std::vector<std::string>> frames = {
+        {"Pause"}, {"Pause", "Restart"}, {"Pause", "Restart", "Quit", "Next"}, {"Pause", "Restart", "Quit", "Next"}};
+    for (size_t f = 0; f < frames.size(); ++f) {
+        EXPECT_EQ(drawFrame(engine, watched, frames[f]), drawFrame(reference, whole, frames[f])) << "frame " << f + 1;
+        EXPECT_EQ(watched.writesAfterDrawing, 0) << "frame " << f + 1 << " wrote to a page it had drawn from";
+    }
+    EXPECT_EQ(watched.drawn.size(), 1u) << "the labels made while the page was in use never moved onto it";
 }
 
 }  // namespace

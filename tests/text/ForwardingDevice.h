@@ -30,6 +30,7 @@ public:
         inner_->drawGeometry(t, v, vc, i, ic);
     }
     bool readPixels(std::vector<std::uint8_t>& rgba, int& w, int& h) override { return inner_->readPixels(rgba, w, h); }
+    std::uint64_t framesShown() const override { return inner_->framesShown(); }
 
 protected:
     SdlRenderDevice& inner() { return *inner_; }

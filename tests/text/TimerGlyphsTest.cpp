@@ -119,6 +119,7 @@ TEST(TimerGlyphs, TextAcrossAScaleTweenIsRasterisedOnceAndDrawnAtEachSize) {
         return static_cast<float>(last - first);
     };
     const float atRest = inkWidth(1.0f);
+    inkWidth(1.0f);  // moves the runs made while their page was in use onto it
     const int uploads = device.uploads;
     const long long rasterised = engine.rasterisedCount();
     ASSERT_GT(atRest, 0.0f);

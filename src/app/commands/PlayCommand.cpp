@@ -274,9 +274,13 @@ int runPlayCommand(const std::vector<std::string>& args) {
         return FrameTimes::closeLog();
     }();
     if (!screenshot) {
-        DesktopStartup::end();
-        frontEnd->endingProcess();  // saved and quit: returning ends the process
-        return timesOk ? 0 : 1;
+        DesktopStartup::end();  // the save written, the cloud file too
+        recorder.reset();       // the attempt being recorded written
+        // Nothing is left to keep: the process ends here and leaves the window, its GL
+        // context and the sound device to the system. Closing them one by one took
+        // 20-30 ms under Xvfb (the software renderer's threads and buffers).
+        std::fflush(nullptr);
+        std::_Exit(timesOk ? 0 : 1);
     }
     bool written = false;
     SdlFrontEnd* fe = frontEnd.get();

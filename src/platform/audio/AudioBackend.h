@@ -3,6 +3,7 @@
 // tests and headless runs. The service (AudioService) decides what to play; the
 // back end only plays, at the volumes it is told.
 #include <string>
+#include <vector>
 
 class AudioBackend {
 public:
@@ -10,6 +11,9 @@ public:
 
     /// Plays a sound effect file once at gain (linear, 0 … 1). false if it cannot be played.
     virtual bool playSound(const std::string& path, float gain) = 0;
+    /// Sound effect files the game may play: a back end that decodes files may
+    /// decode them ahead, off the game's thread. By default nothing happens.
+    virtual void preloadSounds(const std::vector<std::string>& paths) { (void)paths; }
     /// Starts a music file (looping off; the service moves on through the playlist).
     virtual bool playMusic(const std::string& path, float gain) = 0;
     virtual void stopMusic() = 0;

@@ -83,6 +83,20 @@ std::string AudioService::soundPath(const std::string& name) const {
 
 bool AudioService::hasSound(const std::string& name) const { return !soundPath(name).empty(); }
 
+void AudioService::preloadSounds() {
+    if (!backend_) return;
+    std::vector<std::string> paths;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(soundsDir_, ec)) {
+        const std::filesystem::path& p = entry.path();
+        if (p.extension() != ".wav" && p.extension() != ".ogg") continue;
+        // Through the same checks as a sound played by name.
+        if (std::string path = soundPath(p.stem().string()); !path.empty() && path == p.string())
+            paths.push_back(std::move(path));
+    }
+    backend_->preloadSounds(paths);
+}
+
 bool AudioService::playSound(const std::string& name) {
     const std::string path = soundPath(name);
     if (path.empty()) {

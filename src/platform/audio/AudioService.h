@@ -37,6 +37,9 @@ public:
     bool playSound(const std::string& name);
     /// Whether a file exists for the name.
     bool hasSound(const std::string& name) const;
+    /// Hands every sound in the sounds folder to the back end to decode ahead
+    /// (the first play of each otherwise decodes it then: 0.5-1.5 ms of a frame).
+    void preloadSounds();
 
     // Music playlists.
     /// Starts the named playlist from its first track. false (warning) when unknown.

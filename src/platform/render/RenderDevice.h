@@ -46,6 +46,11 @@ public:
     /// Whether updateTextureRegion works here (not by default): callers that would share
     /// one texture between many images otherwise keep a texture per image.
     virtual bool updatesTextureRegions() const { return false; }
+    /// Frames shown so far (endFrame calls; 0 on devices that do not count them). A
+    /// texture last drawn in an earlier frame can be changed without waiting for the
+    /// picture being drawn from it; one drawn in this frame may cost a wait on a GPU
+    /// that is still drawing it (Mesa's software GL waits for the whole frame so far).
+    virtual std::uint64_t framesShown() const { return 0; }
     virtual void destroyTexture(TextureId texture) = 0;
     /// Size in pixels; (0, 0) for an unknown id.
     virtual Vector2 textureSize(TextureId texture) const = 0;

@@ -26,6 +26,9 @@ SdlAudioBackend::SdlAudioBackend() = default;
 
 SdlAudioBackend::~SdlAudioBackend() {
     if (musicLoader_.joinable()) musicLoader_.join();
+    if (soundLoader_.joinable()) soundLoader_.join();
+    for (auto& [path, c] : preloaded_)
+        if (c) mix().freeChunk(c);
     if (musicPending_ && loadedMusic_) musicChunks_[pendingPath_] = loadedMusic_;
     if (open_) {
         mix().haltChannel(-1);
@@ -67,9 +70,40 @@ bool SdlAudioBackend::open() {
     return true;
 }
 
+void SdlAudioBackend::preloadSounds(const std::vector<std::string>& paths) {
+    if (!open_ || soundLoader_.joinable()) return;
+    soundLoader_ = std::thread([this, paths] {
+        for (const std::string& p : paths) {
+            {
+                std::lock_guard lock(soundMutex_);
+                if (claimed_.count(p)) continue;
+            }
+            Mix_Chunk* c = mix().loadWav(p.c_str());
+            std::lock_guard lock(soundMutex_);
+            if (claimed_.count(p)) {
+                if (c) mix().freeChunk(c);  // played meanwhile, and decoded there
+                continue;
+            }
+            preloaded_[p] = c;  // nullptr too: the first play says so
+        }
+    });
+}
+
 Mix_Chunk* SdlAudioBackend::chunk(const std::string& path) {
     if (auto it = chunks_.find(path); it != chunks_.end()) return it->second;
-    Mix_Chunk* c = mix().loadWav(path.c_str());
+    Mix_Chunk* c = nullptr;
+    bool decoded = false;
+    {
+        std::lock_guard lock(soundMutex_);
+        if (auto it = preloaded_.find(path); it != preloaded_.end()) {
+            c = it->second;
+            preloaded_.erase(it);
+            decoded = true;
+        } else {
+            claimed_.insert(path);  // the decoding thread leaves it alone from now on
+        }
+    }
+    if (!decoded) c = mix().loadWav(path.c_str());
     if (!c) Log::errorf("Sound file unreadable: {} ({})", path, SDL_GetError());  // once: nullptr is remembered
     chunks_[path] = c;
     return c;

@@ -4,13 +4,17 @@
 // use the other channels. Files are decoded once and kept. A music track not
 // decoded yet is decoded on a thread of its own (a whole track takes 10-20 ms,
 // too long for a frame, or for the first one): it counts as playing meanwhile
-// and starts as soon as it is ready.
+// and starts as soon as it is ready. Sound effects handed to preloadSounds are
+// decoded on another thread as well; one played before it got there is decoded
+// where it is played.
 // Without a sound device the back end stays closed and everything is silent.
 #include <atomic>
 #include <map>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/audio/AudioBackend.h"
 
@@ -31,6 +35,7 @@ public:
     void leaveDeviceToProcessExit() { leaveDevice_ = true; }
 
     bool playSound(const std::string& path, float gain) override;
+    void preloadSounds(const std::vector<std::string>& paths) override;
     bool playMusic(const std::string& path, float gain) override;
     void stopMusic() override;
     bool isMusicPlaying() const override;
@@ -70,4 +75,10 @@ private:
     mutable std::string pendingPath_;
     Mix_Chunk* loadedMusic_ = nullptr;
     mutable std::map<std::string, Mix_Chunk*> musicChunks_;  ///< decoded tracks (nullptr: unreadable)
+    /// Sound effects decoded ahead: soundMutex_ guards what the decoding thread
+    /// hands over (preloaded_) and the files the game thread decodes itself (claimed_).
+    std::mutex soundMutex_;
+    std::thread soundLoader_;
+    std::map<std::string, Mix_Chunk*> preloaded_;
+    std::set<std::string> claimed_;
 };

@@ -46,8 +46,12 @@ std::unique_ptr<SdlFrontEnd> SdlFrontEnd::start(const Options& options, std::str
 
     if (options.sound) {
         fe->audio_ = std::make_unique<SdlAudioBackend>();
-        if (fe->audio_->open()) AudioService::instance().setBackend(fe->audio_.get());
-        else fe->audio_.reset();
+        if (fe->audio_->open()) {
+            AudioService::instance().setBackend(fe->audio_.get());
+            AudioService::instance().preloadSounds();
+        } else {
+            fe->audio_.reset();
+        }
     }
     fe->text_ = installSdlTextEngine();
     InputActions::loadBindings(pickBindings(options));

@@ -172,6 +172,7 @@ void SdlRenderDevice::endFrame() {
     SDL_RenderPresent(renderer_);
     presentSeconds_ +=
         static_cast<double>(SDL_GetPerformanceCounter() - before) / static_cast<double>(SDL_GetPerformanceFrequency());
+    ++framesShown_;
     if (presentedHook_) {
         auto hook = std::move(presentedHook_);
         presentedHook_ = nullptr;

@@ -56,6 +56,7 @@ public:
     bool updateTexture(TextureId texture, const std::uint8_t* rgba) override;
     bool updateTextureRegion(TextureId texture, const RectInt& region, const std::uint8_t* rgba) override;
     bool updatesTextureRegions() const override { return true; }
+    std::uint64_t framesShown() const override { return framesShown_; }
     void destroyTexture(TextureId texture) override;
     Vector2 textureSize(TextureId texture) const override;
     TextureId discTexture(float diameterPixels, DeviceRect& uv) override;
@@ -101,6 +102,7 @@ private:
     std::function<void()> presentedHook_;
     BatchObserver batchObserver_;
     double presentSeconds_ = 0.0;
+    std::uint64_t framesShown_ = 0;
     int batches_ = 0;
     int lastFrameBatches_ = 0;
 };

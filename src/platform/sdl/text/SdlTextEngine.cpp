@@ -22,6 +22,10 @@ constexpr int MAX_ATLAS_PAGES = 4;
 constexpr int MAX_ATLAS_RUN = 512;
 /// Transparent pixels between runs on a page, so filtering never reaches a neighbour.
 constexpr int ATLAS_GAP = 1;
+/// Runs kept in textures of their own until the next frame places them (each with
+/// its pixels). Past this many (a device that never counts frames) a run goes onto a
+/// page at once, wait or not.
+constexpr size_t MAX_WAITING_RUNS = 256;
 
 /// Runs of these characters only (a timer, an attempt counter) are drawn glyph by
 /// glyph: their shapes do not join, and the fonts give digits one width.
@@ -321,8 +325,14 @@ const SdlTextEngine::CachedTexture* SdlTextEngine::texture(RenderDevice& device,
         cache_.clear();
         lru_.clear();
         pages_.clear();
+        waiting_.clear();
         atlasRefused_ = false;
         cacheDevice_ = device.serial();
+        frame_ = NOT_DRAWN;
+    }
+    if (device.framesShown() != frame_) {
+        frame_ = device.framesShown();
+        placeWaiting(device);
     }
     ++useTick_;
     // "face:script:size:text", built in a buffer kept between calls: every label
@@ -341,7 +351,11 @@ const SdlTextEngine::CachedTexture* SdlTextEngine::texture(RenderDevice& device,
     key += text;
     if (auto it = cache_.find(key); it != cache_.end()) {
         lru_.splice(lru_.begin(), lru_, it->second.lru);
-        if (it->second.page >= 0) pages_[static_cast<size_t>(it->second.page)].lastUse = useTick_;
+        if (it->second.page >= 0) {
+            AtlasPage& page = pages_[static_cast<size_t>(it->second.page)];
+            page.lastUse = useTick_;
+            page.drawnInFrame = frame_;
+        }
         return &it->second;
     }
     TTF_Font* f = fonts_.font(face, pixelSize);
@@ -408,19 +422,46 @@ const SdlTextEngine::CachedTexture* SdlTextEngine::texture(RenderDevice& device,
                     static_cast<size_t>(t.width) * 4);
     SDL_UnlockSurface(rgba);
     SDL_FreeSurface(rgba);
-    if (placeInAtlas(device, t, pixels.data())) {
+    const bool overflowing = waiting_.size() >= MAX_WAITING_RUNS;
+    if (placeInAtlas(device, t, pixels.data(), !overflowing)) {
         ++rasterised_;
-        pages_[static_cast<size_t>(t.page)].keys.push_back(key);
+        AtlasPage& page = pages_[static_cast<size_t>(t.page)];
+        page.keys.push_back(key);
+        page.drawnInFrame = frame_;
         return remember(t);
     }
     t.texture = device.createTexture(t.width, t.height, pixels.data());
     if (t.texture == 0) return nullptr;
     ++rasterised_;
+    if (!overflowing && fitsAtlas(device, t)) {
+        t.waiting = true;
+        waiting_.push_back({key, std::move(pixels)});
+    }
     return remember(t);
 }
 
-bool SdlTextEngine::placeInAtlas(RenderDevice& device, CachedTexture& t, const std::uint8_t* pixels) {
-    if (atlasRefused_ || !device.updatesTextureRegions() || t.width > MAX_ATLAS_RUN || t.height > MAX_ATLAS_RUN) return false;
+bool SdlTextEngine::fitsAtlas(const RenderDevice& device, const CachedTexture& t) const {
+    return !atlasRefused_ && device.updatesTextureRegions() && t.width <= MAX_ATLAS_RUN && t.height <= MAX_ATLAS_RUN;
+}
+
+void SdlTextEngine::placeWaiting(RenderDevice& device) {
+    std::vector<Waiting> waiting = std::move(waiting_);
+    waiting_.clear();
+    for (Waiting& w : waiting) {
+        auto it = cache_.find(w.key);
+        // Dropped from the cache since, or made again: nothing (more) to place.
+        if (it == cache_.end() || !it->second.waiting) continue;
+        CachedTexture& t = it->second;
+        t.waiting = false;
+        const TextureId own = t.texture;
+        if (!placeInAtlas(device, t, w.pixels.data(), false)) continue;  // keeps its own texture
+        pages_[static_cast<size_t>(t.page)].keys.push_back(w.key);
+        device.destroyTexture(own);
+    }
+}
+
+bool SdlTextEngine::placeInAtlas(RenderDevice& device, CachedTexture& t, const std::uint8_t* pixels, bool midFrame) {
+    if (!fitsAtlas(device, t)) return false;
     const int w = t.width + ATLAS_GAP;
     const int h = t.height + ATLAS_GAP;
     // A shelf at most a quarter taller than the run (and 4 pixels), else a new shelf.
@@ -441,7 +482,10 @@ bool SdlTextEngine::placeInAtlas(RenderDevice& device, CachedTexture& t, const s
     };
     int x = 0, y = 0, pageIndex = -1;
     for (size_t i = 0; i < pages_.size() && pageIndex < 0; ++i)
-        if (findSpot(pages_[i], x, y)) pageIndex = static_cast<int>(i);
+        if ((!midFrame || pages_[i].drawnInFrame != frame_) && findSpot(pages_[i], x, y))
+            pageIndex = static_cast<int>(i);
+    // Mid-frame only the first page is opened (making a page clears 4 MiB), and none reclaimed.
+    if (midFrame && pageIndex < 0 && !pages_.empty()) return false;
     if (pageIndex < 0 && static_cast<int>(pages_.size()) < MAX_ATLAS_PAGES) {
         AtlasPage page;
         page.texture = device.createTexture(ATLAS_PAGE_SIZE, ATLAS_PAGE_SIZE, nullptr);

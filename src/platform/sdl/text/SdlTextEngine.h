@@ -7,6 +7,10 @@
 // (device, text, font, pixel size); runs made only of digits and separators
 // (timers, counters) are drawn from cached single glyphs instead. On devices that update parts of a texture
 // the cached runs share a few atlas pages, so a screen of labels is one batch.
+// A page is only written before it is drawn from in a frame: a run first drawn
+// after that keeps a texture of its own until the next frame moves it onto a
+// page (writing to a page the frame has drawn from makes a software GL finish
+// the whole frame so far first, 6-12 ms under Xvfb).
 //
 //   SdlTextEngine text;          // after SDL is up; needs no window
 //   text.install();              // TextEngine::current() and TextDrawer::current()
@@ -69,6 +73,7 @@ private:
         int offsetX = 0;  ///< where the inked box starts inside the run's line box, pixels
         int offsetY = 0;
         int advance = 0;  ///< pen advance of a single glyph drawn on its own, pixels
+        bool waiting = false;  ///< a texture of its own for now, to go onto a page next frame
         std::list<std::string>::iterator lru;
     };
     /// Rows ("shelves") of runs packed left to right.
@@ -82,10 +87,24 @@ private:
         std::vector<Shelf> shelves;
         int nextShelfY = 0;
         long long lastUse = 0;  ///< useTick_ when a run on it was last drawn
+        std::uint64_t drawnInFrame = NOT_DRAWN;  ///< the device's framesShown() when last drawn from
         std::vector<std::string> keys;  ///< runs placed on it
     };
-    /// Puts width × height pixels on an atlas page; false when the device cannot.
-    bool placeInAtlas(RenderDevice& device, CachedTexture& t, const std::uint8_t* pixels);
+    /// A run waiting for a place on a page, with its pixels.
+    struct Waiting {
+        std::string key;
+        std::vector<std::uint8_t> pixels;
+    };
+    static constexpr std::uint64_t NOT_DRAWN = ~std::uint64_t{0};
+    /// Puts width × height pixels on an atlas page; false when the device cannot, or
+    /// (midFrame) when only a page this frame has drawn from, a new page beside
+    /// others, or a reclaimed page would take them.
+    bool placeInAtlas(RenderDevice& device, CachedTexture& t, const std::uint8_t* pixels, bool midFrame);
+    /// Whether t could ever go on a page of this device.
+    bool fitsAtlas(const RenderDevice& device, const CachedTexture& t) const;
+    /// At the first text of a frame, before any page is drawn from: moves the
+    /// waiting runs onto pages and frees their own textures.
+    void placeWaiting(RenderDevice& device);
     /// Empties the page drawn longest ago and forgets the runs on it.
     int reclaimPage(RenderDevice& device);
     /// Draws a run of digits and separators glyph by glyph from cached glyphs, so a
@@ -103,6 +122,8 @@ private:
     std::unordered_map<std::string, CachedTexture> cache_;
     std::list<std::string> lru_;  ///< most recently used first
     std::vector<AtlasPage> pages_;
+    std::vector<Waiting> waiting_;
+    std::uint64_t frame_ = NOT_DRAWN;  ///< the device's framesShown() at the last texture() call
     bool atlasRefused_ = false;  ///< the device cannot update part of a texture
     long long useTick_ = 0;
     long long rasterised_ = 0;
