@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Fuzz every reader of outside data (clang, libFuzzer, AddressSanitizer and
-# UndefinedBehaviorSanitizer, in a build dir of its own), PELLIMORE_FUZZ_JOBS (2)
+# UndefinedBehaviorSanitizer, in the sanitizer build, build-asan), PELLIMORE_FUZZ_JOBS (2)
 # at a time, starting from each target's corpus in fuzz/corpus/<target>/. The
 # targets share PELLIMORE_FUZZ_BUDGET (120) seconds of wall time: a new target
 # shortens the others' runs instead of lengthening the step; PELLIMORE_FUZZ_SECONDS
@@ -15,15 +15,11 @@ count=$(printf '%s\n' $targets | wc -l)
 rounds=$(((count + jobs - 1) / jobs))
 seconds="${PELLIMORE_FUZZ_SECONDS:-$((${PELLIMORE_FUZZ_BUDGET:-120} / rounds))}"
 
-# -O1 with line tables only: a shorter build than -O2 -g, still fast to fuzz,
-# and a finding's stack trace still names the lines.
-cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=None \
-  -DCMAKE_C_FLAGS="-O1 -gline-tables-only -DNDEBUG" -DCMAKE_CXX_FLAGS="-O1 -gline-tables-only -DNDEBUG" \
-  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-  -DPELLIMORE_FUZZ=ON -DPELLIMORE_SANITIZE=ON -DPELLIMORE_BENCH=OFF -DPELLIMORE_UNITY=ON >/dev/null
-cmake --build build-fuzz --target fuzz_targets -j "$(nproc)"
+# The sanitizer build holds the targets (nothing is rebuilt when that stage ran first).
+bash .ci/configure-asan.sh
+cmake --build build-asan --target fuzz_targets -j "$(nproc)"
 
-out=build-fuzz/fuzz-runs
+out=build-asan/fuzz-runs
 rm -rf "$out"
 mkdir -p "$out"
 run_one() {
@@ -31,7 +27,7 @@ run_one() {
   mkdir -p "$out/$name.corpus"
   set +e
   # New inputs go to the scratch corpus (first directory); the repository's stays as it is.
-  "build-fuzz/fuzz/fuzz_$name" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+  "build-asan/fuzz/fuzz_$name" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
     -artifact_prefix="$out/$name-" "$out/$name.corpus" "fuzz/corpus/$name" >"$out/$name.log" 2>&1
   echo $? >"$out/$name.status"
 }
