@@ -1,6 +1,7 @@
 // The player's life in a run, running, jumping, the ground test and landing.
 #include "level/PlayerController.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "level/HapticVibration.h"
@@ -180,6 +181,10 @@ void PlayerController::jump(float force) {
     if (bounce) isGrounded = true;
     if (!bounce && input.y <= 0.0f) return;
 
+    // Standing on a rising platform the player already moves up with it (the
+    // contact lifts it): a jump adds its speed to that rise, as from standing ground.
+    const bool onPlatform = !bounce && isGrounded && standingOnRigid && standingOnColl && boxColl &&
+                            boxColl->isTouching(*standingOnColl);
     if (!bounce && !isGrounded) {
         if (hasJumped || _hasJumpedFromWall || hasAirJumped) return;
         // Ledge grace: a few physics steps after walking off an edge still count as ground.
@@ -209,7 +214,8 @@ void PlayerController::jump(float force) {
     }
 
     const float s = maxSpeedReached ? maxXSpeed + 1.0f : maxXSpeed * 0.5f;
-    setVelocity({s * input.x, bounce ? force : jumpSpeed});
+    const float rise = onPlatform ? std::max(0.0f, v.y) : 0.0f;
+    setVelocity({s * input.x, bounce ? force : jumpSpeed + rise});
 
     if (!bounce) {
         hasJumped = true;
