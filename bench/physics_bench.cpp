@@ -5,6 +5,12 @@
 // BM_PhysicsStep_Box2D runs the same world on bare Box2D (kinematic velocities
 // set by hand, step, poses read back, contact begin/end counted by a listener,
 // closest-hit ray casts). Compare the two: the layer's own cost is the gap.
+//
+// Both run the same fixed number of steps after the same warm-up: the world is
+// not steady (crates ride, slide off and come to rest), so a step costs a fifth
+// to a third fewer instructions after a thousand steps than after a hundred, and
+// two runs left to choose their own step counts measured different stretches of
+// the world's history (their ratio swung between 1.06 and 1.50 on a busy machine).
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
@@ -28,6 +34,8 @@ constexpr int PLATFORMS = 15;
 constexpr int CRATES = 15;
 constexpr int RAYS = 20;
 constexpr int WARM_UP_STEPS = 120;
+/// Steps measured per run, the same in both: about 2,000 steps (33 s of play) take 50 ms.
+constexpr int MEASURED_STEPS = 2000;
 
 struct Layout {
     struct Box { float x, y, w, h; };
@@ -64,25 +72,28 @@ void BM_PhysicsStep_Layer(benchmark::State& state) {
     FrameLoop::instance().resetForTests();
     Physics2D::ApplySettings(PhysicsSettings::Defaults());
     Layout l = makeLayout();
-    auto make = [](const Layout::Box& b) {
+    // Each object joins the world whole, its body before its box, as the bare
+    // run makes them: a box that joins at the default size and is resized (or
+    // that moves from a static body of its own to its body) leaves Box2D's tree
+    // in another shape, whose ray casts cost 15 % more: no cost of a step.
+    auto make = [](const Layout::Box& b, const RigidbodyType2D* body) {
         GameObject* go = GameObject::Create("box");
+        go->setActive(false);
         go->transform().setPosition({b.x, b.y, 0.0f});
+        if (body) go->addComponent<Rigidbody2D>()->setBodyType(*body);
         go->addComponent<BoxCollider2D>()->setSize({b.w, b.h});
+        go->setActive(true);
         return go;
     };
-    for (const auto& b : l.statics) make(b);
+    for (const auto& b : l.statics) make(b, nullptr);
+    const RigidbodyType2D kinematic = RigidbodyType2D::Kinematic, dynamic = RigidbodyType2D::Dynamic;
     std::vector<Transform*> platforms;
     for (const auto& b : l.platforms) {
-        GameObject* go = make(b);
-        go->addComponent<Rigidbody2D>()->setBodyType(RigidbodyType2D::Kinematic);
+        GameObject* go = make(b, &kinematic);
         go->addComponent<ContactCounter>();
         platforms.push_back(&go->transform());
     }
-    for (const auto& b : l.crates) {
-        GameObject* go = make(b);
-        go->addComponent<Rigidbody2D>();
-        go->addComponent<ContactCounter>();
-    }
+    for (const auto& b : l.crates) make(b, &dynamic)->addComponent<ContactCounter>();
     int n = 0;
     auto oneStep = [&] {
         ++n;
@@ -101,7 +112,7 @@ void BM_PhysicsStep_Layer(benchmark::State& state) {
     benchmark::DoNotOptimize(gSink);
     FrameLoop::instance().resetForTests();
 }
-BENCHMARK(BM_PhysicsStep_Layer);
+BENCHMARK(BM_PhysicsStep_Layer)->Iterations(MEASURED_STEPS);
 
 class CountingListener : public b2ContactListener {
 public:
@@ -160,6 +171,6 @@ void BM_PhysicsStep_Box2D(benchmark::State& state) {
     for (auto _ : state) oneStep();
     benchmark::DoNotOptimize(gSink);
 }
-BENCHMARK(BM_PhysicsStep_Box2D);
+BENCHMARK(BM_PhysicsStep_Box2D)->Iterations(MEASURED_STEPS);
 
 }  // namespace

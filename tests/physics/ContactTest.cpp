@@ -76,6 +76,34 @@ TEST_F(PhysicsTest, SensorReportsEnterStayExitAndLetsTheBodyThrough) {
               (std::vector<std::string>{"trigger-enter zone", "trigger-stay zone", "trigger-exit zone"}));
 }
 
+// The layer calls only components whose class has contact callbacks of its own:
+// one that overrides a single callback must still hear it.
+class StayOnly : public Component {
+public:
+    int stays = 0;
+    void onCollisionStay2D(const Collision2D&) override { ++stays; }
+};
+class TriggerExitOnly : public Component {
+public:
+    int exits = 0;
+    void onTriggerExit2D(Collider2D&) override { ++exits; }
+};
+
+TEST_F(PhysicsTest, AComponentWithASingleCallbackHearsIt) {
+    GameObject* zone = box("zone", {0.0f, 3.0f}, {4.0f, 1.0f});  // half a unit above the resting crate
+    zone->getComponent<BoxCollider2D>()->setIsTrigger(true);
+    auto* zoneExits = zone->addComponent<TriggerExitOnly>();
+    box("ground", {0.0f, 0.0f}, {4.0f, 1.0f});
+    GameObject* crate = box("crate", {0.0f, 5.0f}, {1.0f, 1.0f});
+    body(crate);
+    auto* crateStays = crate->addComponent<StayOnly>();
+    auto* crateExits = crate->addComponent<TriggerExitOnly>();
+    frames(120);  // falls through the zone and comes to rest on the ground
+    EXPECT_EQ(zoneExits->exits, 1);
+    EXPECT_EQ(crateExits->exits, 1);
+    EXPECT_GT(crateStays->stays, 30);
+}
+
 // Taking a resting crate out of the world ends its contact at once, on both sides.
 struct EndCase {
     const char* name;

@@ -93,6 +93,24 @@ TEST_F(WidgetDrawing, ImagesDrawInTreeOrderWithGroupAlphaAndMasksClipTheirChildr
     EXPECT_TRUE(device.calls().empty());
 }
 
+TEST_F(WidgetDrawing, AGraphicWhoseRectTransformIsReplacedDrawsInTheNewOne) {
+    Canvas* canvas = makeCanvas();
+    RectTransform* first = makeWidget(canvas->gameObject(), "w", {0, 0}, {100, 50});
+    auto* image = first->gameObject().addComponent<Image>();
+    device.beginFrame(Color::black());
+    Canvas::DrawAll(device);  // the image has found its rect
+    GameObject::Destroy(first);
+    auto* second = image->gameObject().addComponent<RectTransform>();
+    second->sizeDelta = {200, 100};
+    EXPECT_EQ(image->rectTransform(), second);
+    device.beginFrame(Color::black());
+    Canvas::DrawAll(device);
+    ASSERT_EQ(device.calls().size(), 1u);
+    // 200 × 100 centred on the 1280 × 720 screen, device y down.
+    EXPECT_FLOAT_EQ(device.calls()[0].vertices[0].position.x, 540);
+    EXPECT_FLOAT_EQ(device.calls()[0].vertices[0].position.y, 310);
+}
+
 TEST_F(WidgetDrawing, CanvasesDrawBySortingOrder) {
     Canvas* top = makeCanvas("top");
     top->sortingOrder = 10;

@@ -66,6 +66,9 @@ public:
     virtual void onTriggerEnter2D(Collider2D& other) {}
     virtual void onTriggerStay2D(Collider2D& other) {}
     virtual void onTriggerExit2D(Collider2D& other) {}
+    /// Whether the class overrides any of the six callbacks above: the physics
+    /// layer calls only components that do (the others would do nothing).
+    bool hearsContacts() const { return (passes_ & CONTACT_CALLBACKS) != 0; }
 
     // Named delayed calls on game time. They keep running while the object is
     // inactive and die with the component. Several calls may share a name.
@@ -89,7 +92,8 @@ private:
     friend class GameObject;
     friend class Scene;
     friend class FrameLoop;
-    static constexpr unsigned char FIXED_PASS = 1, UPDATE_PASS = 2, LATE_PASS = 4, EARLY_PASS = 8, ALL_PASSES = 15;
+    static constexpr unsigned char FIXED_PASS = 1, UPDATE_PASS = 2, LATE_PASS = 4, EARLY_PASS = 8,
+                                   CONTACT_CALLBACKS = 16, ALL_PASSES = 31;
     /// The passes class T overrides, known when the type is (a callback T cannot
     /// name from outside counts as overridden).
     template <class T>
@@ -115,6 +119,32 @@ private:
         } else {
             m |= EARLY_PASS;
         }
+        using OnCollision = void (Component::*)(const Collision2D&);
+        using OnTrigger = void (Component::*)(Collider2D&);
+        bool contacts = false;
+        if constexpr (requires {
+                          &T::onCollisionEnter2D;
+                          &T::onCollisionStay2D;
+                          &T::onCollisionExit2D;
+                      }) {
+            contacts = contacts || !std::is_same_v<decltype(&T::onCollisionEnter2D), OnCollision> ||
+                       !std::is_same_v<decltype(&T::onCollisionStay2D), OnCollision> ||
+                       !std::is_same_v<decltype(&T::onCollisionExit2D), OnCollision>;
+        } else {
+            contacts = true;
+        }
+        if constexpr (requires {
+                          &T::onTriggerEnter2D;
+                          &T::onTriggerStay2D;
+                          &T::onTriggerExit2D;
+                      }) {
+            contacts = contacts || !std::is_same_v<decltype(&T::onTriggerEnter2D), OnTrigger> ||
+                       !std::is_same_v<decltype(&T::onTriggerStay2D), OnTrigger> ||
+                       !std::is_same_v<decltype(&T::onTriggerExit2D), OnTrigger>;
+        } else {
+            contacts = true;
+        }
+        if (contacts) m |= CONTACT_CALLBACKS;
         return m;
     }
     GameObject* gameObject_ = nullptr;
@@ -122,8 +152,9 @@ private:
     // Life-cycle bookkeeping owned by the frame loop.
     bool awoken_ = false;
     bool started_ = false;
-    /// The per-frame callbacks (FIXED_PASS, UPDATE_PASS, LATE_PASS, EARLY_PASS bits) the
-    /// class overrides: the loop walks only those. All by default.
+    /// The per-frame callbacks (FIXED_PASS, UPDATE_PASS, LATE_PASS, EARLY_PASS bits) and
+    /// contact callbacks (CONTACT_CALLBACKS) the class overrides: the loop and the
+    /// physics layer call only those. All by default.
     unsigned char passes_ = ALL_PASSES;
     bool enabledCalled_ = false;  ///< onEnable delivered and onDisable not yet
     std::uint64_t creationIndex_ = 0;

@@ -469,6 +469,15 @@ void PhysicsWorld::syncTransforms(bool forStep, float dt) {
     bool scanMaterials = materialsDirty_ || edits != lastMaterialEdits_;
     layersDirty_ = materialsDirty_ = false;
     lastMaterialEdits_ = edits;
+    if (!scanLayers && !scanMaterials) {
+        // The usual step: only moved or reshaped colliders (the list is re-read,
+        // as a sync may add or remove colliders through callbacks).
+        for (std::size_t i = 0; i < colliders_.size(); ++i) {
+            ColliderState& c = *colliders_[i];
+            if (c.transform->version() != c.syncedVersion || c.shapeDirty) syncCollider(c);
+        }
+        return;
+    }
     for (std::size_t i = 0; i < colliders_.size(); ++i) {
         ColliderState& c = *colliders_[i];
         if (scanLayers) syncLayer(c);
@@ -823,8 +832,9 @@ void PhysicsWorld::collectContacts() {
 
     events_.clear();
     std::size_t i = 0, j = 0;
-    auto ev = [](EventKind kind, const ContactRecord& r, b2Contact* k) {
+    auto ev = [](EventKind kind, const ContactRecord& r, b2Contact* k, std::size_t record = NO_RECORD) {
         Event e{kind, r.trigger, r.a, r.b, r.a->generation, r.b->generation};
+        e.record = record;
         if (k && !r.trigger) {
             b2WorldManifold wm;
             k->GetWorldManifold(&wm);
@@ -842,15 +852,15 @@ void PhysicsWorld::collectContacts() {
             ++i;
         } else if (i == contacts_.size() ||
                    keyLess(scratch_[j].a, scratch_[j].b, contacts_[i].a, contacts_[i].b)) {
-            events_.push_back(ev(EventKind::Begin, scratch_[j], scratch_[j].contact));
+            events_.push_back(ev(EventKind::Begin, scratch_[j], scratch_[j].contact, j));
             ++j;
         } else {
             if (contacts_[i].trigger == scratch_[j].trigger) {
                 scratch_[j].announced = contacts_[i].announced;
-                events_.push_back(ev(EventKind::Stay, scratch_[j], scratch_[j].contact));
+                events_.push_back(ev(EventKind::Stay, scratch_[j], scratch_[j].contact, j));
             } else {  // became or stopped being a trigger
                 if (contacts_[i].announced) events_.push_back(ev(EventKind::End, contacts_[i], nullptr));
-                events_.push_back(ev(EventKind::Begin, scratch_[j], scratch_[j].contact));
+                events_.push_back(ev(EventKind::Begin, scratch_[j], scratch_[j].contact, j));
             }
             ++i;
             ++j;
@@ -873,7 +883,12 @@ void PhysicsWorld::dispatch(std::vector<Event>& events) {
         if (e.kind != EventKind::End) {
             // Skip pairs that a callback already took out of the simulation.
             if (!e.a->fixture || !e.b->fixture || e.a->generation != e.genA || e.b->generation != e.genB) continue;
-            ContactRecord* r = findRecord(e.a, e.b);
+            // Pairs are unique in contacts_: the record where it stood, if still
+            // there, is the one a search would find (callbacks may have removed some).
+            ContactRecord* r =
+                e.record < contacts_.size() && contacts_[e.record].a == e.a && contacts_[e.record].b == e.b
+                    ? &contacts_[e.record]
+                    : findRecord(e.a, e.b);
             if (!r) continue;
             if (!r->announced) {
                 e.kind = EventKind::Begin;
@@ -930,7 +945,8 @@ void forEachReceiver(GameObject& go, GameObject* bodyObject, Fn&& fn) {
         std::size_t n = obj.components().size();
         for (std::size_t i = 0; i < n && i < obj.components().size(); ++i) {
             Component* comp = obj.components()[i].get();
-            if (!comp->isDestroyed()) fn(*comp);
+            // A class without contact callbacks of its own would only run empty ones.
+            if (!comp->isDestroyed() && comp->hearsContacts()) fn(*comp);
         }
     };
     run(go);

@@ -30,20 +30,44 @@ void LineRenderer::setPosition(int index, Vector3 p) {
     positions_[static_cast<std::size_t>(index)] = p;
 }
 
+namespace {
+/// Buffers every line's drawing reuses: they grow to the longest line once
+/// instead of being allocated and grown again for every line every frame.
+struct LineScratch {
+    std::vector<Vector2> world;
+    std::vector<PolylinePoint> points;
+    std::vector<Vertex> vertices;
+    std::vector<int> indices;
+};
+LineScratch& lineScratch() {
+    thread_local LineScratch s;
+    return s;
+}
+}  // namespace
+
 std::vector<Vector2> LineRenderer::worldPoints() const {
     std::vector<Vector2> out;
-    out.reserve(positions_.size());
-    for (const Vector3& p : positions_) out.push_back(useWorldSpace_ ? Vector2(p) : Vector2(transform().transformPoint(p)));
+    worldPoints(out);
     return out;
+}
+
+void LineRenderer::worldPoints(std::vector<Vector2>& out) const {
+    out.clear();
+    out.reserve(positions_.size());
+    for (const Vector3& p : positions_)
+        out.push_back(useWorldSpace_ ? Vector2(p) : Vector2(transform().transformPoint(p)));
 }
 
 void LineRenderer::draw(WorldDrawContext& ctx) {
     if (positions_.size() < 2) return;
-    const std::vector<Vector2> world = worldPoints();
+    LineScratch& scratch = lineScratch();
+    std::vector<Vector2>& world = scratch.world;
+    worldPoints(world);
     float total = 0.0f;
     for (std::size_t i = 1; i < world.size(); ++i) total += Vector2::Distance(world[i - 1], world[i]);
 
-    std::vector<PolylinePoint> pts;
+    std::vector<PolylinePoint>& pts = scratch.points;
+    pts.clear();
     pts.reserve(world.size());
     float along = 0.0f;
     for (std::size_t i = 0; i < world.size(); ++i) {
@@ -54,8 +78,10 @@ void LineRenderer::draw(WorldDrawContext& ctx) {
                        along / textureTileLength_ + textureOffset_.x});
     }
 
-    std::vector<Vertex> vertices;
-    std::vector<int> indices;
+    std::vector<Vertex>& vertices = scratch.vertices;
+    std::vector<int>& indices = scratch.indices;
+    vertices.clear();
+    indices.clear();
     if (texturePath_.empty()) {
         buildPolyline(pts, vertices, indices);
         if (!indices.empty())

@@ -34,6 +34,8 @@ public:
 
     /// Points in world space as they will be drawn.
     std::vector<Vector2> worldPoints() const;
+    /// The same into out (cleared first; its capacity is kept).
+    void worldPoints(std::vector<Vector2>& out) const;
 
     void draw(WorldDrawContext& ctx) override;
 

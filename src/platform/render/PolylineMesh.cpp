@@ -1,5 +1,6 @@
 #include "PolylineMesh.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -12,7 +13,9 @@ PolylinePoint lerpPoint(const PolylinePoint& a, const PolylinePoint& b, float t)
 }  // namespace
 
 void buildPolyline(const std::vector<PolylinePoint>& in, std::vector<Vertex>& vertices, std::vector<int>& indices) {
-    std::vector<const PolylinePoint*> pts;
+    // Reused between calls: lines and trails are built every frame.
+    thread_local std::vector<const PolylinePoint*> pts;
+    pts.clear();
     pts.reserve(in.size());
     for (const auto& p : in) {
         if (!pts.empty() && (p.position - pts.back()->position).sqrMagnitude() < 0.01f) continue;
@@ -21,6 +24,12 @@ void buildPolyline(const std::vector<PolylinePoint>& in, std::vector<Vertex>& ve
     if (pts.size() < 2) return;
     const int base = static_cast<int>(vertices.size());
     const std::size_t n = pts.size();
+    // Room for the whole strip at once (doubling, as several pieces may follow).
+    auto makeRoom = [](auto& v, std::size_t more) {
+        if (v.capacity() < v.size() + more) v.reserve(std::max(v.size() + more, 2 * v.capacity()));
+    };
+    makeRoom(vertices, 2 * n);
+    makeRoom(indices, 6 * (n - 1));
     for (std::size_t i = 0; i < n; ++i) {
         Vector2 dirIn = i > 0 ? (pts[i]->position - pts[i - 1]->position).normalized() : Vector2{};
         Vector2 dirOut = i + 1 < n ? (pts[i + 1]->position - pts[i]->position).normalized() : Vector2{};

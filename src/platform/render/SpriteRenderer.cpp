@@ -25,6 +25,23 @@ const Vector2* circlePoints(int n) {
     return pts[n];
 }
 
+/// Triangle indices of the zigzag strip across an n-gon (n - 2 triangles), made once per n.
+const int* circleStrip(int n) {
+    static int idx[MAX_CIRCLE_SEGMENTS + 1][(MAX_CIRCLE_SEGMENTS - 2) * 3];
+    static bool made[MAX_CIRCLE_SEGMENTS + 1] = {};
+    if (!made[n]) {
+        int strip[MAX_CIRCLE_SEGMENTS];  // 0, 1, n-1, 2, n-2, ...
+        for (int k = 0, lo = 0, hi = n; k < n; ++k) strip[k] = k % 2 == 1 ? ++lo : (k == 0 ? 0 : --hi);
+        for (int k = 0; k < n - 2; ++k) {
+            idx[n][k * 3] = strip[k];
+            idx[n][k * 3 + 1] = strip[k + 1];
+            idx[n][k * 3 + 2] = strip[k + 2];
+        }
+        made[n] = true;
+    }
+    return idx[n];
+}
+
 /// Enough segments that the edge strays less than about half a pixel from the circle.
 int segmentsFor(float radiusPixels) {
     const int n = static_cast<int>(std::ceil(Mathf::PI * std::sqrt(std::max(radiusPixels, 0.0f) * 2.0f)));
@@ -88,18 +105,16 @@ void SpriteRenderer::draw(WorldDrawContext& ctx) {
         // A strip zigzagging across the polygon: n - 2 triangles cover the same
         // polygon (and so the same pixels) as n from the centre, and none is a
         // long sliver (rasterisers that walk each triangle's box pay for those).
-        Vertex v[MAX_CIRCLE_SEGMENTS];
-        int idx[(MAX_CIRCLE_SEGMENTS - 2) * 3];
+        // Only the n vertices used are written (a zeroed array of the largest
+        // circle cost more than the circle itself).
+        union Scratch {
+            Scratch() {}
+            Vertex v[MAX_CIRCLE_SEGMENTS];
+        } scratch;
+        Vertex* v = scratch.v;
         const Vector2* pts = circlePoints(n);
         for (int i = 0; i < n; ++i) v[i] = {at(pts[i].x, pts[i].y), color_, {pts[i].x + 0.5f, 0.5f - pts[i].y}};
-        int strip[MAX_CIRCLE_SEGMENTS];  // 0, 1, n-1, 2, n-2, ...
-        for (int k = 0, lo = 0, hi = n; k < n; ++k) strip[k] = k % 2 == 1 ? ++lo : (k == 0 ? 0 : --hi);
-        for (int k = 0; k < n - 2; ++k) {
-            idx[k * 3] = strip[k];
-            idx[k * 3 + 1] = strip[k + 1];
-            idx[k * 3 + 2] = strip[k + 2];
-        }
-        ctx.device.drawGeometry(0, v, n, idx, (n - 2) * 3);
+        ctx.device.drawGeometry(0, v, n, circleStrip(n), (n - 2) * 3);
         break;
     }
     case SpriteShape::Image: {

@@ -84,6 +84,7 @@ void drawTree(GameObject& obj, RenderDevice& device, WidgetDrawContext ctx, cons
     // One pass over the components instead of one lookup per kind.
     RectTransform* rt = nullptr;
     RectMask2D* mask = nullptr;
+    Canvas* ownCanvas = nullptr;
     constexpr int INLINE_GRAPHICS = 4;
     Graphic* graphics[INLINE_GRAPHICS];
     int graphicCount = 0;
@@ -115,6 +116,7 @@ void drawTree(GameObject& obj, RenderDevice& device, WidgetDrawContext ctx, cons
         case WidgetRole::Canvas: {
             auto* cv = static_cast<Canvas*>(comp);
             if (!isStart && cv->enabled() && cv->overrideSorting) return;  // drawn in its own turn
+            if (!ownCanvas) ownCanvas = cv;
             break;
         }
         default: break;
@@ -123,7 +125,7 @@ void drawTree(GameObject& obj, RenderDevice& device, WidgetDrawContext ctx, cons
     Rect rect = parentRect;
     RectFrame frame = parentFrame;
     if (rt) {
-        rt->cacheFromParent(parentRect, parentFrame);
+        rt->cacheFromParent(parentRect, parentFrame, ownCanvas);
         rt->cachedRect(rect, frame);
     }
     if (!moreGraphics) {
@@ -296,6 +298,9 @@ Graphic* Canvas::RaycastAll(Vector2 screenPoint) {
 }
 
 void Canvas::UpdateAllLayouts() {
+    // Only fitters and layout groups move anything: with none alive the walks
+    // over every widget would change nothing.
+    if (ContentSizeFitter::LiveCount() == 0 && LayoutGroup::LiveCount() == 0) return;
     // Layout runs through nested canvases, so only true roots start it.
     for (Canvas* c : ActiveRootCanvases())
         if (c->isRootCanvas()) c->updateLayout();

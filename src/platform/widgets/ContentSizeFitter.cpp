@@ -5,6 +5,14 @@
 #include "platform/widgets/RectTransform.h"
 #include "platform/widgets/Text.h"
 
+namespace {
+int liveFitters = 0;
+}  // namespace
+
+ContentSizeFitter::ContentSizeFitter() { ++liveFitters; }
+ContentSizeFitter::~ContentSizeFitter() { --liveFitters; }
+int ContentSizeFitter::LiveCount() { return liveFitters; }
+
 void ContentSizeFitter::applyFit() {
     auto* rt = getComponent<RectTransform>();
     if (!rt) return;

@@ -9,5 +9,11 @@ public:
     FitMode horizontalFit = FitMode::Unconstrained;
     FitMode verticalFit = FitMode::Unconstrained;
 
+    ContentSizeFitter();
+    ~ContentSizeFitter() override;
+
     void applyFit();
+    /// Fitters alive anywhere: while there are none (and no layout groups), the
+    /// canvases skip their layout walk.
+    static int LiveCount();
 };

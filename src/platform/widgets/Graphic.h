@@ -4,6 +4,7 @@
 // color × the state tint a Selectable sets × the canvas groups' alpha.
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
+#include "platform/core/Object.h"
 #include "platform/render/RenderTypes.h"
 #include "platform/widgets/Rect.h"
 
@@ -49,4 +50,7 @@ public:
 
 private:
     Color stateTint_ = Color::white();
+    /// The object's first RectTransform, found once: components are only ever
+    /// appended, so it stays the first until it is destroyed (then looked up again).
+    mutable Ref<RectTransform> rectTransform_;
 };

@@ -5,6 +5,14 @@
 #include "platform/widgets/RectTransform.h"
 #include "platform/widgets/Text.h"
 
+namespace {
+int liveGroups = 0;
+}  // namespace
+
+LayoutGroup::LayoutGroup() { ++liveGroups; }
+LayoutGroup::~LayoutGroup() { --liveGroups; }
+int LayoutGroup::LiveCount() { return liveGroups; }
+
 std::vector<RectTransform*> LayoutGroup::layoutChildren() const {
     std::vector<RectTransform*> out;
     const Transform& t = transform();

@@ -14,6 +14,11 @@ public:
     Padding padding;
     TextAnchor childAlignment = TextAnchor::UpperLeft;
 
+    LayoutGroup();
+    ~LayoutGroup() override;
+    /// Layout groups alive anywhere (see ContentSizeFitter::LiveCount).
+    static int LiveCount();
+
     /// Places the children in the object's rect.
     virtual void applyLayout() = 0;
     /// Size needed to hold the children, canvas units.

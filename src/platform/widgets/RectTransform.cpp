@@ -23,8 +23,7 @@ std::uint64_t nextPass = 1;
 void RectTransform::BeginCachedPass() { activePass = nextPass++; }
 void RectTransform::EndCachedPass() { activePass = 0; }
 
-void RectTransform::cacheFromParent(const Rect& parentRect, const RectFrame& parentFrame) {
-    Canvas* own = gameObject().getComponent<Canvas>();
+void RectTransform::cacheFromParent(const Rect& parentRect, const RectFrame& parentFrame, Canvas* own) {
     if (own && own->isRootCanvas()) {
         Vector2 size = own->canvasSize();
         cache_.inParent = {0.0f, 0.0f, size.x, size.y};

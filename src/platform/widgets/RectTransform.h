@@ -61,7 +61,9 @@ public:
     static void BeginCachedPass();
     static void EndCachedPass();
     /// Computes this rect from its parent's (inside a pass) and remembers it.
-    void cacheFromParent(const Rect& parentRect, const RectFrame& parentFrame);
+    /// ownCanvas: the object's Canvas (its first one), or nullptr; the walk that
+    /// calls this has just passed over the components and knows it.
+    void cacheFromParent(const Rect& parentRect, const RectFrame& parentFrame, Canvas* ownCanvas);
     /// The rect and frame remembered in the current pass, or computed now.
     void cachedRect(Rect& rectInParent, RectFrame& frame) const { compute(rectInParent, frame); }
 

@@ -8,9 +8,15 @@ Text::Text() { raycastTarget = false; }
 
 const TextLayout& Text::layoutFor(float width, bool wrap, Key& cacheKey, TextLayout& cache) {
     TextEngine* engine = TextEngine::current();
-    Key k{text, fontSize, width, lineSpacing, static_cast<int>(alignment), supportRichText, wrap, color, language, engine};
-    if (k == cacheKey) return cache;
-    cacheKey = k;
+    // Compared in place: building a key (two string copies) for every label on
+    // every frame cost more than drawing it.
+    if (cacheKey.engine == engine && cacheKey.fontSize == fontSize && cacheKey.width == width &&
+        cacheKey.lineSpacing == lineSpacing && cacheKey.alignment == static_cast<int>(alignment) &&
+        cacheKey.rich == supportRichText && cacheKey.wrap == wrap && cacheKey.color == color && cacheKey.text == text &&
+        cacheKey.language == language)
+        return cache;
+    const int align = static_cast<int>(alignment);
+    cacheKey = Key{text, fontSize, width, lineSpacing, align, supportRichText, wrap, color, language, engine};
     cache = TextLayout{};
     if (!engine) {
         static bool warned = false;

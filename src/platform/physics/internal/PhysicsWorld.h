@@ -44,16 +44,18 @@ struct BodyState {
 struct ColliderState {
     explicit ColliderState(Collider2D& o);
     Collider2D* owner;
+    // What every step's sync reads of every collider, side by side: the scan over
+    // a level's hundreds of still colliders then touches one cache line each.
     const Transform* transform = nullptr;  ///< the owner's, set when it joins
+    unsigned syncedVersion = 0;
+    bool shapeDirty = true;
     std::uint64_t serial;              ///< creation order; orders contacts
     bool enabled = false;              ///< between onEnable and onDisable
     unsigned generation = 0;           ///< bumped whenever the collider leaves the simulation
     BodyState* body = nullptr;         ///< attached body, or nullptr (static)
     b2Body* ownBody = nullptr;         ///< static body of a collider without a Rigidbody2D
     b2Fixture* fixture = nullptr;      ///< present while in the simulation
-    unsigned syncedVersion = 0;
     const Transform* syncedParent = nullptr;
-    bool shapeDirty = true;
     int layer = 0;       ///< layer the contacts use (updated at the step)
     int queryLayer = 0;  ///< layer ray casts use (updated at once)
     const PhysicsMaterial2D* material = nullptr;
@@ -146,6 +148,7 @@ private:
         b2Contact* contact;  ///< valid only while the step's events are built
     };
     enum class EventKind { Begin, Stay, End };
+    static constexpr std::size_t NO_RECORD = ~std::size_t{0};
     /// Everything a callback needs, copied out of Box2D before any callback
     /// runs: a callback may change the world and free the b2Contact.
     struct Event {
@@ -157,6 +160,9 @@ private:
         int pointCount = 0;
         b2Vec2 points[b2_maxManifoldPoints] = {};
         b2Vec2 normalToA{0.0f, 0.0f};  ///< from b towards a
+        /// Where the pair's record stood in contacts_ when the step's events were
+        /// made (begin and stay); callbacks may move it, so it is checked before use.
+        std::size_t record = NO_RECORD;
     };
 
     BodyState* findBodyFor(const Collider2D& c) const;

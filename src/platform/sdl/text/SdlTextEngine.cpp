@@ -4,6 +4,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 
@@ -324,8 +325,20 @@ const SdlTextEngine::CachedTexture* SdlTextEngine::texture(RenderDevice& device,
         cacheDevice_ = device.serial();
     }
     ++useTick_;
-    std::string key = std::to_string(static_cast<int>(face)) + ':' + std::to_string(static_cast<int>(script)) + ':' +
-                      std::to_string(pixelSize) + ':' + text;
+    // "face:script:size:text", built in a buffer kept between calls: every label
+    // and every timer glyph looks itself up here on every frame.
+    std::string& key = keyScratch_;
+    key.clear();
+    auto appendNumber = [&key](int v) {
+        char digits[16];
+        const auto end = std::to_chars(digits, digits + sizeof digits, v).ptr;
+        key.append(digits, end);
+        key += ':';
+    };
+    appendNumber(static_cast<int>(face));
+    appendNumber(static_cast<int>(script));
+    appendNumber(pixelSize);
+    key += text;
     if (auto it = cache_.find(key); it != cache_.end()) {
         lru_.splice(lru_.begin(), lru_, it->second.lru);
         if (it->second.page >= 0) pages_[static_cast<size_t>(it->second.page)].lastUse = useTick_;

@@ -107,4 +107,5 @@ private:
     long long useTick_ = 0;
     long long rasterised_ = 0;
     bool installed_ = false;
+    std::string keyScratch_;  ///< texture()'s cache key, reused
 };
