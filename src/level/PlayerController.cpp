@@ -1,7 +1,6 @@
 // The player's life in a run, running, jumping, the ground test and landing.
 #include "level/PlayerController.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "level/HapticVibration.h"
@@ -181,10 +180,6 @@ void PlayerController::jump(float force) {
     if (bounce) isGrounded = true;
     if (!bounce && input.y <= 0.0f) return;
 
-    // Standing on a rising platform the player already moves up with it (the
-    // contact lifts it): a jump adds its speed to that rise, as from standing ground.
-    const bool onPlatform = !bounce && isGrounded && standingOnRigid && standingOnColl && boxColl &&
-                            boxColl->isTouching(*standingOnColl);
     if (!bounce && !isGrounded) {
         if (hasJumped || _hasJumpedFromWall || hasAirJumped) return;
         // Ledge grace: a few physics steps after walking off an edge still count as ground.
@@ -214,8 +209,7 @@ void PlayerController::jump(float force) {
     }
 
     const float s = maxSpeedReached ? maxXSpeed + 1.0f : maxXSpeed * 0.5f;
-    const float rise = onPlatform ? std::max(0.0f, v.y) : 0.0f;
-    setVelocity({s * input.x, bounce ? force : jumpSpeed + rise});
+    setVelocity({s * input.x, bounce ? force : jumpSpeed});
 
     if (!bounce) {
         hasJumped = true;

@@ -173,7 +173,7 @@ TEST_F(PlayerContactsTest, AMovingPlatformCarriesThePlayerWithAndAgainstTheInput
 TEST_F(PlayerContactsTest, ARisingLiftCarriesAStandingPlayerSmoothlyAndItCanJumpOffIt) {
     // A lift rising at 6 units/s under a player standing still: the player rides
     // with its feet on the lift's top every frame, never airborne, and a Jump
-    // pressed half way up leaves the lift at the jump speed plus the lift's.
+    // pressed half way up takes off as from a standing lift, plus the lift's rise.
     GameObject* lift = nullptr;
     playLevel([&] {
         LevelSetup::addLevelSpecifics(10, 8);
@@ -203,20 +203,20 @@ TEST_F(PlayerContactsTest, ARisingLiftCarriesAStandingPlayerSmoothlyAndItCanJump
         EXPECT_TRUE(player()->isGrounded) << "frame " << i << " of the rise";
         EXPECT_NEAR(feet() - liftTop(), standing, 0.02f) << "frame " << i << " of the rise";
     }
-    // Jump half way up: it takes off at its jump speed on top of the lift's rise
-    // (one step of gravity spent) and pulls away from the lift as from still ground.
+    // Jump half way up: it takes off at its jump speed (one step of gravity
+    // spent) and pulls away from the lift by the difference of the speeds.
     hold(0.0f, true);
     raiseLift();
     frame();
     EXPECT_FALSE(player()->isGrounded);
     EXPECT_EQ(soundCount("Jump"), 1);
-    EXPECT_NEAR(vel().y, player()->jumpSpeed + liftSpeed, 2.0f);
+    EXPECT_NEAR(vel().y, player()->jumpSpeed, 2.0f);
     const float gap0 = feet() - liftTop();
     for (int i = 0; i < 5; ++i) {
         raiseLift();
         frame();
     }
-    EXPECT_GT(feet() - liftTop() - gap0, 5.0f * player()->jumpSpeed * DT * 0.75f);
+    EXPECT_GT(feet() - liftTop() - gap0, 5.0f * (player()->jumpSpeed - liftSpeed) * DT * 0.75f);
     EXPECT_FALSE(player()->isGrounded);
 }
 
