@@ -137,6 +137,26 @@ TEST_F(TransformTest, VersionChangesWithTheParent) {
     EXPECT_NE(child.version(), v);
 }
 
+TEST_F(TransformTest, AxesFollowEveryTurnAfterBeingRead) {
+    // A turret or a turned laser reads its axes every frame, then turns again:
+    // each read must see the latest angles, never the ones read before.
+    Transform& t = GameObject::Create("turret")->transform();
+    Transform& child = GameObject::Create("barrel")->transform();
+    child.setParent(&t, false);
+    child.setLocalPosition({0, 2, 0});
+    expectNear(t.up(), {0, 1});
+    expectNear(child.position(), {0, 2, 0});
+    t.setRotationZ(90.0f);
+    expectNear(t.up(), {-1, 0});
+    expectNear(child.position(), {-2, 0, 0});
+    t.rotate(90.0f);
+    expectNear(t.right(), {-1, 0});
+    expectNear(child.position(), {0, -2, 0});
+    t.setLocalEulerAngles({180, 0, 180});  // mirrored about x: up points up again
+    expectNear(t.up(), {0, 1});
+    expectNear(t.inverseTransformPoint(child.position()), {0, 2, 0});
+}
+
 TEST_F(TransformTest, PlaneFrameFollowsEveryChangeUpTheChain) {
     Transform& parent = GameObject::Create("p")->transform();
     Transform& child = GameObject::Create("c")->transform();

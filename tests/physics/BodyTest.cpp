@@ -309,6 +309,33 @@ TEST_F(PhysicsTest, SizeAndOffsetSetTogetherReachTheWorldAtOnce) {
     EXPECT_NEAR(col->bounds().max().y, 7.0f, 1e-4f);
 }
 
+TEST_F(PhysicsTest, ResizedBeamFollowsEveryTurnBeforeIt) {
+    // A beam from the origin along its up axis, resized as a cut laser is,
+    // turned a quarter in between: the resize after the turn lies the new way.
+    GameObject* beam = box("beam", {0.0f, 0.0f}, {1.0f, 2.0f});
+    auto* col = beam->getComponent<BoxCollider2D>();
+    col->setSizeAndOffset({1.0f, 6.0f}, {0.0f, 3.0f});
+    frames(1);
+    RaycastHit2D hit = Physics2D::Raycast({-5.0f, 5.0f}, Vector2::right(), 10.0f);
+    ASSERT_TRUE(hit);
+    EXPECT_NEAR(hit.point.x, -0.5f, 1e-4f);
+
+    beam->transform().setRotationZ(90.0f);  // up now points to -x
+    col->setSizeAndOffset({1.0f, 4.0f}, {0.0f, 2.0f});
+    frames(1);
+    EXPECT_FALSE(Physics2D::Raycast({-5.0f, 5.0f}, Vector2::right(), 10.0f));
+    hit = Physics2D::Raycast({-10.0f, 0.0f}, Vector2::right(), 20.0f);
+    ASSERT_TRUE(hit);
+    EXPECT_NEAR(hit.point.x, -4.0f, 1e-4f);
+
+    beam->transform().setPosition({0.0f, 3.0f});  // moved only, then resized again
+    col->setSizeAndOffset({1.0f, 2.0f}, {0.0f, 1.0f});
+    frames(1);
+    hit = Physics2D::Raycast({-10.0f, 3.0f}, Vector2::right(), 20.0f);
+    ASSERT_TRUE(hit);
+    EXPECT_NEAR(hit.point.x, -2.0f, 1e-4f);
+}
+
 TEST_F(PhysicsTest, NotANumberNeverReachesTheWorld) {
     box("ground", {0.0f, 0.0f}, {10.0f, 1.0f});
     GameObject* crate = box("crate", {0.0f, 3.0f}, {1.0f, 1.0f});

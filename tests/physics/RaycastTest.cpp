@@ -185,6 +185,7 @@ TEST_F(RaycastScene, MemoAgreesWithAFreshCastAfterEveryChange) {
     struct Change {
         const char* name;
         std::function<void()> apply;
+        std::function<void()> then = {};  ///< after the memo saw apply's change
     };
     const std::vector<Change> changes = {
         {"nothing", [] {}},
@@ -196,6 +197,16 @@ TEST_F(RaycastScene, MemoAgreesWithAFreshCastAfterEveryChange) {
          [this] {
              wall->transform().setPosition({6.5f, 0.0f, 0.0f});
          }},
+        // Something hidden behind the wall is hit once the wall backs off past it.
+        {"wall backs off behind a box that stood behind it",
+         [] { box("behind", {6.0f, 0.0f}, {0.5f, 0.5f}, LAYER_ENV); },
+         [this] { wall->transform().setPosition({7.0f, 0.0f, 0.0f}); }},
+        {"wall backs off level with a box behind it",
+         [] { box("level", {6.75f, 0.0f}, {0.5f, 4.0f}, LAYER_ENV); },
+         [this] { wall->transform().setPosition({7.0f, 0.0f, 0.0f}); }},
+        {"wall backs off past a trigger",
+         [this] { trigger->transform().setPosition({6.0f, 0.0f, 0.0f}); },
+         [this] { wall->transform().setPosition({7.0f, 0.0f, 0.0f}); }},
         {"wall leaves the ray",
          [this] {
              wall->transform().setPosition({5.0f, 10.0f, 0.0f});
@@ -241,7 +252,8 @@ TEST_F(RaycastScene, MemoAgreesWithAFreshCastAfterEveryChange) {
         frames(1);
         Physics2D::Raycast(memo, origin, Vector2::right(), 20.0f, ENV);
         change.apply();
-        for (int i = 0; i < 2; ++i) {
+        for (int i = 0; i < 3; ++i) {
+            if (i == 1 && change.then) change.then();
             frames(1);
             const RaycastHit2D remembered = Physics2D::Raycast(memo, origin, Vector2::right(), 20.0f, ENV);
             const RaycastHit2D fresh = Physics2D::Raycast(origin, Vector2::right(), 20.0f, ENV);

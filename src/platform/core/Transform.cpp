@@ -90,7 +90,22 @@ Vector3 eulerOf(const Mat3& r) {
 
 float safeDivide(float a, float b) { return b != 0.0f ? a / b : 0.0f; }
 
+Mat3 matrixOf(const float* rows) {
+    Mat3 r;
+    std::copy(rows, rows + 9, &r.m[0][0]);
+    return r;
+}
+
 }  // namespace
+
+const float* Transform::localRotation() const {
+    if (!rotationValid_) {
+        const Mat3 r = rotationOf(localEuler_);
+        std::copy(&r.m[0][0], &r.m[0][0] + 9, rotation_);
+        rotationValid_ = true;
+    }
+    return rotation_;
+}
 
 // World pose --------------------------------------------------------------
 
@@ -107,7 +122,7 @@ Vector3 Transform::eulerAngles() const {
     }
     Vector3 pe = parent_->eulerAngles();
     if (nearZero(pe.x) && nearZero(pe.y) && nearZero(pe.z)) return normalizeEuler(localEuler_);
-    return eulerOf(rotationOf(pe) * rotationOf(localEuler_));
+    return eulerOf(rotationOf(pe) * matrixOf(localRotation()));
 }
 
 float Transform::rotationZ() const {
@@ -160,6 +175,7 @@ void Transform::setLocalPosition(Vector3 p) {
 
 void Transform::setLocalEulerAngles(Vector3 e) {
     localEuler_ = normalizeEuler(e);
+    rotationValid_ = false;
     markChanged();
 }
 
@@ -180,7 +196,7 @@ void Transform::rotate(float zDegrees) {
 
 Vector3 Transform::transformPoint(Vector3 local) const {
     Vector3 scaled{local.x * localScale_.x, local.y * localScale_.y, local.z * localScale_.z};
-    Vector3 inParent = localPosition_ + rotationOf(localEuler_) * scaled;
+    Vector3 inParent = localPosition_ + matrixOf(localRotation()) * scaled;
     return parent_ ? parent_->transformPoint(inParent) : inParent;
 }
 
@@ -196,19 +212,19 @@ const Transform::PlaneFrame& Transform::planeFrame() const {
 
 Vector3 Transform::inverseTransformPoint(Vector3 world) const {
     Vector3 inParent = parent_ ? parent_->inverseTransformPoint(world) : world;
-    Vector3 r = rotationOf(localEuler_).transposed() * (inParent - localPosition_);
+    Vector3 r = matrixOf(localRotation()).transposed() * (inParent - localPosition_);
     return {safeDivide(r.x, localScale_.x), safeDivide(r.y, localScale_.y), safeDivide(r.z, localScale_.z)};
 }
 
 Vector2 Transform::transformDirection(Vector2 local) const {
-    Vector3 v = rotationOf(localEuler_) * Vector3(local.x, local.y, 0.0f);
-    for (const Transform* p = parent_; p; p = p->parent_) v = rotationOf(p->localEuler_) * v;
+    Vector3 v = matrixOf(localRotation()) * Vector3(local.x, local.y, 0.0f);
+    for (const Transform* p = parent_; p; p = p->parent_) v = matrixOf(p->localRotation()) * v;
     return {v.x, v.y};
 }
 
 Vector2 Transform::inverseTransformDirection(Vector2 world) const {
-    Mat3 r = rotationOf(localEuler_);
-    for (const Transform* p = parent_; p; p = p->parent_) r = rotationOf(p->localEuler_) * r;
+    Mat3 r = matrixOf(localRotation());
+    for (const Transform* p = parent_; p; p = p->parent_) r = matrixOf(p->localRotation()) * r;
     Vector3 v = r.transposed() * Vector3(world.x, world.y, 0.0f);
     return {v.x, v.y};
 }

@@ -290,8 +290,12 @@ void InputActions::clearInjected() {
 void InputActions::update() {
     Actions& a = acts();
     if (a.bindings.empty()) useDefaultBindings();
+    // The states hold only bound names and sort as the bindings do: walk both
+    // together instead of looking each name up (once per action per frame).
+    auto next = a.states.begin();
     for (const auto& [name, b] : a.bindings) {
-        ActionState& s = a.states[name];
+        if (next == a.states.end() || next->first != name) next = a.states.emplace_hint(next, name, ActionState{});
+        ActionState& s = (next++)->second;
         const bool wasHeld = s.held;
         float value = 0.0f;
         bool held = false;

@@ -32,7 +32,10 @@ Vector2 fromB2(b2Vec2 v) { return {v.x, v.y}; }
 
 /// Angle difference wrapped to (-pi, pi].
 float wrapAngle(float a) {
-    a = std::remainder(a, 2.0f * b2_pi);
+    // Within half a turn the remainder is a itself, bit for bit (its quotient
+    // rounds to 0, a tie at exactly pi to the even 0). Most turns are 0 or small,
+    // and the library call cost a busy level-minute about 10 M instructions.
+    if (!(std::fabs(a) <= b2_pi)) a = std::remainder(a, 2.0f * b2_pi);
     return a <= -b2_pi ? a + 2.0f * b2_pi : a;
 }
 
@@ -329,23 +332,33 @@ b2Vec2 halfExtentsOf(const Collider2D& col, Vector3 scale) {
 bool PhysicsWorld::computeLocalBox(ColliderState& c, b2Vec2& center, float& angle, b2Vec2& half, bool& usable) {
     Collider2D& col = *c.owner;
     const Transform& t = col.transform();
-    Vector3 frameP;
-    float frameA;
-    if (c.body) {
-        const Transform& bt = c.body->owner->transform();
-        frameP = bt.position();
-        frameA = bt.rotationZ() * Mathf::Deg2Rad;
-    } else {
-        frameP = t.position();
-        frameA = t.rotationZ() * Mathf::Deg2Rad;
+    // The frame (the body's pose, or the collider's own) and the collider's
+    // scale and turn hold while both transforms keep their versions: a beam
+    // resized every step (a cut laser) works them out once.
+    const Transform& frame = c.body ? c.body->owner->transform() : t;
+    FrameCache& fc = c.frameCache;
+    if (!fc.valid || fc.transform != &t || fc.frame != &frame || fc.version != t.version() ||
+        fc.frameVersion != frame.version()) {
+        fc.position = frame.position();
+        fc.angle = frame.rotationZ() * Mathf::Deg2Rad;
+        fc.scale = t.lossyScale();
+        fc.right = t.right();
+        fc.rotation = b2Rot(fc.angle);
+        fc.turn = wrapAngle(std::atan2(fc.right.y, fc.right.x) - fc.angle);
+        fc.transform = &t;
+        fc.frame = &frame;
+        fc.version = t.version();
+        fc.frameVersion = frame.version();
+        fc.valid = true;
     }
-    Vector3 scale = t.lossyScale();
+    const Vector3 frameP = fc.position;
+    const float frameA = fc.angle;
+    const Vector3 scale = fc.scale;
     Vector3 wc = t.transformPoint(Vector3(col.offset().x, col.offset().y, 0.0f));
-    Vector2 right = t.right();
+    const Vector2 right = fc.right;
     if (!finite(frameP) || !finite(frameA) || !finite(wc) || !finite(scale) || !finite(right)) return false;
-    b2Rot q(frameA);
-    center = b2MulT(q, b2Vec2(wc.x - frameP.x, wc.y - frameP.y));
-    angle = wrapAngle(std::atan2(right.y, right.x) - frameA);
+    center = b2MulT(fc.rotation, b2Vec2(wc.x - frameP.x, wc.y - frameP.y));
+    angle = fc.turn;
     half = halfExtentsOf(col, scale);
     if (col.shape() == ColliderShape::Circle) angle = 0.0f;  // a disc looks the same whichever way it turns
     usable = half.x >= MIN_HALF_EXTENT && half.y >= MIN_HALF_EXTENT;
@@ -380,6 +393,7 @@ void PhysicsWorld::createFixture(ColliderState& c) {
     c.syncedVersion = t.version();
     c.syncedParent = t.parent();
     c.shapeDirty = false;
+    c.frameCache.valid = false;  // it may sit on another body now
     c.layer = c.queryLayer = col.gameObject().layer();
     c.material = col.sharedMaterial().get();
     c.materialVersion = c.material ? c.material->version() : 0;
@@ -1133,7 +1147,9 @@ void PhysicsWorld::noteFixture(const b2Fixture& f, bool gone) {
         invalidateQueries();
     }
     // Box2D's own box of the fixture covers where it is now (and, after a step, where it was).
-    movedBoxes_.push_back({f.GetAABB(0), stateOf(const_cast<b2Fixture*>(&f))->queryLayer, gone ? nullptr : &f});
+    const int layer = stateOf(const_cast<b2Fixture*>(&f))->queryLayer;
+    const unsigned bit = layer >= 0 && layer < 32 ? 1u << layer : 0u;
+    movedBoxes_.push_back({f.GetAABB(0), bit, gone ? nullptr : &f});
 }
 
 void PhysicsWorld::noteFixtures(const b2Body& body) {
@@ -1146,21 +1162,44 @@ void PhysicsWorld::noteBodyGone(const b2Body& body) {
 
 PhysicsWorld::MovesAcross PhysicsWorld::movesAcross(const RaycastMemo& memo, const b2AABB& ray) const {
     if (memo.epoch != queryEpoch_ || memo.movesSeen < movedBase_) return MovesAcross::Others;
-    const LayerMask mask(memo.layerMask);
+    const unsigned mask = static_cast<unsigned>(memo.layerMask);
     MovesAcross found = MovesAcross::None;
     for (std::size_t i = static_cast<std::size_t>(memo.movesSeen - movedBase_); i < movedBoxes_.size(); ++i) {
         const MovedBox& m = movedBoxes_[i];
-        if (!mask.contains(m.layer) || !b2TestOverlap(m.box, ray)) continue;
+        if (!(mask & m.layerBit) || !b2TestOverlap(m.box, ray)) continue;
         if (!m.fixture || m.fixture != memo.hitFixture) return MovesAcross::Others;
         found = MovesAcross::HitOnly;
     }
     return found;
 }
 
-bool PhysicsWorld::recastAgainstHit(RaycastMemo& memo, b2Vec2 p1, b2Vec2 dir, float reach) {
+namespace {
+/// Whether any collider but one that a ray on mask could hit has its box in the query box.
+class OtherOnRayQuery : public b2QueryCallback {
+public:
+    OtherOnRayQuery(const b2Fixture* skip, int mask, bool hitTriggers)
+        : skip_(skip), mask_(mask), hitTriggers_(hitTriggers) {}
+    bool ReportFixture(b2Fixture* f) override {
+        if (f == skip_ || !LayerMask(mask_).contains(stateOf(f)->queryLayer)) return true;
+        if (f->IsSensor() && !hitTriggers_) return true;
+        found_ = true;
+        return false;
+    }
+    bool found_ = false;
+
+private:
+    const b2Fixture* skip_;
+    int mask_;
+    bool hitTriggers_;
+};
+}  // namespace
+
+bool PhysicsWorld::recastAgainstHit(RaycastMemo& memo, b2Vec2 p1, b2Vec2 dir, float reach, bool hitTriggers) {
     // The collider hit last time is the only thing that moved across the ray:
     // when it is no farther, nothing else can be nearer (everything else was
-    // beyond it and stayed put), so its own cast is the world's answer.
+    // beyond it and stayed put), so its own cast is the world's answer. When it
+    // is farther, so is the answer, unless something else lies on the ray
+    // between its old and its new hit point (then a full cast decides).
     const b2Fixture* f = static_cast<const b2Fixture*>(memo.hitFixture);
     const Collider2D* col = memo.hit.collider.get();
     if (!col || col->state()->fixture != f || !f) return false;
@@ -1170,11 +1209,23 @@ bool PhysicsWorld::recastAgainstHit(RaycastMemo& memo, b2Vec2 p1, b2Vec2 dir, fl
     input.p2 = p1 + reach * dir;
     input.maxFraction = 1.0f;
     b2RayCastOutput out;
-    if (!f->RayCast(&out, input, 0) || !(out.fraction <= memo.hit.fraction)) return false;
+    if (!f->RayCast(&out, input, 0)) return false;
     if (memo.startInColliders && f->TestPoint(p1)) return false;
+    const b2Vec2 point = (1.0f - out.fraction) * input.p1 + out.fraction * input.p2;
+    if (!(out.fraction <= memo.hit.fraction)) {
+        // Box2D's boxes hold their shapes, so one on that stretch of the ray
+        // (or level with the old hit, which it lost to on a tie) shows here.
+        const b2Vec2 was = toB2(memo.hit.point);
+        b2AABB between;
+        between.lowerBound = b2Min(was, point) - b2Vec2(RAY_MEMO_MARGIN, RAY_MEMO_MARGIN);
+        between.upperBound = b2Max(was, point) + b2Vec2(RAY_MEMO_MARGIN, RAY_MEMO_MARGIN);
+        OtherOnRayQuery q(f, memo.layerMask, hitTriggers);
+        world_->QueryAABB(&q, between);
+        if (q.found_) return false;
+    }
     const ColliderState* c = stateOf(const_cast<b2Fixture*>(f));
     memo.hit.rigidbody = c->body ? c->body->owner : nullptr;
-    memo.hit.point = fromB2((1.0f - out.fraction) * input.p1 + out.fraction * input.p2);
+    memo.hit.point = fromB2(point);
     memo.hit.normal = fromB2(out.normal);
     memo.hit.fraction = out.fraction;
     memo.hit.distance = out.fraction * reach;
@@ -1209,9 +1260,12 @@ RaycastHit2D PhysicsWorld::raycast(RaycastMemo& memo, Vector2 origin, Vector2 di
                       memo.startInColliders == startIn;
     if (same) {
         const MovesAcross moves = movesAcross(memo, ray);
+        const bool hitTriggers = triggers == QueryTriggers::Collide ||
+                                 (triggers == QueryTriggers::UseGlobal && settings_.queriesHitTriggers);
         if (moves == MovesAcross::None ||
-            (moves == MovesAcross::HitOnly && recastAgainstHit(memo, p1, b2Vec2(direction.x / len, direction.y / len),
-                                                               std::min(distance, Physics2D::MAX_RAY_DISTANCE)))) {
+            (moves == MovesAcross::HitOnly &&
+             recastAgainstHit(memo, p1, b2Vec2(direction.x / len, direction.y / len),
+                              std::min(distance, Physics2D::MAX_RAY_DISTANCE), hitTriggers))) {
             memo.movesSeen = movedBase_ + movedBoxes_.size();
             return memo.hit;
         }

@@ -41,6 +41,21 @@ struct BodyState {
     float userAngularVelocity = 0.0f;
 };
 
+/// What a collider's box in its body's frame takes from the transforms, kept
+/// for the transforms' versions it was worked out at.
+struct FrameCache {
+    bool valid = false;
+    const Transform* transform = nullptr;  ///< the collider's
+    const Transform* frame = nullptr;      ///< the body's, or the collider's own
+    unsigned version = 0, frameVersion = 0;
+    Vector3 position;      ///< frame's world position
+    float angle = 0.0f;    ///< frame's z turn, rad
+    Vector3 scale;         ///< collider's lossy scale
+    Vector2 right;         ///< collider's world x axis
+    b2Rot rotation{0.0f};  ///< of angle
+    float turn = 0.0f;     ///< collider's x axis against the frame's, rad in (-pi, pi]
+};
+
 struct ColliderState {
     explicit ColliderState(Collider2D& o);
     Collider2D* owner;
@@ -77,6 +92,7 @@ struct ColliderState {
     Vector3 ownCachedScale;
     Vector3 ownCachedEuler;
     bool warnedNotFinite = false;
+    FrameCache frameCache;
 };
 
 class PhysicsWorld : public EngineSystem, public GameObject::Observer {
@@ -190,7 +206,7 @@ private:
     enum class MovesAcross { None, HitOnly, Others };
     /// What moved across the memo's ray since it was cast.
     MovesAcross movesAcross(const RaycastMemo& memo, const b2AABB& ray) const;
-    bool recastAgainstHit(RaycastMemo& memo, b2Vec2 p1, b2Vec2 dir, float reach);
+    bool recastAgainstHit(RaycastMemo& memo, b2Vec2 p1, b2Vec2 dir, float reach, bool hitTriggers);
 
     std::unique_ptr<b2World> world_;
     PhysicsSettings settings_;
@@ -213,7 +229,7 @@ private:
     // already dropped. queryEpoch_ counts changes boxes do not describe.
     struct MovedBox {
         b2AABB box;
-        int layer;
+        unsigned layerBit;  ///< the fixture's query layer as a mask bit (0: no layer a mask holds)
         const b2Fixture* fixture;  ///< null once destroyed
     };
     std::vector<MovedBox> movedBoxes_;
