@@ -156,6 +156,9 @@ void PlayerController::carryWithPlatform() {
             offset = m - standingOnLastMaxBounds;
             offset.z = 0.0f;
         }
+        // A rising platform the player touches already lifts it through the contact
+        // in the physics step; lifting it here too would throw it off the top.
+        if (offset.y > 0.0f && coll && boxColl && boxColl->isTouching(*coll)) offset.y = 0.0f;
         const Vector2 body = rigid ? rigid->position() : Vector2(trans->position());
         offset = offset - (Vector3(Vector2(trans->position())) - Vector3(body));
 

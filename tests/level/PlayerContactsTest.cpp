@@ -170,6 +170,56 @@ TEST_F(PlayerContactsTest, AMovingPlatformCarriesThePlayerWithAndAgainstTheInput
     EXPECT_NEAR(pos().x - x, 10 * (step + own) + 10 * own, 0.05f);
 }
 
+TEST_F(PlayerContactsTest, ARisingLiftCarriesAStandingPlayerSmoothlyAndItCanJumpOffIt) {
+    // A lift rising at 6 units/s under a player standing still: the player rides
+    // with its feet on the lift's top every frame, never airborne, and a Jump
+    // pressed half way up takes off as from a standing lift, plus the lift's rise.
+    GameObject* lift = nullptr;
+    playLevel([&] {
+        LevelSetup::addLevelSpecifics(10, 8);
+        LevelSetup::addPlayer({0.0f, 2.0f});
+        LevelSetup::addSession();
+        lift = LevelSetup::addMovingPlatform("Lift", {-5.0f, 1.0f}, {5.0f, 2.0f});
+        LevelSetup::addGround("Floor", {-50.0f, -2.0f}, {50.0f, 0.0f});
+        LevelSetup::addEndPoint({45.0f, 1.0f});
+    });
+    frames(3);
+    ASSERT_TRUE(player()->isGrounded);
+    ASSERT_EQ(player()->getStandingOnCollider(), lift->getComponent<Collider2D>());
+    const float liftSpeed = 6.0f;  // units/s
+    const float step = liftSpeed * DT;
+    auto liftTop = [&] { return lift->getComponent<Collider2D>()->bounds().max().y; };
+    auto feet = [] { return player()->boxColl->bounds().min().y; };
+    auto raiseLift = [&] {
+        const Vector3 p = lift->transform().position();
+        lift->transform().setPosition({p.x, p.y + step, p.z});
+    };
+    hold(0.0f, false);
+    frame();
+    const float standing = feet() - liftTop();  // the contact's skin, a few hundredths
+    for (int i = 1; i <= 30; ++i) {
+        raiseLift();
+        frame();
+        EXPECT_TRUE(player()->isGrounded) << "frame " << i << " of the rise";
+        EXPECT_NEAR(feet() - liftTop(), standing, 0.02f) << "frame " << i << " of the rise";
+    }
+    // Jump half way up: it takes off at its jump speed (one step of gravity
+    // spent) and pulls away from the lift by the difference of the speeds.
+    hold(0.0f, true);
+    raiseLift();
+    frame();
+    EXPECT_FALSE(player()->isGrounded);
+    EXPECT_EQ(soundCount("Jump"), 1);
+    EXPECT_NEAR(vel().y, player()->jumpSpeed, 2.0f);
+    const float gap0 = feet() - liftTop();
+    for (int i = 0; i < 5; ++i) {
+        raiseLift();
+        frame();
+    }
+    EXPECT_GT(feet() - liftTop() - gap0, 5.0f * (player()->jumpSpeed - liftSpeed) * DT * 0.75f);
+    EXPECT_FALSE(player()->isGrounded);
+}
+
 TEST_F(PlayerContactsTest, TheHugEndsWhenSlidingOffTheWallsBottomAndLateAfterLosingIt) {
     playLevel(flatLevel([] { LevelSetup::addGround("Short Wall", {2.0f, 2.5f}, {3.0f, 5.0f}); }));
     frames(2);
