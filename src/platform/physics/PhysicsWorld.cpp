@@ -895,8 +895,8 @@ void PhysicsWorld::onComponentDestroyed(Component& comp) {
 // Contacts and their callbacks ----------------------------------------------------------
 
 namespace {
-bool keyLess(const ColliderState* a1, const ColliderState* b1, const ColliderState* a2, const ColliderState* b2) {
-    return a1->serial != a2->serial ? a1->serial < a2->serial : b1->serial < b2->serial;
+bool keyLess(std::uint64_t a1, std::uint64_t b1, std::uint64_t a2, std::uint64_t b2) {
+    return a1 != a2 ? a1 < a2 : b1 < b2;
 }
 }  // namespace
 
@@ -908,10 +908,10 @@ void PhysicsWorld::collectContacts() {
         ColliderState* b = stateOf(k->GetFixtureB());
         if (a->serial > b->serial) std::swap(a, b);
         bool trigger = k->GetFixtureA()->IsSensor() || k->GetFixtureB()->IsSensor();
-        scratch_.push_back({a, b, trigger, false, k});
+        scratch_.push_back({a, b, trigger, false, k, a->serial, b->serial});
     }
     std::sort(scratch_.begin(), scratch_.end(),
-              [](const ContactRecord& x, const ContactRecord& y) { return keyLess(x.a, x.b, y.a, y.b); });
+              [](const ContactRecord& x, const ContactRecord& y) { return keyLess(x.serialA, x.serialB, y.serialA, y.serialB); });
 
     events_.clear();
     std::size_t i = 0, j = 0;
@@ -930,11 +930,11 @@ void PhysicsWorld::collectContacts() {
     };
     while (i < contacts_.size() || j < scratch_.size()) {
         if (j == scratch_.size() ||
-            (i < contacts_.size() && keyLess(contacts_[i].a, contacts_[i].b, scratch_[j].a, scratch_[j].b))) {
+            (i < contacts_.size() && keyLess(contacts_[i].serialA, contacts_[i].serialB, scratch_[j].serialA, scratch_[j].serialB))) {
             if (contacts_[i].announced) events_.push_back(ev(EventKind::End, contacts_[i], nullptr));
             ++i;
         } else if (i == contacts_.size() ||
-                   keyLess(scratch_[j].a, scratch_[j].b, contacts_[i].a, contacts_[i].b)) {
+                   keyLess(scratch_[j].serialA, scratch_[j].serialB, contacts_[i].serialA, contacts_[i].serialB)) {
             events_.push_back(ev(EventKind::Begin, scratch_[j], scratch_[j].contact, j));
             ++j;
         } else {
@@ -955,7 +955,9 @@ void PhysicsWorld::collectContacts() {
 
 PhysicsWorld::ContactRecord* PhysicsWorld::findRecord(const ColliderState* a, const ColliderState* b) {
     auto it = std::lower_bound(contacts_.begin(), contacts_.end(), nullptr,
-                               [&](const ContactRecord& r, std::nullptr_t) { return keyLess(r.a, r.b, a, b); });
+                               [&](const ContactRecord& r, std::nullptr_t) {
+                                   return keyLess(r.serialA, r.serialB, a->serial, b->serial);
+                               });
     if (it != contacts_.end() && it->a == a && it->b == b) return &*it;
     return nullptr;
 }

@@ -172,6 +172,9 @@ private:
         bool trigger;
         bool announced;  ///< begin/enter delivered
         b2Contact* contact;  ///< valid only while the step's events are built
+        // a's and b's serials, the record's sort key: sorting and merging a
+        // step's contacts then reads no collider.
+        std::uint64_t serialA, serialB;
     };
     enum class EventKind { Begin, Stay, End };
     static constexpr std::size_t NO_RECORD = ~std::size_t{0};
