@@ -183,35 +183,40 @@ TEST_P(WallMoveTest, NextRayMeetsTheWallWhereItNowStands) {
 
 INSTANTIATE_TEST_SUITE_P(
     Physics, WallMoveTest,
-    ::testing::Values(
-        WallMoveCase{"OwnTransform", [](GameObject&, GameObject& b) { b.transform().setPosition({8.0f, 10.0f}); }},
-        WallMoveCase{"ParentMoved",
-                     [](GameObject&, GameObject& b) { b.transform().parent()->setPosition({3.0f, 0.0f}); }},
-        WallMoveCase{"EarlierColliderDestroyedAfterTheMove",
-                     [](GameObject& a, GameObject& b) {
-                         b.transform().setPosition({8.0f, 10.0f});
-                         GameObject::Destroy(a.getComponent<BoxCollider2D>());
-                     }},
-        WallMoveCase{"EarlierColliderRejoinsAfterTheMove",
-                     [](GameObject& a, GameObject& b) {
-                         b.transform().setPosition({8.0f, 10.0f});
-                         a.getComponent<BoxCollider2D>()->setEnabled(false);
-                         a.getComponent<BoxCollider2D>()->setEnabled(true);
-                     }},
-        WallMoveCase{"MovedWhileOutOfTheWorld",
-                     [](GameObject&, GameObject& b) {
-                         b.getComponent<BoxCollider2D>()->setEnabled(false);
-                         b.transform().setPosition({8.0f, 10.0f});
-                         b.getComponent<BoxCollider2D>()->setEnabled(true);
-                     }},
-        WallMoveCase{"MovedByACallbackInTheStep",
-                     [](GameObject& a, GameObject& b) {
-                         GameObject* crate = PhysicsTest::box("crate", {5.0f, 1.2f}, {1.0f, 1.0f});
-                         PhysicsTest::body(crate);
-                         crate->addComponent<MoveOnLanding>()->target = &b;
-                         PhysicsTest::frames(30);  // lands on a after about 12 steps (0.2 units at 10 units/s²)
-                         (void)a;
-                     }}),
+    ::testing::Values(WallMoveCase{"OwnTransform",
+                                   [](GameObject&, GameObject& b) {
+                                       b.transform().setPosition({8.0f, 10.0f});
+                                   }},
+                      WallMoveCase{"ParentMoved",
+                                   [](GameObject&, GameObject& b) {
+                                       b.transform().parent()->setPosition({3.0f, 0.0f});
+                                   }},
+                      WallMoveCase{"EarlierColliderDestroyedAfterTheMove",
+                                   [](GameObject& a, GameObject& b) {
+                                       b.transform().setPosition({8.0f, 10.0f});
+                                       GameObject::Destroy(a.getComponent<BoxCollider2D>());
+                                   }},
+                      WallMoveCase{"EarlierColliderRejoinsAfterTheMove",
+                                   [](GameObject& a, GameObject& b) {
+                                       b.transform().setPosition({8.0f, 10.0f});
+                                       a.getComponent<BoxCollider2D>()->setEnabled(false);
+                                       a.getComponent<BoxCollider2D>()->setEnabled(true);
+                                   }},
+                      WallMoveCase{"MovedWhileOutOfTheWorld",
+                                   [](GameObject&, GameObject& b) {
+                                       b.getComponent<BoxCollider2D>()->setEnabled(false);
+                                       b.transform().setPosition({8.0f, 10.0f});
+                                       b.getComponent<BoxCollider2D>()->setEnabled(true);
+                                   }},
+                      WallMoveCase{"MovedByACallbackInTheStep",
+                                   [](GameObject& a, GameObject& b) {
+                                       GameObject* crate = PhysicsTest::box("crate", {5.0f, 1.2f}, {1.0f, 1.0f});
+                                       PhysicsTest::body(crate);
+                                       crate->addComponent<MoveOnLanding>()->target = &b;
+                                       PhysicsTest::frames(
+                                           30);  // lands on a after about 12 steps (0.2 units at 10 units/s²)
+                                       (void)a;
+                                   }}),
     [](const auto& c) { return std::string(c.param.name); });
 
 TEST_F(PhysicsTest, BoundsOfABodyColliderFollowTheSimulation) {

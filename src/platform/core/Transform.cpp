@@ -332,7 +332,9 @@ void Transform::addWatcher(Watcher& w) {
     if (std::find(watchers_.begin(), watchers_.end(), &w) == watchers_.end()) watchers_.push_back(&w);
 }
 
-void Transform::removeWatcher(Watcher& w) { watchers_.erase(std::remove(watchers_.begin(), watchers_.end(), &w), watchers_.end()); }
+void Transform::removeWatcher(Watcher& w) {
+    watchers_.erase(std::remove(watchers_.begin(), watchers_.end(), &w), watchers_.end());
+}
 
 void Transform::detachChild(Transform* child) {
     children_.erase(std::remove(children_.begin(), children_.end(), child), children_.end());

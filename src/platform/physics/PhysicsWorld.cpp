@@ -832,9 +832,9 @@ void PhysicsWorld::writeBackPoses() {
         Transform& t = b.owner->transform();
         for (ColliderState* c : b.colliders)
             if (c->owner->transform().version() != c->syncedVersion) {
-            c->shapeDirty = true;
-            queueSync(*c);
-        }
+                c->shapeDirty = true;
+                queueSync(*c);
+            }
         float z = t.position().z;
         t.setPosition({pos.x, pos.y, z});
         if (angle != b.prevAngle || !b.owner->freezeRotation()) t.setRotationZ(angle * Mathf::Rad2Deg);
@@ -878,9 +878,9 @@ void PhysicsWorld::beforeRender() {
         }
         for (ColliderState* c : b.colliders)
             if (c->owner->transform().version() != c->syncedVersion) {
-            c->shapeDirty = true;
-            queueSync(*c);
-        }
+                c->shapeDirty = true;
+                queueSync(*c);
+            }
         t.setPosition({p.x, p.y, t.position().z});
         if (!b.owner->freezeRotation() || a != b.curAngle) t.setRotationZ(a * Mathf::Rad2Deg);
         recordVersions(b);
@@ -910,8 +910,9 @@ void PhysicsWorld::collectContacts() {
         bool trigger = k->GetFixtureA()->IsSensor() || k->GetFixtureB()->IsSensor();
         scratch_.push_back({a, b, trigger, false, k, a->serial, b->serial});
     }
-    std::sort(scratch_.begin(), scratch_.end(),
-              [](const ContactRecord& x, const ContactRecord& y) { return keyLess(x.serialA, x.serialB, y.serialA, y.serialB); });
+    std::sort(scratch_.begin(), scratch_.end(), [](const ContactRecord& x, const ContactRecord& y) {
+        return keyLess(x.serialA, x.serialB, y.serialA, y.serialB);
+    });
 
     events_.clear();
     std::size_t i = 0, j = 0;
@@ -929,8 +930,8 @@ void PhysicsWorld::collectContacts() {
         return e;
     };
     while (i < contacts_.size() || j < scratch_.size()) {
-        if (j == scratch_.size() ||
-            (i < contacts_.size() && keyLess(contacts_[i].serialA, contacts_[i].serialB, scratch_[j].serialA, scratch_[j].serialB))) {
+        if (j == scratch_.size() || (i < contacts_.size() && keyLess(contacts_[i].serialA, contacts_[i].serialB,
+                                                                     scratch_[j].serialA, scratch_[j].serialB))) {
             if (contacts_[i].announced) events_.push_back(ev(EventKind::End, contacts_[i], nullptr));
             ++i;
         } else if (i == contacts_.size() ||
@@ -954,10 +955,9 @@ void PhysicsWorld::collectContacts() {
 }
 
 PhysicsWorld::ContactRecord* PhysicsWorld::findRecord(const ColliderState* a, const ColliderState* b) {
-    auto it = std::lower_bound(contacts_.begin(), contacts_.end(), nullptr,
-                               [&](const ContactRecord& r, std::nullptr_t) {
-                                   return keyLess(r.serialA, r.serialB, a->serial, b->serial);
-                               });
+    auto it = std::lower_bound(
+        contacts_.begin(), contacts_.end(), nullptr,
+        [&](const ContactRecord& r, std::nullptr_t) { return keyLess(r.serialA, r.serialB, a->serial, b->serial); });
     if (it != contacts_.end() && it->a == a && it->b == b) return &*it;
     return nullptr;
 }

@@ -67,8 +67,8 @@ struct ColliderState final : Transform::Watcher {
     const Transform* transform = nullptr;  ///< the owner's, set when it joins
     unsigned syncedVersion = 0;
     bool shapeDirty = true;
-    bool queued = false;     ///< in the world's list of colliders to sync
-    std::size_t index = 0;   ///< place in the world's list of colliders, while enabled
+    bool queued = false;               ///< in the world's list of colliders to sync
+    std::size_t index = 0;             ///< place in the world's list of colliders, while enabled
     std::uint64_t serial;              ///< creation order; orders contacts
     bool enabled = false;              ///< between onEnable and onDisable
     unsigned generation = 0;           ///< bumped whenever the collider leaves the simulation
