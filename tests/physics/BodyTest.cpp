@@ -3,6 +3,7 @@
 #include "PhysicsFixture.h"
 
 #include <cmath>
+#include <functional>
 
 #include "platform/core/Log.h"
 #include "platform/core/Tween.h"
@@ -138,6 +139,85 @@ TEST_F(PhysicsTest, StaticColliderFollowsItsTransform) {
     frames(1);
     EXPECT_TRUE(Physics2D::Raycast({0.0f, 0.0f}, Vector2::right()));
 }
+
+namespace {
+
+/// Moves the wall named "b" when the crate lands on it, from inside the step.
+class MoveOnLanding : public Component {
+public:
+    GameObject* target = nullptr;
+    void onCollisionEnter2D(const Collision2D&) override {
+        if (target) target->transform().setPosition({8.0f, 10.0f});
+        target = nullptr;
+    }
+};
+
+// Walls "a" (joined first) and "b", each 1 wide at x 5, a on row y = 0 and b on
+// row y = 10: however b comes to stand at x 8, the next ray along its row meets
+// it at x 7.5. Only moved colliders are looked at in a step, so each way a move
+// can reach a collider (its own transform, an ancestor's, a callback in the
+// middle of the step, with other colliders leaving or rejoining) must count.
+struct WallMoveCase {
+    const char* name;
+    std::function<void(GameObject& a, GameObject& b)> move;
+};
+inline void PrintTo(const WallMoveCase& c, std::ostream* os) { *os << c.name; }
+
+class WallMoveTest : public PhysicsTest, public ::testing::WithParamInterface<WallMoveCase> {};
+
+}  // namespace
+
+TEST_P(WallMoveTest, NextRayMeetsTheWallWhereItNowStands) {
+    GameObject* a = box("a", {5.0f, 0.0f}, {1.0f, 1.0f});
+    GameObject* holder = GameObject::Create("holder");
+    GameObject* b = box("b", {5.0f, 10.0f}, {1.0f, 1.0f});
+    b->transform().setParent(&holder->transform());
+    frames(1);
+    GetParam().move(*a, *b);
+    frames(2);
+    RaycastHit2D hit = Physics2D::Raycast({0.0f, 10.0f}, Vector2::right());
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit.gameObject()->name(), "b");
+    EXPECT_NEAR(hit.distance, 7.5f, 1e-4f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Physics, WallMoveTest,
+    ::testing::Values(WallMoveCase{"OwnTransform",
+                                   [](GameObject&, GameObject& b) {
+                                       b.transform().setPosition({8.0f, 10.0f});
+                                   }},
+                      WallMoveCase{"ParentMoved",
+                                   [](GameObject&, GameObject& b) {
+                                       b.transform().parent()->setPosition({3.0f, 0.0f});
+                                   }},
+                      WallMoveCase{"EarlierColliderDestroyedAfterTheMove",
+                                   [](GameObject& a, GameObject& b) {
+                                       b.transform().setPosition({8.0f, 10.0f});
+                                       GameObject::Destroy(a.getComponent<BoxCollider2D>());
+                                   }},
+                      WallMoveCase{"EarlierColliderRejoinsAfterTheMove",
+                                   [](GameObject& a, GameObject& b) {
+                                       b.transform().setPosition({8.0f, 10.0f});
+                                       a.getComponent<BoxCollider2D>()->setEnabled(false);
+                                       a.getComponent<BoxCollider2D>()->setEnabled(true);
+                                   }},
+                      WallMoveCase{"MovedWhileOutOfTheWorld",
+                                   [](GameObject&, GameObject& b) {
+                                       b.getComponent<BoxCollider2D>()->setEnabled(false);
+                                       b.transform().setPosition({8.0f, 10.0f});
+                                       b.getComponent<BoxCollider2D>()->setEnabled(true);
+                                   }},
+                      WallMoveCase{"MovedByACallbackInTheStep",
+                                   [](GameObject& a, GameObject& b) {
+                                       GameObject* crate = PhysicsTest::box("crate", {5.0f, 1.2f}, {1.0f, 1.0f});
+                                       PhysicsTest::body(crate);
+                                       crate->addComponent<MoveOnLanding>()->target = &b;
+                                       PhysicsTest::frames(
+                                           30);  // lands on a after about 12 steps (0.2 units at 10 units/s²)
+                                       (void)a;
+                                   }}),
+    [](const auto& c) { return std::string(c.param.name); });
 
 TEST_F(PhysicsTest, BoundsOfABodyColliderFollowTheSimulation) {
     GameObject* crate = box("crate", {0.0f, 10.0f}, {2.0f, 1.0f});

@@ -324,7 +324,16 @@ int Transform::siblingIndex() const {
 
 void Transform::markChanged() {
     ++version_;
+    for (Watcher* w : watchers_) w->transformChanged();
     for (Transform* child : children_) child->markChanged();
+}
+
+void Transform::addWatcher(Watcher& w) {
+    if (std::find(watchers_.begin(), watchers_.end(), &w) == watchers_.end()) watchers_.push_back(&w);
+}
+
+void Transform::removeWatcher(Watcher& w) {
+    watchers_.erase(std::remove(watchers_.begin(), watchers_.end(), &w), watchers_.end());
 }
 
 void Transform::detachChild(Transform* child) {

@@ -81,6 +81,20 @@ public:
     /// (colliders, renderers) see that the pose changed.
     unsigned version() const { return version_; }
 
+    /// Told of every change of this transform or an ancestor, as it happens: the
+    /// physics layer keeps a list of moved colliders instead of reading every
+    /// collider's transform each step.
+    class Watcher {
+    public:
+        virtual void transformChanged() = 0;
+
+    protected:
+        ~Watcher() = default;
+    };
+    /// w stays told until removed; remove it before it or this transform goes.
+    void addWatcher(Watcher& w);
+    void removeWatcher(Watcher& w);
+
 private:
     friend class GameObject;
     friend class FrameLoop;
@@ -92,6 +106,7 @@ private:
     GameObject* gameObject_;
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
+    std::vector<Watcher*> watchers_;
     Vector3 localPosition_;
     Vector3 localEuler_;
     Vector3 localScale_{1.0f, 1.0f, 1.0f};

@@ -62,6 +62,9 @@ private:
     const PhysicsSettings& settings_;
 };
 
+/// The collider's transform or shape changed since its last sync.
+bool needsSync(const ColliderState& c) { return c.transform->version() != c.syncedVersion || c.shapeDirty; }
+
 bool isCircle(const ColliderState& c) { return c.owner->shape() == ColliderShape::Circle; }
 
 /// The box or circle fixture of a collider on target, with the collider's
@@ -103,6 +106,10 @@ void physicsWarning(const Component& c, const char* type, const std::string& pro
 }
 
 ColliderState::ColliderState(Collider2D& o) : owner(&o), serial(g_nextColliderSerial++) {}
+
+void ColliderState::transformChanged() {
+    if (!queued) PhysicsWorld::instance().queueSync(*this);
+}
 
 PhysicsWorld& PhysicsWorld::instance() {
     // Never freed: components may outlive static destruction order at exit.
@@ -168,7 +175,10 @@ void PhysicsWorld::addCollider(ColliderState& c) {
     ensureRegistered();
     c.enabled = true;
     c.transform = &c.owner->transform();
+    c.index = colliders_.size();
     colliders_.push_back(&c);
+    c.owner->transform().addWatcher(c);
+    queueSync(c);
     c.body = findBodyFor(*c.owner);
     if (c.body) c.body->colliders.push_back(&c);
     createFixture(c);
@@ -183,8 +193,24 @@ void PhysicsWorld::removeCollider(ColliderState& c) {
         v.erase(std::remove(v.begin(), v.end(), &c), v.end());
         c.body = nullptr;
     }
-    colliders_.erase(std::remove(colliders_.begin(), colliders_.end(), &c), colliders_.end());
+    c.owner->transform().removeWatcher(c);
+    unqueueSync(c);
+    colliders_.erase(colliders_.begin() + static_cast<std::ptrdiff_t>(c.index));
+    for (std::size_t i = c.index; i < colliders_.size(); ++i) colliders_[i]->index = i;
     endContactsOf(c);
+}
+
+void PhysicsWorld::queueSync(ColliderState& c) {
+    if (c.queued || !c.enabled) return;
+    c.queued = true;
+    if (!toSync_.empty() && toSync_.back()->index > c.index) toSyncUnsorted_ = true;
+    toSync_.push_back(&c);
+}
+
+void PhysicsWorld::unqueueSync(ColliderState& c) {
+    if (!c.queued) return;
+    c.queued = false;
+    toSync_.erase(std::remove(toSync_.begin(), toSync_.end(), &c), toSync_.end());
 }
 
 void PhysicsWorld::refreshCollider(ColliderState& c) {
@@ -484,20 +510,54 @@ void PhysicsWorld::syncTransforms(bool forStep, float dt) {
     layersDirty_ = materialsDirty_ = false;
     lastMaterialEdits_ = edits;
     if (!scanLayers && !scanMaterials) {
-        // The usual step: only moved or reshaped colliders (the list is re-read,
-        // as a sync may add or remove colliders through callbacks).
-        for (std::size_t i = 0; i < colliders_.size(); ++i) {
-            ColliderState& c = *colliders_[i];
-            if (c.transform->version() != c.syncedVersion || c.shapeDirty) syncCollider(c);
-        }
+        syncQueued();  // the usual step: only moved or reshaped colliders
         return;
     }
     for (std::size_t i = 0; i < colliders_.size(); ++i) {
         ColliderState& c = *colliders_[i];
         if (scanLayers) syncLayer(c);
         if (scanMaterials) syncMaterial(c);
-        if (c.transform->version() != c.syncedVersion || c.shapeDirty) syncCollider(c);
+        if (needsSync(c)) syncCollider(c);
     }
+    pruneQueue();
+}
+
+void PhysicsWorld::syncQueued() {
+    // Most steps queue only bodies' colliders, already synced with their bodies
+    // (moved by the game or written back after the step): nothing to walk.
+    if (std::none_of(toSync_.begin(), toSync_.end(), [](const ColliderState* c) { return needsSync(*c); })) {
+        for (ColliderState* c : toSync_) c->queued = false;
+        toSync_.clear();
+        toSyncUnsorted_ = false;
+        return;
+    }
+    // As a walk over colliders_ by place would: a sync may add or remove
+    // colliders through callbacks, so the next one is looked up afresh each time
+    // (removals shift the places after them; the walk goes on from the next place).
+    std::size_t next = 0;
+    for (;;) {
+        if (toSyncUnsorted_) {
+            std::sort(toSync_.begin(), toSync_.end(),
+                      [](const ColliderState* a, const ColliderState* b) { return a->index < b->index; });
+            toSyncUnsorted_ = false;
+        }
+        auto it = std::lower_bound(toSync_.begin(), toSync_.end(), next,
+                                   [](const ColliderState* c, std::size_t place) { return c->index < place; });
+        if (it == toSync_.end()) break;
+        ColliderState& c = **it;
+        next = c.index + 1;
+        if (needsSync(c)) syncCollider(c);  // c may be gone after this
+    }
+    pruneQueue();
+}
+
+void PhysicsWorld::pruneQueue() {
+    auto keep = std::remove_if(toSync_.begin(), toSync_.end(), [](ColliderState* c) {
+        if (needsSync(*c)) return false;
+        c->queued = false;
+        return true;
+    });
+    toSync_.erase(keep, toSync_.end());
 }
 
 void PhysicsWorld::onLayerChanged(GameObject& obj) {
@@ -537,7 +597,10 @@ void PhysicsWorld::syncBody(BodyState& b, bool forStep, float dt) {
     }
     // The body's own colliders may also have moved relative to it.
     for (ColliderState* c : b.colliders)
-        if (c->transform->version() != c->syncedVersion && !boxUnchangedInBodyFrame(*c, t)) c->shapeDirty = true;
+        if (c->transform->version() != c->syncedVersion && !boxUnchangedInBodyFrame(*c, t)) {
+            c->shapeDirty = true;
+            queueSync(*c);
+        }
 
     b2Vec2 target(p.x, p.y);
     if (body->GetType() == b2_kinematicBody) {
@@ -768,7 +831,10 @@ void PhysicsWorld::writeBackPoses() {
 
         Transform& t = b.owner->transform();
         for (ColliderState* c : b.colliders)
-            if (c->owner->transform().version() != c->syncedVersion) c->shapeDirty = true;
+            if (c->owner->transform().version() != c->syncedVersion) {
+                c->shapeDirty = true;
+                queueSync(*c);
+            }
         float z = t.position().z;
         t.setPosition({pos.x, pos.y, z});
         if (angle != b.prevAngle || !b.owner->freezeRotation()) t.setRotationZ(angle * Mathf::Rad2Deg);
@@ -811,7 +877,10 @@ void PhysicsWorld::beforeRender() {
             a = b.curAngle + ahead * b.body->GetAngularVelocity();
         }
         for (ColliderState* c : b.colliders)
-            if (c->owner->transform().version() != c->syncedVersion) c->shapeDirty = true;
+            if (c->owner->transform().version() != c->syncedVersion) {
+                c->shapeDirty = true;
+                queueSync(*c);
+            }
         t.setPosition({p.x, p.y, t.position().z});
         if (!b.owner->freezeRotation() || a != b.curAngle) t.setRotationZ(a * Mathf::Rad2Deg);
         recordVersions(b);
@@ -826,8 +895,8 @@ void PhysicsWorld::onComponentDestroyed(Component& comp) {
 // Contacts and their callbacks ----------------------------------------------------------
 
 namespace {
-bool keyLess(const ColliderState* a1, const ColliderState* b1, const ColliderState* a2, const ColliderState* b2) {
-    return a1->serial != a2->serial ? a1->serial < a2->serial : b1->serial < b2->serial;
+bool keyLess(std::uint64_t a1, std::uint64_t b1, std::uint64_t a2, std::uint64_t b2) {
+    return a1 != a2 ? a1 < a2 : b1 < b2;
 }
 }  // namespace
 
@@ -839,10 +908,11 @@ void PhysicsWorld::collectContacts() {
         ColliderState* b = stateOf(k->GetFixtureB());
         if (a->serial > b->serial) std::swap(a, b);
         bool trigger = k->GetFixtureA()->IsSensor() || k->GetFixtureB()->IsSensor();
-        scratch_.push_back({a, b, trigger, false, k});
+        scratch_.push_back({a, b, trigger, false, k, a->serial, b->serial});
     }
-    std::sort(scratch_.begin(), scratch_.end(),
-              [](const ContactRecord& x, const ContactRecord& y) { return keyLess(x.a, x.b, y.a, y.b); });
+    std::sort(scratch_.begin(), scratch_.end(), [](const ContactRecord& x, const ContactRecord& y) {
+        return keyLess(x.serialA, x.serialB, y.serialA, y.serialB);
+    });
 
     events_.clear();
     std::size_t i = 0, j = 0;
@@ -860,12 +930,12 @@ void PhysicsWorld::collectContacts() {
         return e;
     };
     while (i < contacts_.size() || j < scratch_.size()) {
-        if (j == scratch_.size() ||
-            (i < contacts_.size() && keyLess(contacts_[i].a, contacts_[i].b, scratch_[j].a, scratch_[j].b))) {
+        if (j == scratch_.size() || (i < contacts_.size() && keyLess(contacts_[i].serialA, contacts_[i].serialB,
+                                                                     scratch_[j].serialA, scratch_[j].serialB))) {
             if (contacts_[i].announced) events_.push_back(ev(EventKind::End, contacts_[i], nullptr));
             ++i;
         } else if (i == contacts_.size() ||
-                   keyLess(scratch_[j].a, scratch_[j].b, contacts_[i].a, contacts_[i].b)) {
+                   keyLess(scratch_[j].serialA, scratch_[j].serialB, contacts_[i].serialA, contacts_[i].serialB)) {
             events_.push_back(ev(EventKind::Begin, scratch_[j], scratch_[j].contact, j));
             ++j;
         } else {
@@ -885,8 +955,9 @@ void PhysicsWorld::collectContacts() {
 }
 
 PhysicsWorld::ContactRecord* PhysicsWorld::findRecord(const ColliderState* a, const ColliderState* b) {
-    auto it = std::lower_bound(contacts_.begin(), contacts_.end(), nullptr,
-                               [&](const ContactRecord& r, std::nullptr_t) { return keyLess(r.a, r.b, a, b); });
+    auto it = std::lower_bound(
+        contacts_.begin(), contacts_.end(), nullptr,
+        [&](const ContactRecord& r, std::nullptr_t) { return keyLess(r.serialA, r.serialB, a->serial, b->serial); });
     if (it != contacts_.end() && it->a == a && it->b == b) return &*it;
     return nullptr;
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/core/EngineSystem.h"
+#include "platform/core/Transform.h"
 #include "platform/physics/Physics2D.h"
 
 struct BodyState {
@@ -56,14 +57,18 @@ struct FrameCache {
     float turn = 0.0f;     ///< collider's x axis against the frame's, rad in (-pi, pi]
 };
 
-struct ColliderState {
+struct ColliderState final : Transform::Watcher {
     explicit ColliderState(Collider2D& o);
+    /// Queues this collider for the next sync (it watches its transform while in the world).
+    void transformChanged() override;
     Collider2D* owner;
     // What every step's sync reads of every collider, side by side: the scan over
     // a level's hundreds of still colliders then touches one cache line each.
     const Transform* transform = nullptr;  ///< the owner's, set when it joins
     unsigned syncedVersion = 0;
     bool shapeDirty = true;
+    bool queued = false;               ///< in the world's list of colliders to sync
+    std::size_t index = 0;             ///< place in the world's list of colliders, while enabled
     std::uint64_t serial;              ///< creation order; orders contacts
     bool enabled = false;              ///< between onEnable and onDisable
     unsigned generation = 0;           ///< bumped whenever the collider leaves the simulation
@@ -122,7 +127,12 @@ public:
     /// Rebuilds the fixture of c (new attachment, trigger flag, ...).
     void refreshCollider(ColliderState& c);
     /// Size or offset changed: rebuild the shape now.
-    void colliderShapeChanged(ColliderState& c) { syncCollider(c); }
+    void colliderShapeChanged(ColliderState& c) {
+        queueSync(c);
+        syncCollider(c);
+    }
+    /// c's transform or shape changed: the next sync looks at it.
+    void queueSync(ColliderState& c);
     void applyMass(BodyState& b);
     void applyBodySettings(BodyState& b);
 
@@ -162,6 +172,9 @@ private:
         bool trigger;
         bool announced;  ///< begin/enter delivered
         b2Contact* contact;  ///< valid only while the step's events are built
+        // a's and b's serials, the record's sort key: sorting and merging a
+        // step's contacts then reads no collider.
+        std::uint64_t serialA, serialB;
     };
     enum class EventKind { Begin, Stay, End };
     static constexpr std::size_t NO_RECORD = ~std::size_t{0};
@@ -187,6 +200,11 @@ private:
     bool computeLocalBox(ColliderState& c, b2Vec2& center, float& angle, b2Vec2& half, bool& usable);
     void syncBody(BodyState& b, bool forStep, float dt);
     void syncCollider(ColliderState& c);
+    /// Syncs the queued colliders that need it, in the order of colliders_.
+    void syncQueued();
+    /// Drops the queued colliders that no longer need a sync.
+    void pruneQueue();
+    void unqueueSync(ColliderState& c);
     void syncLayer(ColliderState& c);
     void syncMaterial(ColliderState& c);
     void writeBackPoses();
@@ -215,6 +233,10 @@ private:
     long long lastSyncFrame_ = -1;
     std::vector<BodyState*> bodies_;        ///< in the order they joined
     std::vector<ColliderState*> colliders_; ///< in the order they joined
+    /// Colliders whose transform or shape may have changed since their last sync
+    /// (every one that has, maybe more); sorted by index unless toSyncUnsorted_.
+    std::vector<ColliderState*> toSync_;
+    bool toSyncUnsorted_ = false;
     std::vector<ContactRecord> contacts_;   ///< sorted by (a->serial, b->serial)
     std::vector<ContactRecord> scratch_;
     std::vector<Event> events_;
