@@ -142,4 +142,6 @@ TEST(SdlAudioBackend, SoundsDecodedAheadPlayAndOneThatCannotBeReadIsToldOnceWhen
     EXPECT_FALSE(backend.playSound(broken, 1.0f));
     EXPECT_FALSE(backend.playSound(broken, 1.0f));
     EXPECT_EQ(log.count(broken), 1u);
+    // The reason is the decoding thread's, not whatever the game thread last failed at.
+    EXPECT_FALSE(log.contains(broken + " ()")) << "the message says why the file cannot be read";
 }

@@ -19,6 +19,14 @@ constexpr int CHANNEL_COUNT = 32;
 /// SDL_mixer's calls; only used once open() found them.
 const SdlCodecLibraries::Mixer& mix() { return *SdlCodecLibraries::mixer(); }
 
+/// SDL's error text of this thread, then its thread-local storage freed: SDL keeps
+/// its error text per thread, and a thread SDL did not start never frees it.
+std::string takeThreadError() {
+    std::string error = SDL_GetError();
+    SDL_TLSCleanup();
+    return error;
+}
+
 int toMixVolume(float gain) { return static_cast<int>(std::clamp(gain, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f); }
 }  // namespace
 
@@ -85,7 +93,9 @@ void SdlAudioBackend::preloadSounds(const std::vector<std::string>& paths) {
                 continue;
             }
             preloaded_[p] = c;  // nullptr too: the first play says so
+            if (!c) preloadErrors_[p] = SDL_GetError();
         }
+        SDL_TLSCleanup();  // SDL keeps error text per thread; this thread is not one of its own
     });
 }
 
@@ -93,18 +103,23 @@ Mix_Chunk* SdlAudioBackend::chunk(const std::string& path) {
     if (auto it = chunks_.find(path); it != chunks_.end()) return it->second;
     Mix_Chunk* c = nullptr;
     bool decoded = false;
+    std::string error;
     {
         std::lock_guard lock(soundMutex_);
         if (auto it = preloaded_.find(path); it != preloaded_.end()) {
             c = it->second;
             preloaded_.erase(it);
             decoded = true;
+            if (auto e = preloadErrors_.find(path); e != preloadErrors_.end()) error = e->second;
         } else {
             claimed_.insert(path);  // the decoding thread leaves it alone from now on
         }
     }
-    if (!decoded) c = mix().loadWav(path.c_str());
-    if (!c) Log::errorf("Sound file unreadable: {} ({})", path, SDL_GetError());  // once: nullptr is remembered
+    if (!decoded) {
+        c = mix().loadWav(path.c_str());
+        if (!c) error = SDL_GetError();
+    }
+    if (!c) Log::errorf("Sound file unreadable: {} ({})", path, error);  // once: nullptr is remembered
     chunks_[path] = c;
     return c;
 }
@@ -146,8 +161,10 @@ bool SdlAudioBackend::playMusic(const std::string& path, float gain) {
     loadedMusic_ = nullptr;
     musicLoader_ = std::thread([this, path] {
         Mix_Chunk* c = mix().loadWav(path.c_str());
+        const std::string error = takeThreadError();
         std::lock_guard done(musicMutex_);
         loadedMusic_ = c;
+        loadedMusicError_ = c ? "" : error;
         musicDone_ = true;
         if (c && !musicCancelled_) startMusic(c, musicGain_);  // at once, not at the next frame
     });
@@ -163,7 +180,7 @@ void SdlAudioBackend::finishMusicLoad(bool wait) const {
     musicLoader_.join();
     musicPending_ = false;
     musicChunks_[pendingPath_] = loadedMusic_;
-    if (!loadedMusic_) Log::errorf("Sound file unreadable: {} ({})", pendingPath_, SDL_GetError());
+    if (!loadedMusic_) Log::errorf("Sound file unreadable: {} ({})", pendingPath_, loadedMusicError_);
 }
 
 void SdlAudioBackend::stopMusic() {

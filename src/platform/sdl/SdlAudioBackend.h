@@ -74,11 +74,13 @@ private:
     bool musicDone_ = false;
     mutable std::string pendingPath_;
     Mix_Chunk* loadedMusic_ = nullptr;
+    std::string loadedMusicError_;  ///< SDL's error on the decoding thread when loadedMusic_ is nullptr
     mutable std::map<std::string, Mix_Chunk*> musicChunks_;  ///< decoded tracks (nullptr: unreadable)
     /// Sound effects decoded ahead: soundMutex_ guards what the decoding thread
     /// hands over (preloaded_) and the files the game thread decodes itself (claimed_).
     std::mutex soundMutex_;
     std::thread soundLoader_;
     std::map<std::string, Mix_Chunk*> preloaded_;
+    std::map<std::string, std::string> preloadErrors_;  ///< SDL's error for each file it could not decode ahead
     std::set<std::string> claimed_;
 };
