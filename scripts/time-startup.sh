@@ -1,20 +1,23 @@
 #!/usr/bin/env bash
 # Start-up times:
-#  - `pellimore help` against a C program that does nothing (hyperfine;
-#    apt-get install hyperfine);
+#  - `pellimore help` against a C program that does nothing: hyperfine
+#    (apt-get install hyperfine), then the two in turns, HELP_RUNS of each
+#    (pellimore_interleaved_starts: medians and minimums, the same load for both);
 #  - `pellimore --level 1-1 --frames 1` (start, first presented frame, quit)
 #    against a bare SDL program that opens the same window and presents once,
 #    run in turns (one of each, RUNS times) so both see the same machine load;
 #    prints each one's median and the ratio.
 # Run it under a display, e.g. xvfb-run -a -s "-screen 0 1280x720x24" scripts/time-startup.sh
-# usage: scripts/time-startup.sh [BUILD_DIR] [RUNS]
+# usage: scripts/time-startup.sh [BUILD_DIR] [RUNS] [HELP_RUNS]
 set -euo pipefail
 build=${1:-build}
 runs=${2:-40}
+help_runs=${3:-300}
 data=$(mktemp -d)
 trap 'rm -rf "$data"' EXIT
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
-hyperfine -N --warmup 5 --runs 200 "$build/bench/pellimore_bare_start" "$build/src/app/pellimore help"
+hyperfine -N --warmup 5 --runs "$help_runs" "$build/bench/pellimore_bare_start" "$build/src/app/pellimore help"
+"$build/bench/pellimore_interleaved_starts" "$help_runs" "$build/bench/pellimore_bare_start" "$build/src/app/pellimore help"
 
 # ms NAME CMD...: runs CMD once, appends its wall time in ms to $data/NAME.
 ms() {
