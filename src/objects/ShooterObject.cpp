@@ -152,7 +152,9 @@ void ShooterObject::drawTrackingLine(bool forced) {
     const LevelController* level = LevelController::Instance;
     const int mask = level ? static_cast<int>(level->laserHitLayerMask) : 0;
     const Vector2 from(line->transform().position());
-    const RaycastHit2D hit = Physics2D::Raycast(from, transform().right(), TRACKING_LINE_LENGTH, mask);
+    // A turret set into a block aims out of it: the block it starts in does not end the line.
+    const RaycastHit2D hit = Physics2D::Raycast(from, transform().right(), TRACKING_LINE_LENGTH, mask,
+                                                QueryTriggers::UseGlobal, StartInColliders::Ignore);
     const float length = hit ? Vector2::Distance(from, hit.point) : TRACKING_LINE_LENGTH;
     if (line->positionCount() < 2) line->setPositionCount(2);
     line->setPosition(0, {0.0f, 0.0f, 0.0f});

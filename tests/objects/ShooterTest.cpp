@@ -6,6 +6,7 @@
 #include "objects/ShootingObject.h"
 
 #include "objects/ObjectsFixture.h"
+#include "platform/render/LineRenderer.h"
 
 namespace {
 
@@ -149,6 +150,23 @@ TEST_F(Projectiles, ABlockBesideTheTurretStopsOnlyTheShotsFlyingIntoIt) {
         EXPECT_LT(y, c.hitBelowY);
         SceneManager::ClearBuildList();
     }
+}
+
+TEST_F(Projectiles, ATurretSetIntoABlockDrawsItsTrackingLineOutOfIt) {
+    // The turret's centre sits inside the block it is set into; it aims right
+    // at a wall 20 units away (its left face at x = 120). The line must run
+    // from the turret to that wall, not stop at the block it starts in.
+    playMap(R"(<property name="turnSpeed" type="float" value="0"/><property name="aims" type="bool" value="false"/>
+               <property name="angle" type="float" value="0"/><property name="initialDelay" type="float" value="100"/>)",
+            R"(<object id="6" name="Mount" type="Ground" x="882" y="390" width="36" height="18"/>
+               <object id="7" name="Wall" type="Ground" x="1080" y="300" width="36" height="150"/>)");
+    frames(2);
+    LineRenderer* line = shooter->trackingLine.get();
+    ASSERT_TRUE(line);
+    ASSERT_GE(line->positionCount(), 2);
+    const float length = line->getPosition(1).x;
+    const float toWall = 120.0f - line->transform().position().x;
+    EXPECT_NEAR(length, toWall, 0.05f);
 }
 
 TEST_F(Projectiles, HomingShotThatNeverHitsGoesBackToItsPool) {
