@@ -4,6 +4,7 @@
 // is bit (k mod 8) of byte (k div 8). A full byte reaches the stream only when
 // the next bit arrives or on Flush; Flush also writes an incomplete last byte
 // (padded with 0 bits) and rewrites it once more bits complete it.
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -77,15 +78,31 @@ private:
         return *BaseStream_;
     }
     void giveCurrentByte();
+    /// The low numBits of value, lowest first: the same bytes as numBits WriteBit
+    /// calls, but filling the current byte a run of bits at a time (a save's text
+    /// is written 8 bits per byte, and bit by bit it cost most of a save's time).
     void writeLow(std::uint64_t value, int numBits) {
-        for (int i = 0; i < numBits; ++i) WriteBit(static_cast<std::uint8_t>((value >> i) & 1u));
+        while (numBits > 0) {
+            if (currentBit == 8) {
+                giveCurrentByte();
+                currentByte = 0;
+                currentBit = 0;
+            }
+            if (newBytesWritten >= bufferSize) stream().flush();
+            const int run = std::min(8 - currentBit, numBits);
+            const auto bits = static_cast<std::uint8_t>(value & ((1u << run) - 1u));
+            currentByte = static_cast<std::uint8_t>(currentByte | (bits << currentBit));
+            currentBit += run;
+            value >>= run;
+            numBits -= run;
+        }
     }
 
     std::shared_ptr<ByteStream> BaseStream_;
     TextEncoding Encoding_;
     std::uint8_t currentByte = 0;
-    int currentBit = 0;          ///< bits of currentByte already used, 0..8
-    bool rewriteByte = false;    ///< the stream's last byte is an incomplete currentByte
-    int newBytesWritten = 0;     ///< bytes given since the last explicit Flush
+    int currentBit = 0;        ///< bits of currentByte already used, 0..8
+    bool rewriteByte = false;  ///< the stream's last byte is an incomplete currentByte
+    int newBytesWritten = 0;   ///< bytes given since the last explicit Flush
     int bufferSize = 16;
 };

@@ -7,6 +7,7 @@
 #include <csignal>
 #include <cstdint>
 #include <random>
+#include <thread>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -48,8 +49,8 @@ constexpr std::int64_t MAX_SPAN_US = 2000000;
         StandaloneDataHelper::SaveLocalData();
         if (first) {
             first = false;
-            const auto took = std::chrono::duration_cast<std::chrono::microseconds>(
-                                  std::chrono::steady_clock::now() - start).count();
+            const auto took =
+                std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start).count();
             const std::int64_t us = took;
             if (::write(ready, &us, sizeof us) != static_cast<ssize_t>(sizeof us)) ::_exit(1);
         }
@@ -116,6 +117,11 @@ protected:
         EXPECT_GE(n, previous) << afterWhat << ": an older save came back";
         return n;
     }
+    /// Returns once a write's temporary file exists, or after at most `maxMicros`.
+    void waitForTemporaryFile(int maxMicros) const {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(maxMicros);
+        while (temporaryFiles() == 0 && std::chrono::steady_clock::now() < until) std::this_thread::yield();
+    }
     int temporaryFiles() const {
         int count = 0;
         for (const auto& e : std::filesystem::directory_iterator(dir / "data"))
@@ -131,7 +137,10 @@ TEST_F(SaveKillTest, KilledWhileSavingLeavesTheOldOrTheNewSave) {
     for (int kill = 1; kill <= KILLS && !HasFailure(); ++kill) {
         const Saver saver = spawn(data, "A");
         ASSERT_GT(saver.pid, 0);
-        ::usleep(static_cast<useconds_t>(killWait(random, saver.saveMicros)));
+        // Every other kill waits for a write to begin, so the kills hit writes
+        // however small a share of a save the write is on this build and disk.
+        if (kill % 2 == 0) waitForTemporaryFile(killWait(random, saver.saveMicros));
+        else ::usleep(static_cast<useconds_t>(killWait(random, saver.saveMicros)));
         killNow(saver.pid);
         const int now = checkSave(n, "kill " + std::to_string(kill));
         grew += now > n ? 1 : 0;
@@ -142,9 +151,9 @@ TEST_F(SaveKillTest, KilledWhileSavingLeavesTheOldOrTheNewSave) {
         midWrite += left;
     }
     std::printf("%d kills: %d in the middle of a write, %d after at least one new save\n", KILLS, midWrite, grew);
-    // About 40 % of the kills land in a write on a quiet machine, 10 % in a sanitizer build on a loaded
-    // one; fewer than one in forty means the kills missed the writes and the test showed nothing.
-    EXPECT_GE(midWrite, KILLS / 40) << "the kills must hit writes, or the test shows nothing";
+    // Half the kills wait for a write, so most of those land in one; fewer than one in ten
+    // means the kills missed the writes and the test showed nothing.
+    EXPECT_GE(midWrite, KILLS / 10) << "the kills must hit writes, or the test shows nothing";
     EXPECT_GT(grew, KILLS / 10);
 }
 
