@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/Log.h"
+#include "platform/physics/CircleCollider2D.h"
 
 namespace {
 
@@ -264,5 +265,133 @@ TEST_F(RaycastScene, MemoAgreesWithAFreshCastAfterEveryChange) {
             EXPECT_EQ(remembered.point.x, fresh.point.x);
             EXPECT_EQ(remembered.point.y, fresh.point.y);
         }
+    }
+}
+
+// With only boxes in the world a ray and its start-point test share one walk of
+// Box2D's tree; a circle anywhere sends every ray back to a walk for each. Both
+// give the same answer, bit for bit.
+TEST_F(RaycastScene, RaysStartingInsideAgreeWithAndWithoutACircleInTheWorld) {
+    box("older", {12.0f, 0.0f}, {2.0f, 2.0f}, LAYER_ENV);
+    box("newer", {12.5f, 0.0f}, {2.0f, 2.0f}, LAYER_ENV);
+    box("ghost", {12.0f, 0.0f}, {4.0f, 4.0f}, LAYER_GHOST);
+    struct Case {
+        const char* what;
+        Vector2 origin, direction;
+        float distance;
+        QueryTriggers triggers;
+        StartInColliders start;
+        const char* expected;
+        float expectedDistance;
+    };
+    const Case cases[] = {
+        {"inside the wall",
+         {5.0f, 0.0f},
+         {1.0f, 0.0f},
+         10.0f,
+         QueryTriggers::UseGlobal,
+         StartInColliders::UseGlobal,
+         "wall",
+         0.0f},
+        {"on the wall's near face",
+         {4.5f, 0.0f},
+         {1.0f, 0.0f},
+         10.0f,
+         QueryTriggers::UseGlobal,
+         StartInColliders::UseGlobal,
+         "wall",
+         0.0f},
+        {"inside a trigger that counts",
+         {3.0f, 0.0f},
+         {1.0f, 0.0f},
+         10.0f,
+         QueryTriggers::Collide,
+         StartInColliders::UseGlobal,
+         "trigger",
+         0.0f},
+        {"inside a trigger that does not",
+         {3.0f, 0.0f},
+         {1.0f, 0.0f},
+         10.0f,
+         QueryTriggers::Ignore,
+         StartInColliders::UseGlobal,
+         "wall",
+         1.5f},
+        {"inside two boxes: the older one",
+         {12.2f, 0.0f},
+         {0.0f, 1.0f},
+         10.0f,
+         QueryTriggers::UseGlobal,
+         StartInColliders::UseGlobal,
+         "older",
+         0.0f},
+        {"inside the wall, told to look past it",
+         {5.0f, 0.0f},
+         {1.0f, 0.0f},
+         10.0f,
+         QueryTriggers::UseGlobal,
+         StartInColliders::Ignore,
+         "far",
+         2.5f},
+        {"from outside",
+         {0.0f, 0.0f},
+         {1.0f, 0.0f},
+         20.0f,
+         QueryTriggers::UseGlobal,
+         StartInColliders::UseGlobal,
+         "wall",
+         4.5f},
+        {"no length, inside the wall",
+         {5.0f, 0.0f},
+         {1.0f, 0.0f},
+         0.0f,
+         QueryTriggers::UseGlobal,
+         StartInColliders::UseGlobal,
+         "wall",
+         0.0f},
+        {"no length, outside",
+         {0.0f, 0.0f},
+         {1.0f, 0.0f},
+         0.0f,
+         QueryTriggers::UseGlobal,
+         StartInColliders::UseGlobal,
+         nullptr,
+         0.0f},
+        {"towards nothing",
+         {0.0f, 0.0f},
+         {0.0f, 1.0f},
+         20.0f,
+         QueryTriggers::UseGlobal,
+         StartInColliders::UseGlobal,
+         nullptr,
+         0.0f},
+    };
+    constexpr int MASK = ENV | PLAYER;
+    std::vector<RaycastHit2D> boxesOnly;
+    for (const Case& c : cases)
+        boxesOnly.push_back(Physics2D::Raycast(c.origin, c.direction, c.distance, MASK, c.triggers, c.start));
+    GameObject* disc = GameObject::Create("disc");
+    disc->transform().setPosition({0.0f, 50.0f, 0.0f});
+    disc->addComponent<CircleCollider2D>();
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.what);
+        const RaycastHit2D& one = boxesOnly[i];
+        const RaycastHit2D two = Physics2D::Raycast(c.origin, c.direction, c.distance, MASK, c.triggers, c.start);
+        if (!c.expected) {
+            EXPECT_FALSE(one);
+            EXPECT_FALSE(two);
+            continue;
+        }
+        ASSERT_TRUE(one);
+        ASSERT_TRUE(two);
+        EXPECT_EQ(one.gameObject()->name(), c.expected);
+        EXPECT_NEAR(one.distance, c.expectedDistance, 1e-4f);
+        EXPECT_EQ(one.collider.get(), two.collider.get());
+        EXPECT_EQ(one.distance, two.distance);  // exactly: replays depend on it
+        EXPECT_EQ(one.point.x, two.point.x);
+        EXPECT_EQ(one.point.y, two.point.y);
+        EXPECT_EQ(one.normal.x, two.normal.x);
+        EXPECT_EQ(one.normal.y, two.normal.y);
     }
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <limits>
 
 #include "platform/core/FrameLoop.h"
 #include "platform/core/GameObject.h"
@@ -177,6 +178,7 @@ void PhysicsWorld::addCollider(ColliderState& c) {
     c.transform = &c.owner->transform();
     c.index = colliders_.size();
     colliders_.push_back(&c);
+    if (isCircle(c)) ++circleColliders_;
     c.owner->transform().addWatcher(c);
     queueSync(c);
     c.body = findBodyFor(*c.owner);
@@ -196,6 +198,7 @@ void PhysicsWorld::removeCollider(ColliderState& c) {
     c.owner->transform().removeWatcher(c);
     unqueueSync(c);
     colliders_.erase(colliders_.begin() + static_cast<std::ptrdiff_t>(c.index));
+    if (isCircle(c)) --circleColliders_;
     for (std::size_t i = c.index; i < colliders_.size(); ++i) colliders_[i]->index = i;
     endContactsOf(c);
 }
@@ -1073,7 +1076,7 @@ void PhysicsWorld::deliverSide(ColliderState& self, ColliderState& other, const 
 
 namespace {
 
-class ClosestRayCallback : public b2RayCastCallback {
+class ClosestRayCallback final : public b2RayCastCallback {
 public:
     ClosestRayCallback(int mask, bool hitTriggers) : mask_(mask), hitTriggers_(hitTriggers) {}
     float ReportFixture(b2Fixture* f, const b2Vec2& point, const b2Vec2& normal, float fraction) override {
@@ -1097,7 +1100,7 @@ private:
     bool hitTriggers_;
 };
 
-class PointQuery : public b2QueryCallback {
+class PointQuery final : public b2QueryCallback {
 public:
     PointQuery(b2Vec2 p, int mask, bool hitTriggers) : p_(p), mask_(mask), hitTriggers_(hitTriggers) {}
     bool ReportFixture(b2Fixture* f) override {
@@ -1114,6 +1117,54 @@ private:
     b2Vec2 p_;
     int mask_;
     bool hitTriggers_;
+};
+
+/// A ray cast and its start-point test in one walk of Box2D's tree, with the
+/// closest hit picked as b2World::RayCast with ClosestRayCallback picks it (same
+/// tree order, same clipping, same shape casts). Every node holding the start
+/// point meets the ray however short it is clipped, so the walk visits every
+/// shape a point query would; with the point inside a shape the rest of the ray
+/// no longer matters and is clipped to its start.
+class RayAndPointWalk {
+public:
+    RayAndPointWalk(const b2BroadPhase& bp, int mask, bool hitTriggers, bool pointTest, b2Vec2 p1)
+        : broadPhase_(bp),
+          closest_(mask, hitTriggers),
+          point_(p1, mask, hitTriggers),
+          start_(p1),
+          pointTest_(pointTest) {}
+    /// Called by b2DynamicTree::RayCast for each leaf the ray's clipped segment may meet.
+    float RayCastCallback(const b2RayCastInput& input, int32 proxyId) {
+        const auto* proxy = static_cast<const b2FixtureProxy*>(broadPhase_.GetUserData(proxyId));
+        b2Fixture* f = proxy->fixture;
+        if (pointTest_) {
+            // A box holding the point has its node's box round it (skin and all).
+            const b2AABB& box = broadPhase_.GetFatAABB(proxyId);
+            if (box.lowerBound.x <= start_.x && start_.x <= box.upperBound.x && box.lowerBound.y <= start_.y &&
+                start_.y <= box.upperBound.y)
+                point_.ReportFixture(f);
+            if (point_.hit_) return KEEP_WALKING_AT_START;
+        }
+        b2RayCastOutput out;
+        if (!f->RayCast(&out, input, proxy->childIndex)) return input.maxFraction;
+        const float fraction = out.fraction;
+        const b2Vec2 point = (1.0f - fraction) * input.p1 + fraction * input.p2;
+        const float clip = closest_.ReportFixture(f, point, out.normal, fraction);
+        // 0 would end the walk before every shape holding the start is seen;
+        // a ray clipped at (almost) its start still reaches them.
+        return pointTest_ && clip == 0.0f ? KEEP_WALKING_AT_START : clip;
+    }
+    const ClosestRayCallback& closest() const { return closest_; }
+    ColliderState* inside() const { return point_.hit_; }
+
+private:
+    /// Smallest positive clip: the segment shrinks to its start point, the walk goes on.
+    static constexpr float KEEP_WALKING_AT_START = std::numeric_limits<float>::min();
+    const b2BroadPhase& broadPhase_;
+    ClosestRayCallback closest_;
+    PointQuery point_;
+    b2Vec2 start_;
+    bool pointTest_;
 };
 
 }  // namespace
@@ -1146,10 +1197,43 @@ RaycastHit2D PhysicsWorld::raycast(Vector2 origin, Vector2 direction, float dist
     bool hitTriggers = triggers == QueryTriggers::Collide ||
                        (triggers == QueryTriggers::UseGlobal && settings_.queriesHitTriggers);
     b2Vec2 p1 = toB2(origin);
+    const bool pointTest = startsInColliders(start);
+    const b2Vec2 p2 = p1 + distance * dir;
+
+    // One walk serves the ray and its start point, when the ray has a length
+    // and the world holds no circle: a point inside a box lies at least Box2D's
+    // polygon skin (0.01) inside every tree node above it, so rounding in the
+    // ray's node test never skips one of them; a point on a circle's rim may sit
+    // on its node's edge.
+    if (distance > 0.0f && !(p2 == p1) && circleColliders_ == 0) {
+        RayAndPointWalk walk(world_->GetContactManager().m_broadPhase, layerMask, hitTriggers, pointTest, p1);
+        b2RayCastInput input;
+        input.p1 = p1;
+        input.p2 = p2;
+        input.maxFraction = 1.0f;
+        world_->GetContactManager().m_broadPhase.RayCast(&walk, input);
+        if (const ColliderState* in = walk.inside()) {
+            hit.collider = in->owner;
+            hit.rigidbody = in->body ? in->body->owner : nullptr;
+            hit.point = origin;
+            hit.normal = {-dir.x, -dir.y};
+            return hit;
+        }
+        const ClosestRayCallback& cb = walk.closest();
+        if (cb.hit_) {
+            hit.collider = cb.hit_->owner;
+            hit.rigidbody = cb.hit_->body ? cb.hit_->body->owner : nullptr;
+            hit.point = fromB2(cb.point_);
+            hit.normal = fromB2(cb.normal_);
+            hit.fraction = cb.fraction_;
+            hit.distance = cb.fraction_ * distance;
+        }
+        return hit;
+    }
 
     // Otherwise a collider holding the start point is not met at all: Box2D
     // reports a shape only where the ray enters it.
-    if (startsInColliders(start)) {
+    if (pointTest) {
         PointQuery q(p1, layerMask, hitTriggers);
         b2AABB box;
         box.lowerBound = p1 - b2Vec2(1e-4f, 1e-4f);
@@ -1165,7 +1249,7 @@ RaycastHit2D PhysicsWorld::raycast(Vector2 origin, Vector2 direction, float dist
     }
     if (distance <= 0.0f) return hit;
     ClosestRayCallback cb(layerMask, hitTriggers);
-    world_->RayCast(&cb, p1, p1 + distance * dir);
+    world_->RayCast(&cb, p1, p2);
     if (cb.hit_) {
         hit.collider = cb.hit_->owner;
         hit.rigidbody = cb.hit_->body ? cb.hit_->body->owner : nullptr;

@@ -258,6 +258,8 @@ private:
     std::uint64_t movedBase_ = 0;
     std::size_t movedKeepFrom_ = 0;
     std::uint64_t queryEpoch_ = 1;
+    /// Circle colliders in the world: ray casts test their start point in a walk of its own.
+    int circleColliders_ = 0;
     /// Moves are recorded only while memos are in use (a cast in the last frame).
     bool recordingMoves_ = false;
     bool memoCastThisFrame_ = false;
