@@ -289,3 +289,55 @@ TEST_F(PhysicsTest, SameSceneSameResultBitForBit) {
     std::vector<float> first = run();
     EXPECT_EQ(run(), first);
 }
+
+namespace {
+/// On its first begin, gives the other side's object a log of its own.
+class GivesTheOtherALog : public Component {
+public:
+    ContactLog* given = nullptr;
+    void onCollisionEnter2D(const Collision2D& c) override {
+        if (!given) given = c.gameObject->addComponent<ContactLog>();
+    }
+};
+}  // namespace
+
+// Objects without contact callbacks are skipped when contacts are delivered;
+// one that gains a listener hears from then on, also in the middle of an event.
+TEST_F(PhysicsTest, ListenersAddedLaterHearContacts) {
+    GameObject* ground = box("ground", {0.0f, 0.0f}, {10.0f, 1.0f}, LAYER_ENV);
+    GameObject* crate = box("crate", {0.0f, 3.0f}, {1.0f, 1.0f});
+    body(crate);
+    // A child collider whose callbacks go to its body's object.
+    GameObject* cart = GameObject::Create("cart");
+    cart->transform().setPosition({3.0f, 3.0f, 0.0f});
+    body(cart);
+    GameObject* wheel = box("wheel", {3.0f, 3.0f}, {1.0f, 1.0f});
+    wheel->transform().setParent(&cart->transform());
+    frames(90);  // both rest on the ground, heard by nobody
+
+    // Their contacts began unheard: the new listeners hear them persist.
+    auto* crateLog = crate->addComponent<ContactLog>();
+    auto* cartLog = cart->addComponent<ContactLog>();
+    frames(2);
+    EXPECT_EQ(crateLog->events, (std::vector<std::string>{"stay ground", "stay ground"}));
+    EXPECT_EQ(cartLog->events, (std::vector<std::string>{"stay ground", "stay ground"}));
+
+    // The ground's side of a landing is delivered first; its callback gives the
+    // falling box a log, which then hears its own side of the same landing.
+    auto* giver = ground->addComponent<GivesTheOtherALog>();
+    GameObject* late = box("late", {-3.0f, 3.0f}, {1.0f, 1.0f});
+    body(late);
+    frames(90);
+    ASSERT_NE(giver->given, nullptr);
+    EXPECT_EQ(&giver->given->gameObject(), late);
+    EXPECT_EQ(giver->given->folded(), (std::vector<std::string>{"enter ground", "stay ground"}));
+
+    // Without its listener the crate is skipped again, and its ground still hears it go.
+    GameObject::Destroy(crateLog);
+    auto* groundLog = ground->addComponent<ContactLog>();
+    frames(1);
+    crate->getComponent<Rigidbody2D>()->setPosition({0.0f, 6.0f});
+    frames(1);
+    EXPECT_EQ(groundLog->count("exit crate"), 1);
+    EXPECT_EQ(cartLog->count("stay ground"), 2 + 90 + 2);
+}

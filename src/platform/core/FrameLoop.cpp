@@ -271,7 +271,10 @@ void FrameLoop::freeDestroyed() {
     for (Component* c : components) {
         GameObject* go = c->gameObject_;
         if (go->isDestroyed()) continue;  // freed with its object below
-        std::erase_if(go->components_, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+        const bool hears = c->hearsContacts();
+        if (std::erase_if(go->components_, [c](const std::unique_ptr<Component>& p) { return p.get() == c; }) > 0 &&
+            hears)
+            --go->contactListeners_;
     }
 
     std::vector<GameObject*> objects = std::move(st.destroyedObjects);

@@ -62,6 +62,7 @@ void GameObject::attach(std::unique_ptr<Component> c) {
     raw->gameObject_ = this;
     raw->creationIndex_ = st.nextCreationIndex++;
     components_.push_back(std::move(c));
+    if (raw->hearsContacts()) ++contactListeners_;
     core_internal::ComponentEntry entry{raw->executionOrder(), raw->creationIndex_, raw};
     st.addedComponents.push_back(entry);
     st.needsStart.push_back(entry);

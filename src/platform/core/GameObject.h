@@ -76,6 +76,9 @@ public:
     template <class T>
     T* getComponentInParent() const;
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    /// Whether any component here (destroyed ones too, until they are freed)
+    /// has contact or trigger callbacks: the physics layer skips objects without.
+    bool hasContactListeners() const { return contactListeners_ > 0; }
 
     /// Optional hook the physics layer uses to learn of layer changes and activation.
     struct Observer {
@@ -111,6 +114,7 @@ private:
     Transform transform_;
     Scene* scene_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;
+    int contactListeners_ = 0;  ///< components in components_ that hear contacts
 };
 
 template <class T>

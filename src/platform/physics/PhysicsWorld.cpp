@@ -63,6 +63,18 @@ private:
     const PhysicsSettings& settings_;
 };
 
+/// Writes a body's turn (degrees) back to its transform, unless the transform
+/// already holds those very bits: a turn in [0, 360) is stored as it is, so the
+/// write would change nothing but the version the move of the same write-back
+/// has already bumped (a crate sliding without turning).
+void writeRotationZ(Transform& t, float degrees) {
+    const bool storedAsIs = degrees >= 0.0f && degrees < 360.0f;
+    if (storedAsIs && !t.parent() &&
+        std::bit_cast<std::uint32_t>(t.localEulerAngles().z) == std::bit_cast<std::uint32_t>(degrees))
+        return;
+    t.setRotationZ(degrees);
+}
+
 /// The collider's transform or shape changed since its last sync.
 bool needsSync(const ColliderState& c) { return c.transform->version() != c.syncedVersion || c.shapeDirty; }
 
@@ -840,7 +852,7 @@ void PhysicsWorld::writeBackPoses() {
             }
         float z = t.position().z;
         t.setPosition({pos.x, pos.y, z});
-        if (angle != b.prevAngle || !b.owner->freezeRotation()) t.setRotationZ(angle * Mathf::Rad2Deg);
+        if (angle != b.prevAngle || !b.owner->freezeRotation()) writeRotationZ(t, angle * Mathf::Rad2Deg);
         recordVersions(b);
     }
 }
@@ -885,7 +897,7 @@ void PhysicsWorld::beforeRender() {
                 queueSync(*c);
             }
         t.setPosition({p.x, p.y, t.position().z});
-        if (!b.owner->freezeRotation() || a != b.curAngle) t.setRotationZ(a * Mathf::Rad2Deg);
+        if (!b.owner->freezeRotation() || a != b.curAngle) writeRotationZ(t, a * Mathf::Rad2Deg);
         recordVersions(b);
     }
 }
@@ -1001,7 +1013,17 @@ void PhysicsWorld::endContactsOf(ColliderState& c) {
     for (const Event& e : ended) deliver(e);
 }
 
+namespace {
+/// Whether any component on the collider's object or its body's object has contact callbacks.
+bool hasListeners(const ColliderState& c) {
+    return c.owner->gameObject().hasContactListeners() || (c.body && c.body->owner->gameObject().hasContactListeners());
+}
+}  // namespace
+
 void PhysicsWorld::deliver(const Event& e) {
+    // Nobody on either side listens: nothing to call, nothing to fill in. (Each
+    // side is asked again when its turn comes: a's callbacks may give b a listener.)
+    if (!hasListeners(*e.a) && !hasListeners(*e.b)) return;
     if (e.trigger) {
         deliverSide(*e.a, *e.b, e, nullptr);
         deliverSide(*e.b, *e.a, e, nullptr);
@@ -1037,13 +1059,14 @@ void forEachReceiver(GameObject& go, GameObject* bodyObject, Fn&& fn) {
             if (!comp->isDestroyed() && comp->hearsContacts()) fn(*comp);
         }
     };
-    run(go);
-    if (bodyObject && bodyObject != &go) run(*bodyObject);
+    if (go.hasContactListeners()) run(go);
+    if (bodyObject && bodyObject != &go && bodyObject->hasContactListeners()) run(*bodyObject);
 }
 
 }  // namespace
 
 void PhysicsWorld::deliverSide(ColliderState& self, ColliderState& other, const Event& e, Collision2D* col) {
+    if (!hasListeners(self)) return;  // a floor tile under a listening crate
     Collider2D& selfCol = *self.owner;
     Collider2D& otherCol = *other.owner;
     GameObject& go = selfCol.gameObject();
