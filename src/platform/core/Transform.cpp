@@ -153,6 +153,21 @@ void Transform::setRotationZ(float degrees) {
     setEulerAngles(e);
 }
 
+void Transform::setPositionAndRotationZ(Vector3 p, float degrees) {
+    if (parent_) {
+        setPosition(p);
+        setRotationZ(degrees);
+        return;
+    }
+    // What the two calls leave behind, with one change told instead of two.
+    localPosition_ = p;
+    Vector3 e = normalizeEuler(localEuler_);
+    e.z = degrees;
+    localEuler_ = normalizeEuler(e);
+    rotationValid_ = false;
+    markChanged();
+}
+
 Vector3 Transform::lossyScale() const {
     Vector3 s = localScale_;
     for (const Transform* p = parent_; p; p = p->parent_) {

@@ -30,6 +30,8 @@ public:
     /// World z angle in degrees.
     float rotationZ() const;
     void setRotationZ(float degrees);
+    /// setPosition then setRotationZ, as one change (a body's pose written back after a step).
+    void setPositionAndRotationZ(Vector3 p, float degrees);
     /// World scale (product of the local scales up the chain).
     Vector3 lossyScale() const;
     /// World-space unit axes (after rotation and mirroring).

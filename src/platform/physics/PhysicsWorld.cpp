@@ -63,16 +63,19 @@ private:
     const PhysicsSettings& settings_;
 };
 
-/// Writes a body's turn (degrees) back to its transform, unless the transform
-/// already holds those very bits: a turn in [0, 360) is stored as it is, so the
-/// write would change nothing but the version the move of the same write-back
-/// has already bumped (a crate sliding without turning).
-void writeRotationZ(Transform& t, float degrees) {
+/// Writes a body's pose back to its transform: the position, and the turn
+/// (degrees) when asked and the transform does not already hold those very bits
+/// (a turn in [0, 360) is stored as it is, so the write would change nothing:
+/// a crate sliding without turning).
+void writePose(Transform& t, b2Vec2 pos, bool turn, float degrees) {
+    const Vector3 p{pos.x, pos.y, t.position().z};
     const bool storedAsIs = degrees >= 0.0f && degrees < 360.0f;
-    if (storedAsIs && !t.parent() &&
-        std::bit_cast<std::uint32_t>(t.localEulerAngles().z) == std::bit_cast<std::uint32_t>(degrees))
+    if (!turn || (storedAsIs && !t.parent() &&
+                  std::bit_cast<std::uint32_t>(t.localEulerAngles().z) == std::bit_cast<std::uint32_t>(degrees))) {
+        t.setPosition(p);
         return;
-    t.setRotationZ(degrees);
+    }
+    t.setPositionAndRotationZ(p, degrees);
 }
 
 /// The collider's transform or shape changed since its last sync.
@@ -517,7 +520,11 @@ void PhysicsWorld::syncIfStale() {
 }
 
 void PhysicsWorld::syncTransforms(bool forStep, float dt) {
-    for (std::size_t i = 0; i < bodies_.size(); ++i) syncBody(*bodies_[i], forStep, dt);
+    for (std::size_t i = 0; i < bodies_.size(); ++i) {
+        BodyState& b = *bodies_[i];
+        // Most bodies were last moved by the step and the game left them alone.
+        if (b.body && b.owner->transform().version() != b.syncedVersion) syncBody(b, forStep, dt);
+    }
     // Layer and material changes are rare: look for them only when told.
     bool scanLayers = layersDirty_;
     unsigned edits = PhysicsMaterial2D::EditCount();
@@ -850,9 +857,7 @@ void PhysicsWorld::writeBackPoses() {
                 c->shapeDirty = true;
                 queueSync(*c);
             }
-        float z = t.position().z;
-        t.setPosition({pos.x, pos.y, z});
-        if (angle != b.prevAngle || !b.owner->freezeRotation()) writeRotationZ(t, angle * Mathf::Rad2Deg);
+        writePose(t, pos, angle != b.prevAngle || !b.owner->freezeRotation(), angle * Mathf::Rad2Deg);
         recordVersions(b);
     }
 }
@@ -896,8 +901,7 @@ void PhysicsWorld::beforeRender() {
                 c->shapeDirty = true;
                 queueSync(*c);
             }
-        t.setPosition({p.x, p.y, t.position().z});
-        if (!b.owner->freezeRotation() || a != b.curAngle) writeRotationZ(t, a * Mathf::Rad2Deg);
+        writePose(t, p, !b.owner->freezeRotation() || a != b.curAngle, a * Mathf::Rad2Deg);
         recordVersions(b);
     }
 }
