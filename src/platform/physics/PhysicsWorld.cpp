@@ -1037,8 +1037,9 @@ void PhysicsWorld::deliver(const Event& e) {
     if (static_cast<int>(collisionPool_.size()) <= deliverDepth_) collisionPool_.push_back(std::make_unique<Collision2D>());
     Collision2D& col = *collisionPool_[static_cast<std::size_t>(deliverDepth_)];
     ++deliverDepth_;
-    col.contacts.clear();
-    for (int p = 0; p < e.pointCount; ++p) col.contacts.push_back({fromB2(e.points[p]), fromB2(e.normalToA)});
+    col.contacts.resize(static_cast<std::size_t>(e.pointCount));  // the pool's capacity holds
+    for (int p = 0; p < e.pointCount; ++p)
+        col.contacts[static_cast<std::size_t>(p)] = {fromB2(e.points[p]), fromB2(e.normalToA)};
     auto velocityOf = [](const ColliderState& c) {
         return c.body && c.body->body ? c.body->body->GetLinearVelocity() : b2Vec2(0.0f, 0.0f);
     };
