@@ -148,8 +148,10 @@ int runLevelsSolveCommand(const std::vector<std::string>& args) {
         }
         const ProgressField field(*file, LevelSetup::playerSize());
         if (field.startDistance() == ProgressField::unreachable())
-            std::fprintf(stderr, "pellimore levels solve: warning: no free path leads from the start to an end point "
-                                 "in %s; searching anyway\n", shownName.c_str());
+            std::fprintf(stderr,
+                         "pellimore levels solve: warning: no free path leads from the start to an end point "
+                         "in %s; searching anyway\n",
+                         shownName.c_str());
         options.progress = [&shownName](const std::string& line) {
             std::fprintf(stderr, "pellimore levels solve: %s %s\n", shownName.c_str(), line.c_str());
         };
@@ -174,16 +176,18 @@ int runLevelsSolveCommand(const std::vector<std::string>& args) {
     if (levelFile) sceneName = HeadlessLevels::addLevelFileScene(*file);
     std::optional<LevelRunner::Result> check = HeadlessLevels::play(sceneName, outcome.replay, error);
     if (!check || check->outcome != "completed") {
-        std::fprintf(stderr, "pellimore levels solve: the replay found for %s does not complete it when played again "
-                             "(%s): the simulation is not deterministic\n",
+        std::fprintf(stderr,
+                     "pellimore levels solve: the replay found for %s does not complete it when played again "
+                     "(%s): the simulation is not deterministic\n",
                      shownName.c_str(), check ? check->outcome.c_str() : error.c_str());
         return EXIT_FAILED;
     }
 
     std::string text = outcome.replay.toText();
     const size_t headerEnd = text.find('\n');
-    std::string note = fmt::format("# found by pellimore levels solve: {:.3f} s, {} frames, beam {}, {}-frame segments\n",
-                                   check->time, check->frames, outcome.widestBeam, options.segmentFrames);
+    std::string note =
+        fmt::format("# found by pellimore levels solve: {:.3f} s, {} frames, beam {}, {}-frame segments\n", check->time,
+                    check->frames, outcome.widestBeam, options.segmentFrames);
     if (levelFile && world == 0)
         note += "# a map outside the catalogue: play with pellimore run --level-file MAP.tmx --replay FILE\n";
     text.insert(headerEnd + 1, note);

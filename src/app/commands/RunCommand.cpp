@@ -24,11 +24,12 @@ constexpr int EXIT_NOT_SAVED = 1;
 
 int usage(const std::string& problem) {
     std::fprintf(stderr, "pellimore run: %s\n", problem.c_str());
-    std::fprintf(stderr,
-                 "usage: pellimore run [--level W-L | --level-file MAP.tmx] --replay FILE [--data-dir DIR] [--cloud-dir DIR]\n"
-                 "                     [--profile desktop|phone|tv] [--trace]\n"
-                 "Without --level or --level-file the replay's own \"level W-L\" line names the level; a replay\n"
-                 "of a map outside the catalogue names none and needs --level-file MAP.tmx.\n");
+    std::fprintf(
+        stderr,
+        "usage: pellimore run [--level W-L | --level-file MAP.tmx] --replay FILE [--data-dir DIR] [--cloud-dir DIR]\n"
+        "                     [--profile desktop|phone|tv] [--trace]\n"
+        "Without --level or --level-file the replay's own \"level W-L\" line names the level; a replay\n"
+        "of a map outside the catalogue names none and needs --level-file MAP.tmx.\n");
     return EXIT_BAD_ARGUMENTS;
 }
 
@@ -65,7 +66,8 @@ int runRunCommand(const std::vector<std::string>& args) {
     if (storage.dataDir && !DataDirectory::CheckArgument(*storage.dataDir, problem)) return usage(problem);
     if (levelName && levelFile) return usage("give --level or --level-file, not both");
     if (!replayFile) return usage("--replay FILE is required");
-    if (storage.cloudDir && !storage.dataDir) return usage("--cloud-dir goes with --data-dir (a run without one keeps nothing)");
+    if (storage.cloudDir && !storage.dataDir)
+        return usage("--cloud-dir goes with --data-dir (a run without one keeps nothing)");
 
     int world = 0, level = 0;
     if (levelName && !parseLevelName(*levelName, world, level))
@@ -78,8 +80,9 @@ int runRunCommand(const std::vector<std::string>& args) {
     }
     if (!levelName && !levelFile) {
         if (replay.replay->world == 0)
-            return usage(*replayFile + " names no level (no \"level W-L\" line): give --level W-L or --level-file "
-                                       "MAP.tmx");
+            return usage(*replayFile +
+                         " names no level (no \"level W-L\" line): give --level W-L or --level-file "
+                         "MAP.tmx");
         world = replay.replay->world;
         level = replay.replay->level;
         levelName = fmt::format("{}-{}", world, level);
