@@ -53,7 +53,9 @@
 /// This is used to fatten AABBs in the dynamic tree. This allows proxies
 /// to move by a small amount without triggering a tree adjustment.
 /// This is in meters.
-#define b2_aabbExtension		(0.1f * b2_lengthUnitsPerMeter)
+/// Pellimore: 2.0 instead of upstream's 0.1, for a game whose player is 2.4
+/// units tall (third_party/box2d/README.md).
+#define b2_aabbExtension		(2.0f * b2_lengthUnitsPerMeter)
 
 /// This is used to fatten AABBs in the dynamic tree. This is used to predict
 /// the future position based on the current displacement.
