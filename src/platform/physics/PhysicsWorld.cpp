@@ -1419,17 +1419,3 @@ bool PhysicsWorld::isTouchingLayers(const ColliderState& a, int mask) const {
     }
     return false;
 }
-
-// Box2D's profiling clock ---------------------------------------------------------------
-
-// Box2D 2.4 times every step and every island with b2Timer (gettimeofday, six
-// reads per island per step) for b2World::GetProfile, and has no switch to turn
-// it off. Nothing here reads the profile, and with fifty moving bodies those
-// reads were a sixth of a busy level's run time. Defining the timer in the
-// program takes the place of the shared library's (its calls go through the
-// PLT), so the profile reads 0 ms; the simulation never looks at it.
-#if defined(__linux__)
-b2Timer::b2Timer() : m_start_sec(0), m_start_usec(0) {}
-void b2Timer::Reset() {}
-float b2Timer::GetMilliseconds() const { return 0.0f; }
-#endif
