@@ -33,6 +33,8 @@ namespace {
 constexpr float MAX_SPEED_SMOKE_RATE = 5.0f;
 /// Seconds after the level's start at which a visible player becomes active.
 constexpr float ACTIVATE_AFTER = 0.6f;
+/// Upward speed (units/s) above which a grounded player has left the ground.
+constexpr float LEAVING_GROUND_SPEED = 0.1f;
 }  // namespace
 
 void PlayerController::ResetStatics() {
@@ -304,7 +306,12 @@ void PlayerController::startMaxSpeedStartCounter() {
 void PlayerController::checkIsGrounded(Collider2D* collider) {
     if (!isActive) return;
     const Vector2 v = velocity();
-    if (v.y > 0.1f && isGrounded) {
+    // Rising counts as leaving the ground only against what the player stands
+    // on: on a rising lift the player rises with it and still stands there (so
+    // a wall it pushes into beside the lift is no wall to hug).
+    const Rigidbody2D* ground = isGrounded ? standingOnRigid.get() : nullptr;
+    const float rise = v.y - (ground ? ground->stepVelocity().y : 0.0f);
+    if (rise > LEAVING_GROUND_SPEED && isGrounded) {
         isGrounded = false;
         return;
     }

@@ -145,15 +145,30 @@ void ScalingObject::scaleY(float to, float seconds, Ease e, std::function<void()
     Ref<ScalingObject> self(this);
     Tweens::To([self] { return self ? self->transform().localScale().y : 1.0f; },
                [self](float y) {
-                   if (!self) return;
-                   Vector3 s = self->transform().localScale();
-                   s.y = y;
-                   self->transform().setLocalScale(s);
+                   if (self) self->setScaleY(y);
                },
                to, seconds)
         .setEase(e)
         .setTarget(static_cast<const Object*>(this))
         .onComplete(std::move(then));
+}
+
+void ScalingObject::setScaleY(float y) {
+    Vector3 s = transform().localScale();
+    if (pivot != ScalePivot::Centre) {
+        // The pivot end lies half the height times the y scale from the centre
+        // along the object's up axis (in its parent's space): move the centre
+        // by the change of that distance, so the end stays where it was.
+        const float turn = transform().localEulerAngles().z * Mathf::Deg2Rad;
+        const Vector2 up{-std::sin(turn), std::cos(turn)};
+        const float grow = 0.5f * height * (y - s.y) * (pivot == ScalePivot::Bottom ? 1.0f : -1.0f);
+        Vector3 p = transform().localPosition();
+        p.x += up.x * grow;
+        p.y += up.y * grow;
+        transform().setLocalPosition(p);
+    }
+    s.y = y;
+    transform().setLocalScale(s);
 }
 
 void ScalingObject::changeSize() {
@@ -223,9 +238,33 @@ GameObject* buildRotatingInterval(const LevelObject& o, LevelBuild&) {
     return obj;
 }
 
-GameObject* buildScaling(const LevelObject& o, LevelBuild&) {
+/// Map edges closer than this (units) meet: boxes are laid on whole pixels.
+constexpr float SAME_EDGE = 0.001f;
+
+/// The end of the scaling object o resting on ground as placed, its box
+/// upright: its bottom on a Ground box's top, else its top under a Ground box's
+/// bottom; Centre when neither (it floats, and grows both ways).
+ScalePivot restingEnd(const LevelObject& o, const LevelFile& level) {
+    if (std::fmod(std::fabs(o.rotation), WHOLE_TURN) != 0.0f) return ScalePivot::Centre;
+    const Vector2 oMin = o.center - o.size * 0.5f, oMax = o.center + o.size * 0.5f;
+    bool onFloor = false, underRoof = false;
+    for (const LevelObject* g : level.all("Ground")) {
+        if (g->rotation != 0.0f) continue;
+        const Vector2 gMin = g->center - g->size * 0.5f, gMax = g->center + g->size * 0.5f;
+        if (!(gMin.x < oMax.x && gMax.x > oMin.x)) continue;  // not under or over it
+        if (std::fabs(gMax.y - oMin.y) < SAME_EDGE) onFloor = true;
+        if (std::fabs(gMin.y - oMax.y) < SAME_EDGE) underRoof = true;
+    }
+    return onFloor ? ScalePivot::Bottom : underRoof ? ScalePivot::Top : ScalePivot::Centre;
+}
+
+GameObject* buildScaling(const LevelObject& o, LevelBuild& build) {
     GameObject* obj = withSurface(o);
     auto* s = obj->addComponent<ScalingObject>();
+    // The map's choices are "Base" (the end it rests on) and then the pivots.
+    const int choice = o.getInt("pivot");
+    s->pivot = choice == 0 ? restingEnd(o, build.level) : static_cast<ScalePivot>(choice - 1);
+    s->height = o.size.y;
     s->scaleTo = o.getFloat("scaleTo");
     s->initialDelay = o.getFloat("initialDelay");
     s->timeToChangeToMax = o.getFloat("timeToChangeToMax");
@@ -298,7 +337,11 @@ ClassSchema ScalingObject::levelClass() {
                          ObjectBuild::easeSetting("easeForMax", "OutSine", "easing of the growth"),
                          floatSetting("timeToChangeToMin", "0.5", "seconds to shrink", 0.0f),
                          floatSetting("minSizeDuration", "3", "seconds held at the drawn size", 0.0f),
-                         ObjectBuild::easeSetting("easeForMin", "OutSine", "easing of the shrinking")}},
+                         ObjectBuild::easeSetting("easeForMin", "OutSine", "easing of the shrinking"),
+                         choiceSetting("pivot", nameTable(SCALE_PIVOT_SETTING_NAMES),
+                                       "the end that keeps its place as the height changes: Base, the end resting on "
+                                       "ground as placed (its bottom on a floor, else its top under a ceiling; its "
+                                       "centre when it rests on neither); Centre, Bottom or Top of its box as drawn")}},
                        buildScaling);
 }
 

@@ -14,6 +14,13 @@ struct ClassSchema;
 enum class TurnDirection { Clockwise = 0, AntiClockwise = 1 };
 inline constexpr const char* TURN_DIRECTION_NAMES[] = {"Clockwise", "AntiClockwise"};
 
+/// Which end of a scaling object keeps its place while its height changes: the
+/// centre, or the bottom or top of its box as drawn (before it is turned).
+enum class ScalePivot { Centre = 0, Bottom = 1, Top = 2 };
+/// The map's `pivot` choices: "Base", the end the object rests on as placed
+/// (resolved when the level is built), then the members above in order.
+inline constexpr const char* SCALE_PIVOT_SETTING_NAMES[] = {"Base", "Centre", "Bottom", "Top"};
+
 inline constexpr float QUARTER_TURN = 90.0f;
 inline constexpr float WHOLE_TURN = 360.0f;
 
@@ -79,10 +86,18 @@ public:
     float timeToChangeToMin = 0.5f;  ///< seconds to shrink
     float minSizeDuration = 3.0f;    ///< seconds held at the initial size
     Ease easeForMin = Ease::OutSine;
+    /// The end that keeps its place as the height changes (Centre: grows both ways).
+    ScalePivot pivot = ScalePivot::Centre;
+    /// Its height in its own units at y scale 1 (the map box's): how far the
+    /// bottom and top lie from its centre. Used unless pivot is Centre.
+    float height = 1.0f;
 
     void awake() override;
     void changeSize();
     static ClassSchema levelClass();
+
+    /// Sets the local y scale, moving the object so that its pivot stays put.
+    void setScaleY(float y);
 
 private:
     void scaleY(float to, float seconds, Ease e, std::function<void()> then);

@@ -4,7 +4,10 @@
 # its layout, and the sanitizer build searches ten times slower), the replay it
 # writes completes the map when played again, no slower than the hand-made run; a level whose goal is sealed in
 # a vault stops at its budget with status 1 and names the closest point it
-# reached; a level that is not catalogued is refused with status 2.
+# reached; a level that is not catalogued is refused with status 2. The
+# replay names what the map is: a map outside the catalogue no level (and
+# `run --replay` alone refuses it, asking for the map), a catalogued level's map
+# given with --level-file its "level W-L", so `run --replay` alone plays it.
 # usage: SolverContract.sh PELLIMORE ASSETS_DIR TEST_DATA_DIR WORK_DIR
 set -uo pipefail
 game=$1 assets=$2 data=$3 work=$4
@@ -29,6 +32,24 @@ if [ -n "$(timeOf "$solved")" ] && [ -n "$(timeOf "$reference")" ]; then
   awk -v s="$(timeOf "$solved")" -v r="$(timeOf "$reference")" 'BEGIN { exit !(s <= r) }' ||
     fail "the solver's run ($(timeOf "$solved") s) is slower than the reference's ($(timeOf "$reference") s)"
 fi
+
+grep -q '^level ' "$work/low-block.replay" && fail "the replay of a map outside the catalogue names a level"
+"$game" run --replay "$work/low-block.replay" >/dev/null 2>"$work/nolevel.err"
+status=$?
+[ "$status" = 2 ] || fail "run --replay alone with a replay naming no level: status $status, expected 2"
+grep -q "names no level" "$work/nolevel.err" || fail "run --replay alone: no reason given: $(cat "$work/nolevel.err")"
+
+# The same map as a catalogued level's (level 1-1 of a copy of the assets).
+mkdir -p "$work/assets/levels"
+for entry in "$assets"/*; do [ "$(basename "$entry")" = levels ] || ln -s "$entry" "$work/assets/"; done
+cp "$map" "$work/assets/levels/1-1.tmx"
+PELLIMORE_ASSETS_DIR="$work/assets" "$game" levels solve --level-file "$work/assets/levels/../levels/1-1.tmx" \
+  --beam 8 --budget 40 --jobs 2 --out "$work/catalogued.replay" 2>"$work/catalogued.err"
+status=$?
+[ "$status" = 0 ] || fail "solving 1-1 by its map: status $status: $(cat "$work/catalogued.err")"
+grep -qx 'level 1-1' "$work/catalogued.replay" || fail "the replay of 1-1 solved by its map file names no \"level 1-1\""
+played=$(PELLIMORE_ASSETS_DIR="$work/assets" "$game" run --replay "$work/catalogued.replay" 2>/dev/null)
+grep -q '"level":"1-1".*"outcome":"completed"' <<<"$played" || fail "run --replay alone does not complete 1-1: $played"
 
 "$game" levels solve --level-file "$data/sealed-goal.tmx" --budget 3 --jobs 2 >"$work/sealed.out" 2>"$work/sealed.err"
 status=$?

@@ -18,10 +18,10 @@ constexpr float STEP = RANGE / LEG / 60.0f + 1e-3f;
 
 struct PhaseCase {
     float startFrom;
-    float startsAt;        ///< x offset from the start point at creation
-    float firstTarget;     ///< x offset the first leg heads for
-    float firstLeg;        ///< seconds of the first leg
-    const char* events;    ///< events fired within the first leg and the start of the second
+    float startsAt;      ///< x offset from the start point at creation
+    float firstTarget;   ///< x offset the first leg heads for
+    float firstLeg;      ///< seconds of the first leg
+    const char* events;  ///< events fired within the first leg and the start of the second
 };
 
 class MovingPhase : public ObjectsWorld, public ::testing::WithParamInterface<PhaseCase> {};
@@ -250,7 +250,52 @@ TEST_P(RestingLift, APlayerCarriedToTheTopStandsThereAndCanJump) {
     EXPECT_GT(pos().y - y, 2.0f) << "Jump works on the lift at rest";
 }
 
+TEST_F(Riding, PushingIntoAWallOnARisingLiftKeepsThePlayerStandingOnIt) {
+    // A lift 12 wide rises 24 units in 3 s (Linear) beside a tall wall 1 unit
+    // right of the player's side; the player stands on it and holds right all the way.
+    playLevel([this] {
+        LevelSetup::addLevelSpecifics(10.0f, 8.0f);
+        LevelSetup::addPlayer({0.0f, 0.0f});
+        LevelSetup::addSession();
+        GameObject* obj = LevelSetup::addMovingPlatform("Lift", {-10.0f, -1.0f}, {2.0f, 0.0f});
+        obj->setActive(false);
+        raft = obj->addComponent<MovingObject>();
+        raft->direction = MovingObject::Direction::Vertical;
+        raft->range = 24.0f;
+        raft->time = 3.0f;
+        raft->ease = Ease::Linear;
+        raft->initialDelay = 1.0f;  // the player is active from 0.6 s
+        record(raft->evtReachedEnd, "top");
+        obj->setActive(true);
+        LevelSetup::addGround("Wall", {2.0f, -1.0f}, {5.0f, 40.0f});
+        LevelSetup::addEndPoint({300.0f, 1.0f});
+    });
+    const float liftTop0 = raft->transform().position().y + 0.5f;
+    hold(0.0f, false);
+    ASSERT_GT(until([&] { return raft->transform().position().y + 0.5f > liftTop0 + 2.0f; }, 200), 0);
+    ASSERT_TRUE(player()->isGrounded);
+    hold(1.0f, false);  // reaches the wall a few frames later, still rising
+    int hugged = 0, airborne = 0;
+    float worstSink = 0.0f;
+    while (fired.empty() && levelTime() < 6.0f) {
+        frame();
+        if (player()->isHuggingWall) ++hugged;
+        if (!player()->isGrounded) ++airborne;
+        const float liftTop = raft->transform().position().y + 0.5f;
+        worstSink = std::max(worstSink, liftTop - player()->boxColl->bounds().min().y);
+    }
+    ASSERT_EQ(firedNames(), "top") << "the lift reached the top";
+    EXPECT_GT(raft->transform().position().y + 0.5f - liftTop0, 23.9f);
+    EXPECT_EQ(hugged, 0) << "frames hugging the wall while standing on the lift";
+    EXPECT_EQ(airborne, 0) << "frames not standing on the lift";
+    // The lift's transform leads its body by one step: 8 units/s × 1/60 s.
+    EXPECT_LT(worstSink, 24.0f / 3.0f / 60.0f + 0.05f) << "how far the lift's top passed the player's feet (units)";
+    EXPECT_NEAR(player()->boxColl->bounds().max().x, 2.0f, 0.05f) << "pressed against the wall";
+}
+
 INSTANTIATE_TEST_SUITE_P(Table, RestingLift, ::testing::Values(LiftCase{2.0f}, LiftCase{2.5f}, LiftCase{3.0f}),
-                         [](const auto& c) { return "tenthsOfASecond" + std::to_string(std::lround(c.param.time * 10)); });
+                         [](const auto& c) {
+                             return "tenthsOfASecond" + std::to_string(std::lround(c.param.time * 10));
+                         });
 
 }  // namespace

@@ -8,6 +8,9 @@
 #include "objects/ObjectsFixture.h"
 #include "platform/physics/LayerMask.h"
 
+#include <fmt/format.h>
+#include <memory>
+
 namespace {
 
 class PadWorld : public ObjectsWorld {
@@ -95,10 +98,12 @@ TEST_F(BlockWorld, ShakesWhenTouchedThenFallsOutOfTheLevel) {
     const float y0 = 9.0f;
     float highest = y0;
     const float touchedAt = levelTime();
-    until([&] {
-        highest = std::max(highest, block->transform().localPosition().y);
-        return block->gameObject().layer() == LayerMask::NameToLayer("Player Shadow");
-    }, 120);
+    until(
+        [&] {
+            highest = std::max(highest, block->transform().localPosition().y);
+            return block->gameObject().layer() == LayerMask::NameToLayer("Player Shadow");
+        },
+        120);
     EXPECT_NEAR(levelTime() - touchedAt, 0.5f, 2.0f / 60.0f);
     EXPECT_GT(highest, y0 + 0.01f) << "it shook";
     EXPECT_LE(highest, y0 + FallingObject::SHAKE_HEIGHT * 1.5f);
@@ -133,3 +138,66 @@ TEST_F(RelayWorld, FiresOncePerEntryAndExitOfThePlayerOnly) {
 }
 
 }  // namespace
+
+namespace {
+
+/// A floor with a gap bridged by `blocks` crumbling blocks 2 wide and 1 high,
+/// side by side, their tops level with the floor's; the player starts at x
+/// startX. Tiled units: one tile is one unit, y grows down.
+std::shared_ptr<LevelFile> bridgeLevel(int blocks, float startX) {
+    LevelClassList::install();
+    std::string objects;
+    for (int i = 0; i < blocks; ++i)
+        objects += fmt::format(R"(<object id="{}" type="FallingObject" x="{}" y="50" width="2" height="1"><properties>
+   <property name="delay" type="float" value="3"/></properties></object>)",
+                               10 + i, 30 + 2 * i);
+    const std::string text = fmt::format(R"(<?xml version="1.0" encoding="UTF-8"?>
+<map version="1.8" orientation="orthogonal" width="120" height="60" tilewidth="1" tileheight="1" infinite="0" nextobjectid="40">
+ <properties><property name="secondStarTime" type="float" value="20"/><property name="thirdStarTime" type="float" value="10"/></properties>
+ <objectgroup id="1" name="Level">
+  <object id="1" type="PlayerStart" x="{}" y="50"><point/></object>
+  <object id="2" type="EndPoint" x="110" y="46" width="2" height="4"/>
+  <object id="3" type="Ground" x="0" y="50" width="30" height="4"/>
+  <object id="4" type="Ground" x="{}" y="50" width="60" height="4"/>
+  <object id="5" type="BottomLimit" x="0" y="58"><point/></object>
+  {}
+ </objectgroup>
+</map>)",
+                                         startX, 30 + 2 * blocks, objects);
+    LevelFileResult r = loadLevelFileFromString(text, "bridge.tmx");
+    EXPECT_TRUE(r.level) << r.error->text();
+    return r.level ? std::make_shared<LevelFile>(*r.level) : nullptr;
+}
+
+}  // namespace
+
+TEST_F(BlockWorld, ARunAtTopSpeedCrossesTheSeamsOfABridgeOfBlocksWithoutSlowing) {
+    // Six blocks between two floors: seven seams. The player covers half a unit
+    // a frame at top speed and the physics meets a side face only within a few
+    // thousandths of one, so the runs start 0.005 apart across a whole frame's
+    // travel: some run reaches every seam at the worst distance.
+    constexpr float STRIDE = 0.005f;
+    constexpr int RUNS = 100;
+    std::string slowRuns;
+    for (int run = 0; run < RUNS; ++run) {
+        auto file = bridgeLevel(6, 10.0f + run * STRIDE);
+        ASSERT_TRUE(file);
+        playLevel([file] { LevelScenes::build(*file); });
+        hold(1.0f, false);
+        ASSERT_GT(until([] { return pos().x > 28.0f; }, 300), 0) << "the run up";
+        ASSERT_TRUE(player()->maxSpeedReached);
+        const float topSpeed = vel().x;
+        float slowest = topSpeed;
+        float slowAt = 0.0f;
+        until(
+            [&] {
+                if (vel().x < slowest) slowest = vel().x, slowAt = pos().x;
+                return pos().x > 46.0f;
+            },
+            300);
+        if (slowest < 0.99f * topSpeed)
+            slowRuns +=
+                fmt::format(" start {:.3f}: {:.1f} units/s at x {:.2f};", 10.0f + run * STRIDE, slowest, slowAt);
+    }
+    EXPECT_EQ(slowRuns, "") << "runs at top speed that slowed on the bridge (blocks from x 30 to 42, seams every 2)";
+}

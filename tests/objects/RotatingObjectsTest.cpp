@@ -1,8 +1,12 @@
 // Rotating and scaling objects: quarter turns across 360° without drift, the
-// instant jumps and their refused zero delay, whole turns, the height pulse.
+// instant jumps and their refused zero delay, whole turns, the height pulse
+// and the end it grows from.
 #include "objects/RotatingObjects.h"
 
 #include <cmath>
+#include <memory>
+
+#include <fmt/format.h>
 
 #include "objects/ObjectsFixture.h"
 
@@ -118,5 +122,61 @@ TEST_F(Rotating, HeightPulsesBetweenItsSizeAndScaleTo) {
     EXPECT_NEAR(hi, 2.0f, 1e-4f);
     EXPECT_NEAR(lo, 0.5f, 1e-4f) << "shrinks back to the height it had";
 }
+
+struct PivotCase {
+    const char* name;
+    float tiledY;       ///< the 2 × 1 spike row's top in the map (y grows down; the floor's top is 50, the roof's bottom 40)
+    const char* pivot;  ///< the map's pivot, "" for none (the default)
+    float bottomAtFull, topAtFull;  ///< world y of the row's box at full size (map height 60)
+};
+
+class GrowthPivot : public ObjectsWorld, public ::testing::WithParamInterface<PivotCase> {};
+
+TEST_P(GrowthPivot, AScalingRowGrowsOutOfWhatItRestsOn) {
+    // Grows to 4 times its height 1 in 0.3 s from level time 0.5 and holds 2 s.
+    const PivotCase c = GetParam();
+    LevelClassList::install();
+    const std::string pivot =
+        *c.pivot ? fmt::format(R"(<property name="pivot" value="{}"/>)", c.pivot) : std::string();
+    const std::string text = fmt::format(R"(<?xml version="1.0" encoding="UTF-8"?>
+<map version="1.8" orientation="orthogonal" width="100" height="60" tilewidth="1" tileheight="1" infinite="0" nextobjectid="10">
+ <properties><property name="secondStarTime" type="float" value="20"/><property name="thirdStarTime" type="float" value="10"/></properties>
+ <objectgroup id="1" name="Level">
+  <object id="1" type="PlayerStart" x="5" y="50"><point/></object>
+  <object id="2" type="EndPoint" x="90" y="46" width="2" height="4"/>
+  <object id="3" type="Ground" x="0" y="50" width="100" height="4"/>
+  <object id="4" type="Ground" x="30" y="36" width="20" height="4"/>
+  <object id="5" type="BottomLimit" x="0" y="58"><point/></object>
+  <object id="6" name="Row" type="ScalingObject" x="40" y="{}" width="2" height="1"><properties>
+   <property name="scaleTo" type="float" value="4"/><property name="initialDelay" type="float" value="0.5"/>
+   <property name="timeToChangeToMax" type="float" value="0.3"/><property name="maxSizeDuration" type="float" value="2"/>
+   {}</properties></object>
+ </objectgroup>
+</map>)",
+                                         c.tiledY, pivot);
+    LevelFileResult r = loadLevelFileFromString(text, "pivot.tmx");
+    ASSERT_TRUE(r.level) << r.error->text();
+    auto file = std::make_shared<LevelFile>(*r.level);
+    playLevel([file] { LevelScenes::build(*file); });
+    GameObject* row = GameObject::Find("Row");
+    ASSERT_TRUE(row);
+    auto* box = row->getComponent<BoxCollider2D>();
+    ASSERT_TRUE(box);
+    while (levelTime() < 1.2f) frame();
+    frames(1);  // the collider follows at the next step
+    const Bounds b = box->bounds();
+    EXPECT_NEAR(b.min().y, c.bottomAtFull, 1e-3f) << "bottom at full size";
+    EXPECT_NEAR(b.max().y, c.topAtFull, 1e-3f) << "top at full size";
+}
+
+// Map y 50 is world 10 (the floor's top), map 40 world 20 (the roof's bottom).
+INSTANTIATE_TEST_SUITE_P(
+    Table, GrowthPivot,
+    ::testing::Values(PivotCase{"onTheFloorGrowsUp", 49.0f, "", 10.0f, 14.0f},
+                      PivotCase{"underTheRoofGrowsDown", 40.0f, "", 16.0f, 20.0f},
+                      PivotCase{"floatingGrowsBothWays", 45.0f, "", 12.5f, 16.5f},
+                      PivotCase{"onTheFloorAskedForItsCentre", 49.0f, "Centre", 8.5f, 12.5f},
+                      PivotCase{"floatingAskedForItsTop", 45.0f, "Top", 11.0f, 15.0f}),
+    [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace

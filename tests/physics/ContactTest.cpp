@@ -289,3 +289,28 @@ TEST_F(PhysicsTest, SameSceneSameResultBitForBit) {
     std::vector<float> first = run();
     EXPECT_EQ(run(), first);
 }
+
+TEST_F(PhysicsTest, ASeamlessTopLetsABodyOverALevelSeamButAStepStillStopsIt) {
+    // Two lanes: a crate pushed right at 10 units/s along a floor whose top is at
+    // y 0.5, towards a seamless box beside it level with it, or 0.2 higher.
+    struct Lane {
+        float y, stepUp;
+        GameObject* crate = nullptr;
+        Rigidbody2D* rb = nullptr;
+    };
+    Lane lanes[] = {{0.0f, 0.0f}, {100.0f, 0.2f}};
+    for (Lane& l : lanes) {
+        PhysicsTest::box("floor", {0.0f, l.y}, {10.0f, 1.0f}, LAYER_ENV);
+        GameObject* next = PhysicsTest::box("next", {10.0f, l.y + l.stepUp}, {10.0f, 1.0f}, LAYER_ENV);
+        next->getComponent<BoxCollider2D>()->setSeamlessTop(true);
+        l.crate = PhysicsTest::box("crate", {2.0f, l.y + 1.0f}, {1.0f, 1.0f});
+        l.rb = PhysicsTest::body(l.crate);
+        l.rb->setFreezeRotation(true);  // slides, as the player does, instead of tipping over the step
+    }
+    for (int i = 0; i < 60; ++i) {
+        for (Lane& l : lanes) l.rb->setVelocity({10.0f, l.rb->velocity().y});
+        PhysicsTest::frames(1);
+    }
+    EXPECT_GT(lanes[0].rb->position().x, 8.0f) << "slid over the level seam at x 5";
+    EXPECT_NEAR(lanes[1].rb->position().x, 4.5f, 0.05f) << "stopped by the side of the box 0.2 higher";
+}

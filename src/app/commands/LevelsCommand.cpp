@@ -318,7 +318,7 @@ int runLevelsCommand(const std::vector<std::string>& args) {
     if (!args.empty() && args[0] == "solve") return runLevelsSolveCommand({args.begin() + 1, args.end()});
     if (args.empty() || args[0] != "check") {
         std::fprintf(stderr, "usage: pellimore levels check [--jobs N] [--data-dir DIR]\n       pellimore levels classes\n"
-                     "       pellimore levels solve W-L [--budget SECONDS] [--out FILE]\n");
+                     "       pellimore levels solve (W-L | --level-file MAP.tmx) [--budget SECONDS] [--out FILE]\n");
         return EXIT_BAD_ARGUMENTS;
     }
     HeadlessLevels::Storage storage;

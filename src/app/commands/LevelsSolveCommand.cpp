@@ -2,11 +2,15 @@
 // the fastest replay it can find that completes the level (LevelSolver),
 // checks it on a fresh program, and writes it to FILE (or stdout). A level no
 // search completes within the budget exits 1, naming the closest point reached.
+// The replay names its level ("level W-L") whenever the map is a catalogued
+// level's, also when it was given with --level-file, so `pellimore run
+// --replay FILE` plays it as it stands.
 #include "app/commands/LevelsSolveCommand.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -36,8 +40,23 @@ int usage(const std::string& problem) {
     std::fprintf(stderr, "pellimore levels solve: %s\n", problem.c_str());
     std::fprintf(stderr,
                  "usage: pellimore levels solve (W-L | --level-file MAP.tmx) [--budget SECONDS] [--out FILE] "
-                 "[--jobs N] [--beam N] [--data-dir DIR]\n");
+                 "[--jobs N] [--beam N] [--data-dir DIR]\n"
+                 "The replay names its level (\"level W-L\") when the map is a catalogued level's, also one given\n"
+                 "with --level-file (assets/levels/1-3.tmx): `pellimore run --replay FILE` plays it. A map outside\n"
+                 "the catalogue has no W-L: its replay names no level, and is played with\n"
+                 "`pellimore run --level-file MAP.tmx --replay FILE`.\n");
     return EXIT_BAD_ARGUMENTS;
+}
+
+/// The catalogued level whose map is the file at path (the same file, by
+/// whatever path it was given), or nullptr when it is none of them.
+const LevelScenes::CatalogueEntry* catalogueEntryOfFile(const std::vector<LevelScenes::CatalogueEntry>& catalogue,
+                                                        const std::string& path) {
+    for (const LevelScenes::CatalogueEntry& e : catalogue) {
+        std::error_code ec;
+        if (e.mapPresent && std::filesystem::equivalent(e.mapPath, path, ec)) return &e;
+    }
+    return nullptr;
 }
 
 bool parsePositive(const std::string& text, double& out) {
@@ -94,6 +113,12 @@ int runLevelsSolveCommand(const std::vector<std::string>& args) {
     }
     std::optional<LevelFile> file;
     std::string sceneName;
+    if (levelFile) {
+        if (const LevelScenes::CatalogueEntry* entry = catalogueEntryOfFile(*catalogue, *levelFile)) {
+            world = entry->world;
+            level = entry->level;
+        }
+    }
     if (levelName) {
         const LevelScenes::CatalogueEntry* entry = HeadlessLevels::playableEntry(*catalogue, world, level, error);
         if (!entry) {
@@ -123,8 +148,10 @@ int runLevelsSolveCommand(const std::vector<std::string>& args) {
         }
         const ProgressField field(*file, LevelSetup::playerSize());
         if (field.startDistance() == ProgressField::unreachable())
-            std::fprintf(stderr, "pellimore levels solve: warning: no free path leads from the start to an end point "
-                                 "in %s; searching anyway\n", shownName.c_str());
+            std::fprintf(stderr,
+                         "pellimore levels solve: warning: no free path leads from the start to an end point "
+                         "in %s; searching anyway\n",
+                         shownName.c_str());
         options.progress = [&shownName](const std::string& line) {
             std::fprintf(stderr, "pellimore levels solve: %s %s\n", shownName.c_str(), line.c_str());
         };
@@ -140,7 +167,8 @@ int runLevelsSolveCommand(const std::vector<std::string>& args) {
     }
 
     // The replay is checked as `pellimore run` would play it: a fresh program.
-    if (levelName) outcome.replay.world = world, outcome.replay.level = level;
+    outcome.replay.world = world;  // 0 (no "level" line) for a map outside the catalogue
+    outcome.replay.level = level;
     if (!HeadlessLevels::prepare(storage, *catalogue, error)) {
         std::fprintf(stderr, "pellimore levels solve: %s\n", error.c_str());
         return EXIT_FAILED;
@@ -148,17 +176,21 @@ int runLevelsSolveCommand(const std::vector<std::string>& args) {
     if (levelFile) sceneName = HeadlessLevels::addLevelFileScene(*file);
     std::optional<LevelRunner::Result> check = HeadlessLevels::play(sceneName, outcome.replay, error);
     if (!check || check->outcome != "completed") {
-        std::fprintf(stderr, "pellimore levels solve: the replay found for %s does not complete it when played again "
-                             "(%s): the simulation is not deterministic\n",
+        std::fprintf(stderr,
+                     "pellimore levels solve: the replay found for %s does not complete it when played again "
+                     "(%s): the simulation is not deterministic\n",
                      shownName.c_str(), check ? check->outcome.c_str() : error.c_str());
         return EXIT_FAILED;
     }
 
     std::string text = outcome.replay.toText();
     const size_t headerEnd = text.find('\n');
-    text.insert(headerEnd + 1, fmt::format("# found by pellimore levels solve: {:.3f} s, {} frames, beam {}, "
-                                           "{}-frame segments\n",
-                                           check->time, check->frames, outcome.widestBeam, options.segmentFrames));
+    std::string note =
+        fmt::format("# found by pellimore levels solve: {:.3f} s, {} frames, beam {}, {}-frame segments\n", check->time,
+                    check->frames, outcome.widestBeam, options.segmentFrames);
+    if (levelFile && world == 0)
+        note += "# a map outside the catalogue: play with pellimore run --level-file MAP.tmx --replay FILE\n";
+    text.insert(headerEnd + 1, note);
     if (outFile) {
         std::ofstream out(*outFile, std::ios::binary | std::ios::trunc);
         out << text;

@@ -1,9 +1,12 @@
-// `pellimore run --level W-L --replay FILE` (or `--level-file MAP.tmx`): one
-// attempt played headless from a replay, reported as one JSON line.
+// `pellimore run --level W-L --replay FILE` (or `--level-file MAP.tmx`, or
+// neither when the replay names its level): one attempt played headless from a
+// replay, reported as one JSON line.
 #include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include <fmt/format.h>
 
 #include "app/CommandRegistry.h"
 #include "app/HeadlessLevels.h"
@@ -21,9 +24,12 @@ constexpr int EXIT_NOT_SAVED = 1;
 
 int usage(const std::string& problem) {
     std::fprintf(stderr, "pellimore run: %s\n", problem.c_str());
-    std::fprintf(stderr,
-                 "usage: pellimore run (--level W-L | --level-file MAP.tmx) --replay FILE [--data-dir DIR] [--cloud-dir DIR]\n"
-                 "                     [--profile desktop|phone|tv] [--trace]\n");
+    std::fprintf(
+        stderr,
+        "usage: pellimore run [--level W-L | --level-file MAP.tmx] --replay FILE [--data-dir DIR] [--cloud-dir DIR]\n"
+        "                     [--profile desktop|phone|tv] [--trace]\n"
+        "Without --level or --level-file the replay's own \"level W-L\" line names the level; a replay\n"
+        "of a map outside the catalogue names none and needs --level-file MAP.tmx.\n");
     return EXIT_BAD_ARGUMENTS;
 }
 
@@ -58,9 +64,10 @@ int runRunCommand(const std::vector<std::string>& args) {
     }
     std::string problem;
     if (storage.dataDir && !DataDirectory::CheckArgument(*storage.dataDir, problem)) return usage(problem);
-    if (levelName.has_value() == levelFile.has_value()) return usage("give exactly one of --level and --level-file");
+    if (levelName && levelFile) return usage("give --level or --level-file, not both");
     if (!replayFile) return usage("--replay FILE is required");
-    if (storage.cloudDir && !storage.dataDir) return usage("--cloud-dir goes with --data-dir (a run without one keeps nothing)");
+    if (storage.cloudDir && !storage.dataDir)
+        return usage("--cloud-dir goes with --data-dir (a run without one keeps nothing)");
 
     int world = 0, level = 0;
     if (levelName && !parseLevelName(*levelName, world, level))
@@ -70,6 +77,19 @@ int runRunCommand(const std::vector<std::string>& args) {
     if (!replay.replay) {
         std::fprintf(stderr, "pellimore run: %s\n", replay.error->text().c_str());
         return EXIT_BAD_ARGUMENTS;
+    }
+    if (!levelName && !levelFile) {
+        if (replay.replay->world == 0)
+            return usage(*replayFile +
+                         " names no level (no \"level W-L\" line): give --level W-L or --level-file "
+                         "MAP.tmx");
+        world = replay.replay->world;
+        level = replay.replay->level;
+        levelName = fmt::format("{}-{}", world, level);
+    } else if (levelName && replay.replay->world > 0 &&
+               (replay.replay->world != world || replay.replay->level != level)) {
+        std::fprintf(stderr, "pellimore run: warning: %s was recorded on level %d-%d; playing it on %s\n",
+                     replayFile->c_str(), replay.replay->world, replay.replay->level, levelName->c_str());
     }
 
     // Diagnostics go to stderr; stdout carries the one JSON line.

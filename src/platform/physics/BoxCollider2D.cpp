@@ -40,3 +40,6 @@ void BoxCollider2D::setSizeAndOffset(Vector2 size, Vector2 offset) {
     if (acceptOffset(offset)) changed = true;
     if (changed) shapeChanged();
 }
+
+void BoxCollider2D::setSeamlessTop(bool seamless) { state()->seamlessTop = seamless; }
+bool BoxCollider2D::seamlessTop() const { return state()->seamlessTop; }

@@ -19,6 +19,15 @@ public:
 
     Vector2 shapeSize() const override { return size_; }
 
+    /// A body resting on or sliding along the top of a box beside this one,
+    /// level with this box's top, slides over onto it: this box's side faces
+    /// push only bodies whose bottom reaches below its top. Without it a body
+    /// crossing the seam between two separate boxes can meet the next one's
+    /// side face and stop dead (the physics meets faces a hair away). Off by
+    /// default; a real wall or step keeps stopping what runs into it.
+    void setSeamlessTop(bool seamless);
+    bool seamlessTop() const;
+
 private:
     Vector2 size_{1.0f, 1.0f};
 };

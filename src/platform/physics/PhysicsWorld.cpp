@@ -62,6 +62,47 @@ private:
     const PhysicsSettings& settings_;
 };
 
+/// How far (units) a body's bottom may sit below the top of a seamless box
+/// and still slide over onto it: two linear slops, the overlap the solver
+/// leaves between bodies at rest, so boxes laid level by hand count as level.
+constexpr float SEAM_STEP = 2.0f * b2_linearSlop;
+
+/// Lowest (dir −1) or highest (dir +1) world y of a fixture's shape, its skin left out.
+float extremeY(const b2Fixture& f, float dir) {
+    const b2Transform& xf = f.GetBody()->GetTransform();
+    if (f.GetType() == b2Shape::e_circle) {
+        const auto& c = *static_cast<const b2CircleShape*>(f.GetShape());
+        return b2Mul(xf, c.m_p).y + dir * c.m_radius;
+    }
+    if (f.GetType() != b2Shape::e_polygon) return b2Mul(xf, b2Vec2_zero).y;
+    const auto& poly = *static_cast<const b2PolygonShape*>(f.GetShape());
+    float y = b2Mul(xf, poly.m_vertices[0]).y;
+    for (int i = 1; i < poly.m_count; ++i)
+        y = dir > 0.0f ? std::max(y, b2Mul(xf, poly.m_vertices[i]).y) : std::min(y, b2Mul(xf, poly.m_vertices[i]).y);
+    return y;
+}
+
+/// Drops, for one step, the sideways push of a seamless box's side face on a
+/// body that is not below its top (BoxCollider2D::setSeamlessTop): the contact
+/// a body sliding over a seam between level boxes makes with the next box's
+/// side. The contact itself stays (its callbacks run as ever).
+class SeamContactListener : public b2ContactListener {
+public:
+    void PreSolve(b2Contact* contact, const b2Manifold*) override {
+        b2Fixture* a = contact->GetFixtureA();
+        b2Fixture* b = contact->GetFixtureB();
+        const bool aSeamless = stateOf(a)->seamlessTop;
+        const bool bSeamless = stateOf(b)->seamlessTop;
+        if (!aSeamless && !bSeamless) return;
+        b2WorldManifold wm;
+        contact->GetWorldManifold(&wm);
+        if (!(std::fabs(wm.normal.x) > std::fabs(wm.normal.y))) return;  // a push from above or below
+        if ((aSeamless && extremeY(*b, -1.0f) >= extremeY(*a, 1.0f) - SEAM_STEP) ||
+            (bSeamless && extremeY(*a, -1.0f) >= extremeY(*b, 1.0f) - SEAM_STEP))
+            contact->SetEnabled(false);
+    }
+};
+
 /// The collider's transform or shape changed since its last sync.
 bool needsSync(const ColliderState& c) { return c.transform->version() != c.syncedVersion || c.shapeDirty; }
 
@@ -121,8 +162,10 @@ PhysicsWorld::PhysicsWorld() : settings_(PhysicsSettings::Defaults()) { freshWor
 
 void PhysicsWorld::freshWorld() {
     static LayerContactFilter filter(settings_);
+    static SeamContactListener seams;
     world_ = std::make_unique<b2World>(toB2(settings_.gravity));
     world_->SetContactFilter(&filter);
+    world_->SetContactListener(&seams);
     contacts_.clear();
     movedBase_ += movedBoxes_.size();
     movedBoxes_.clear();
@@ -297,7 +340,8 @@ void PhysicsWorld::applyBodySettings(BodyState& b) {
         Vector3 p = t.position();
         float angle = t.rotationZ() * Mathf::Deg2Rad;
         if (!finite(p) || !finite(angle)) {
-            physicsWarning(rb, "Rigidbody2D", "transform position or rotation is not finite; the body starts at the origin");
+            physicsWarning(rb, "Rigidbody2D",
+                           "transform position or rotation is not finite; the body starts at the origin");
             p = Vector3::zero();
             angle = 0.0f;
         }
@@ -433,7 +477,8 @@ void PhysicsWorld::createFixture(ColliderState& c) {
         float a = t.rotationZ() * Mathf::Deg2Rad;
         if (!finite(p) || !finite(a)) {
             if (!c.warnedNotFinite)
-                physicsWarning(col, "BoxCollider2D", "transform position or rotation is not finite; the collider stays out of the world");
+                physicsWarning(col, "BoxCollider2D",
+                               "transform position or rotation is not finite; the collider stays out of the world");
             c.warnedNotFinite = true;
             return;
         }
@@ -673,7 +718,8 @@ void PhysicsWorld::syncCollider(ColliderState& c) {
         float a = t.rotationZ() * Mathf::Deg2Rad;
         if (!finite(p) || !finite(a)) {
             if (!c.warnedNotFinite)
-                physicsWarning(col, "BoxCollider2D", "transform position or rotation is not finite; the collider stays where it was");
+                physicsWarning(col, "BoxCollider2D",
+                               "transform position or rotation is not finite; the collider stays where it was");
             c.warnedNotFinite = true;
             c.syncedVersion = v;
             return;
@@ -819,6 +865,7 @@ void PhysicsWorld::writeBackPoses() {
         b.curPos = pos;
         b.curAngle = angle;
         bool transformHoldsPose = b.drivenByTransform;
+        b.stepVelocity = body->GetLinearVelocity();
         if (b.drivenThisStep) {
             body->SetLinearVelocity(b.userVelocity);
             body->SetAngularVelocity(b.userAngularVelocity);
@@ -1005,7 +1052,8 @@ void PhysicsWorld::deliver(const Event& e) {
         return;
     }
     // One Collision2D per nesting depth, filled for a then turned round for b.
-    if (static_cast<int>(collisionPool_.size()) <= deliverDepth_) collisionPool_.push_back(std::make_unique<Collision2D>());
+    if (static_cast<int>(collisionPool_.size()) <= deliverDepth_)
+        collisionPool_.push_back(std::make_unique<Collision2D>());
     Collision2D& col = *collisionPool_[static_cast<std::size_t>(deliverDepth_)];
     ++deliverDepth_;
     col.contacts.clear();
@@ -1119,7 +1167,8 @@ private:
 }  // namespace
 
 bool PhysicsWorld::startsInColliders(StartInColliders start) const {
-    return start == StartInColliders::Hit || (start == StartInColliders::UseGlobal && settings_.queriesStartInColliders);
+    return start == StartInColliders::Hit ||
+           (start == StartInColliders::UseGlobal && settings_.queriesStartInColliders);
 }
 
 RaycastHit2D PhysicsWorld::raycast(Vector2 origin, Vector2 direction, float distance, int layerMask,
@@ -1143,8 +1192,8 @@ RaycastHit2D PhysicsWorld::raycast(Vector2 origin, Vector2 direction, float dist
     syncIfStale();
     distance = std::min(distance, Physics2D::MAX_RAY_DISTANCE);
     b2Vec2 dir(direction.x / len, direction.y / len);
-    bool hitTriggers = triggers == QueryTriggers::Collide ||
-                       (triggers == QueryTriggers::UseGlobal && settings_.queriesHitTriggers);
+    bool hitTriggers =
+        triggers == QueryTriggers::Collide || (triggers == QueryTriggers::UseGlobal && settings_.queriesHitTriggers);
     b2Vec2 p1 = toB2(origin);
 
     // Otherwise a collider holding the start point is not met at all: Box2D
@@ -1338,8 +1387,7 @@ RaycastHit2D PhysicsWorld::raycast(RaycastMemo& memo, Vector2 origin, Vector2 di
     ray.upperBound = b2Max(p1, p2) + b2Vec2(RAY_MEMO_MARGIN, RAY_MEMO_MARGIN);
     const bool same = memo.valid && sameBits(memo.origin, origin) && sameBits(memo.direction, direction) &&
                       sameBits(memo.distance, distance) && memo.layerMask == layerMask && memo.triggers == triggers &&
-                      memo.hitTriggers == settings_.queriesHitTriggers &&
-                      memo.startInColliders == startIn;
+                      memo.hitTriggers == settings_.queriesHitTriggers && memo.startInColliders == startIn;
     if (same) {
         const MovesAcross moves = movesAcross(memo, ray);
         const bool hitTriggers = triggers == QueryTriggers::Collide ||
@@ -1377,7 +1425,8 @@ Bounds PhysicsWorld::worldBounds(const ColliderState& c) const {
         t.version() == c.syncedVersion) {
         const b2Transform& xf = c.body->body->GetTransform();
         b2Vec2 center = b2Mul(xf, c.localCenter);
-        if (isCircle(c)) return boundsOfBox(fromB2(center), {1.0f, 0.0f}, {0.0f, 1.0f}, fromB2(c.halfExtents), t.position().z);
+        if (isCircle(c))
+            return boundsOfBox(fromB2(center), {1.0f, 0.0f}, {0.0f, 1.0f}, fromB2(c.halfExtents), t.position().z);
         b2Rot r(xf.q.GetAngle() + c.localAngle);
         return boundsOfBox(fromB2(center), {r.c, r.s}, {-r.s, r.c}, fromB2(c.halfExtents), t.position().z);
     }

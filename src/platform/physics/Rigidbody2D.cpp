@@ -40,6 +40,11 @@ Vector2 Rigidbody2D::velocity() const {
     return {v.x, v.y};
 }
 
+Vector2 Rigidbody2D::stepVelocity() const {
+    if (!state_->body || state_->body->GetType() == b2_staticBody) return {};
+    return {state_->stepVelocity.x, state_->stepVelocity.y};
+}
+
 void Rigidbody2D::setVelocity(Vector2 v) {
     if (!finite(v)) {
         physicsWarning(*this, "Rigidbody2D", fmt::format("velocity ({}, {}) refused (not finite)", v.x, v.y));

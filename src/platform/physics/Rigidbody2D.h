@@ -48,6 +48,11 @@ public:
 
     /// Linear velocity in units per second.
     Vector2 velocity() const;
+    /// The velocity (units/s) the body moved with in the last step: for a
+    /// kinematic body moved by its transform or movePosition, the speed of that
+    /// move, which velocity() no longer shows once the step is over. (0, 0)
+    /// for a static body or one not stepped yet.
+    Vector2 stepVelocity() const;
     void setVelocity(Vector2 v);
     /// Degrees per second, counter-clockwise.
     float angularVelocity() const;

@@ -40,6 +40,7 @@ struct BodyState {
     bool wasDrivenByTransform = false;  ///< the last step followed the transform
     b2Vec2 userVelocity{0.0f, 0.0f};
     float userAngularVelocity = 0.0f;
+    b2Vec2 stepVelocity{0.0f, 0.0f};  ///< Rigidbody2D::stepVelocity
 };
 
 /// What a collider's box in its body's frame takes from the transforms, kept
@@ -76,6 +77,7 @@ struct ColliderState final : Transform::Watcher {
     b2Body* ownBody = nullptr;         ///< static body of a collider without a Rigidbody2D
     b2Fixture* fixture = nullptr;      ///< present while in the simulation
     const Transform* syncedParent = nullptr;
+    bool seamlessTop = false;  ///< BoxCollider2D::setSeamlessTop
     int layer = 0;       ///< layer the contacts use (updated at the step)
     int queryLayer = 0;  ///< layer ray casts use (updated at once)
     const PhysicsMaterial2D* material = nullptr;
