@@ -13,6 +13,12 @@ function(pellimore_apply_warnings dir)
     get_target_property(type ${target} TYPE)
     if(type MATCHES "^(EXECUTABLE|STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|OBJECT_LIBRARY)$")
       target_compile_options(${target} PRIVATE ${PELLIMORE_WARNINGS})
+      # Code we vendor but do not write (third_party/) lists the warnings it
+      # trips and keeps upstream's text; those are off for that target alone.
+      get_target_property(relaxed ${target} PELLIMORE_RELAXED_WARNINGS)
+      if(relaxed)
+        target_compile_options(${target} PRIVATE ${relaxed})
+      endif()
     endif()
   endforeach()
   get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)

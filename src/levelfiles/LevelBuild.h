@@ -4,6 +4,8 @@
 // object of the map exists (references to objects built later, event bindings).
 #include <functional>
 #include <map>
+#include <optional>
+#include <set>
 #include <vector>
 
 #include "platform/core/Math.h"
@@ -36,6 +38,8 @@ public:
         return it == built_.end() ? nullptr : it->second;
     }
     void record(int id, GameObject* obj) { built_[id] = obj; }
+    /// Whether some object of the map rides on the object of this map id (names it its `parent`).
+    bool isParent(int id) const;
     /// Runs fn after the last object of the map has been built, in the order asked.
     void later(std::function<void()> fn) { later_.push_back(std::move(fn)); }
     void runLater() {
@@ -49,5 +53,6 @@ public:
 
 private:
     std::map<int, GameObject*> built_;
+    mutable std::optional<std::set<int>> parents_;  ///< map ids named as a parent, gathered once
     std::vector<std::function<void()>> later_;
 };

@@ -115,11 +115,7 @@ GameObject* build(const LevelObject& o, LevelBuild& build) {
     ObjectBuild::addSurface(*obj, ObjectBuild::surfaceOf(o), o.size);
     // A body carries riders (the player on a platform, objects whose parent it
     // is: their colliders belong to it); a bare moving hazard needs none.
-    bool carries = ObjectBuild::surfaceOf(o) == ObjectBuild::Surface::Platform;
-    for (const LevelObject& other : build.level.objects) {
-        const auto p = other.settings.find("parent");
-        if (p != other.settings.end() && p->second.i == o.id) carries = true;
-    }
+    bool carries = ObjectBuild::surfaceOf(o) == ObjectBuild::Surface::Platform || build.isParent(o.id);
     if (carries) obj->addComponent<Rigidbody2D>()->setBodyType(RigidbodyType2D::Kinematic);
     auto* m = obj->addComponent<MovingObject>();
     m->direction = static_cast<MovingObject::Direction>(o.getInt("direction"));

@@ -620,7 +620,10 @@ void Tweens::Update(float gameDelta, float realDelta) {
     const std::size_t count = list.size();  // tweens made now start on the next pass
     updating = true;
     for (std::size_t i = 0; i < count; ++i) {
-        std::shared_ptr<TweenState> s = list[i];
+        // The list keeps every state alive until the erase below (nothing is
+        // erased while updating), so a plain pointer survives the list growing;
+        // a shared_ptr copy cost two atomic counts per tween per frame.
+        TweenState* s = list[i].get();
         if (!s->active() || s->inSequence) continue;
         if (s->targetGone()) {
             s->killed = true;

@@ -1343,10 +1343,12 @@ RaycastHit2D PhysicsWorld::raycast(Vector2 origin, Vector2 direction, float dist
 namespace {
 /// Recorded moves kept at most (boxes); more in one frame and every memo recasts.
 constexpr std::size_t MAX_MOVED_BOXES = 4096;
-/// Slack around a memo's ray when testing moved boxes (units): Box2D tests a
-/// shape against a ray once its fat box (0.1 larger) meets it, and rounding in
-/// the shape's frame must never let a hit through the test.
-constexpr float RAY_MEMO_MARGIN = b2_aabbExtension;
+/// Slack around a memo's ray when testing moved boxes (units): a shape can be
+/// hit only inside its own box, and 0.1 unit (a 24th of the player's height,
+/// thousands of times float rounding across a 400-unit level) keeps rounding
+/// in the shape's frame from letting a hit through the test. Not Box2D's
+/// fat-box margin: that only decides which shapes a cast looks at.
+constexpr float RAY_MEMO_MARGIN = 0.1f;
 
 bool sameBits(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
 bool sameBits(Vector2 a, Vector2 b) { return sameBits(a.x, b.x) && sameBits(a.y, b.y); }
@@ -1409,10 +1411,13 @@ namespace {
 /// Whether any collider but one that a ray on mask could hit has its box in the query box.
 class OtherOnRayQuery : public b2QueryCallback {
 public:
-    OtherOnRayQuery(const b2Fixture* skip, int mask, bool hitTriggers)
-        : skip_(skip), mask_(mask), hitTriggers_(hitTriggers) {}
+    OtherOnRayQuery(const b2Fixture* skip, int mask, bool hitTriggers, const b2AABB& box)
+        : skip_(skip), mask_(mask), hitTriggers_(hitTriggers), box_(box) {}
     bool ReportFixture(b2Fixture* f) override {
         if (f == skip_ || !LayerMask(mask_).contains(stateOf(f)->queryLayer)) return true;
+        // Box2D reports every fixture whose fat box meets the query; only one
+        // whose own box meets it can hold a nearer hit.
+        if (!overlapsOwnBox(*f)) return true;
         if (f->IsSensor() && !hitTriggers_) return true;
         found_ = true;
         return false;
@@ -1420,9 +1425,15 @@ public:
     bool found_ = false;
 
 private:
+    bool overlapsOwnBox(const b2Fixture& f) const {
+        for (int i = 0; i < f.GetShape()->GetChildCount(); ++i)
+            if (b2TestOverlap(f.GetAABB(i), box_)) return true;
+        return false;
+    }
     const b2Fixture* skip_;
     int mask_;
     bool hitTriggers_;
+    b2AABB box_;
 };
 }  // namespace
 
@@ -1451,7 +1462,7 @@ bool PhysicsWorld::recastAgainstHit(RaycastMemo& memo, b2Vec2 p1, b2Vec2 dir, fl
         b2AABB between;
         between.lowerBound = b2Min(was, point) - b2Vec2(RAY_MEMO_MARGIN, RAY_MEMO_MARGIN);
         between.upperBound = b2Max(was, point) + b2Vec2(RAY_MEMO_MARGIN, RAY_MEMO_MARGIN);
-        OtherOnRayQuery q(f, memo.layerMask, hitTriggers);
+        OtherOnRayQuery q(f, memo.layerMask, hitTriggers, between);
         world_->QueryAABB(&q, between);
         if (q.found_) return false;
     }
@@ -1569,17 +1580,3 @@ bool PhysicsWorld::isTouchingLayers(const ColliderState& a, int mask) const {
     }
     return false;
 }
-
-// Box2D's profiling clock ---------------------------------------------------------------
-
-// Box2D 2.4 times every step and every island with b2Timer (gettimeofday, six
-// reads per island per step) for b2World::GetProfile, and has no switch to turn
-// it off. Nothing here reads the profile, and with fifty moving bodies those
-// reads were a sixth of a busy level's run time. Defining the timer in the
-// program takes the place of the shared library's (its calls go through the
-// PLT), so the profile reads 0 ms; the simulation never looks at it.
-#if defined(__linux__)
-b2Timer::b2Timer() : m_start_sec(0), m_start_usec(0) {}
-void b2Timer::Reset() {}
-float b2Timer::GetMilliseconds() const { return 0.0f; }
-#endif
