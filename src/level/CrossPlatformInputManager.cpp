@@ -20,7 +20,7 @@ bool CrossPlatformInputManager::_IsPressingCancelButton = false;
 bool CrossPlatformInputManager::_IsPressingOptionsButton = false;
 
 namespace {
-float axisValue(const char* action) {
+float axisValue(InputActions::Id action) {
     const float v = InputActions::getAxisRaw(action);
     if (!std::isfinite(v)) return 0.0f;
     return v < -1.0f ? -1.0f : (v > 1.0f ? 1.0f : v);
@@ -56,11 +56,18 @@ void CrossPlatformInputManager::readActionsOnce() {
 
 void CrossPlatformInputManager::readActions() {
     lastReadFrame_ = Time::frameCount();
-    _HorizontalVerticalVal = {axisValue("Horizontal"), axisValue("Vertical")};
-    _IsPressingJumpButton = InputActions::getButton("Jump");
-    _IsPressingRestartButton = InputActions::getButton("Restart");
-    _IsPressingCancelButton = InputActions::getButtonDown("Back") || Input::GetKeyDown(KeyCode::Escape);
-    _IsPressingOptionsButton = InputActions::getButtonDown("Options");
+    // Read every frame: the names are looked up once.
+    static const InputActions::Id horizontal = InputActions::id("Horizontal");
+    static const InputActions::Id vertical = InputActions::id("Vertical");
+    static const InputActions::Id jump = InputActions::id("Jump");
+    static const InputActions::Id restart = InputActions::id("Restart");
+    static const InputActions::Id back = InputActions::id("Back");
+    static const InputActions::Id options = InputActions::id("Options");
+    _HorizontalVerticalVal = {axisValue(horizontal), axisValue(vertical)};
+    _IsPressingJumpButton = InputActions::getButton(jump);
+    _IsPressingRestartButton = InputActions::getButton(restart);
+    _IsPressingCancelButton = InputActions::getButtonDown(back) || Input::GetKeyDown(KeyCode::Escape);
+    _IsPressingOptionsButton = InputActions::getButtonDown(options);
 
     const int pads = Input::gamepadCount();
     if (pads == 0 && gamepadIsConnected) {

@@ -86,9 +86,12 @@ bool LevelRunner::load(std::string& error) {
 bool LevelRunner::finished() { return PlayerController::IsDead || PlayerController::EndPointReached; }
 
 void LevelRunner::step(const ScriptedFrame& frame) {
-    InputActions::setInjectedAxis("Horizontal", cleanAxis(frame.horizontal));
-    InputActions::setInjectedButton("Jump", frame.jump);
-    InputActions::setInjectedButton("Restart", frame.restart);
+    static const InputActions::Id horizontal = InputActions::id("Horizontal");
+    static const InputActions::Id jump = InputActions::id("Jump");
+    static const InputActions::Id restart = InputActions::id("Restart");
+    InputActions::setInjectedAxis(horizontal, cleanAxis(frame.horizontal));
+    InputActions::setInjectedButton(jump, frame.jump);
+    InputActions::setInjectedButton(restart, frame.restart);
     FrameLoop::instance().runFrame(FRAME_DELTA);
     ++frames_;
 }

@@ -101,6 +101,48 @@ TEST_F(InputTest, InjectedStatesEnterThroughTheActionPath) {
     EXPECT_FLOAT_EQ(InputActions::getAxisRaw("Horizontal"), 0.0f);
 }
 
+// Per-frame code reads and injects through ids; they must follow every change
+// of bindings and injected values exactly as the names do.
+TEST_F(InputTest, IdsReadTheSameAsNamesAcrossRebindingInjectionAndReset) {
+    const InputActions::Id jump = InputActions::id("Jump");
+    const InputActions::Id horizontal = InputActions::id("Horizontal");
+    EXPECT_FALSE(InputActions::getButton(jump));  // read before the first update
+    InputActions::setInjectedAxis(horizontal, -0.25f);
+    InputActions::setInjectedButton(jump, true);
+    frame();
+    EXPECT_FLOAT_EQ(InputActions::getAxisRaw(horizontal), -0.25f);
+    EXPECT_TRUE(InputActions::getButtonDown(jump));
+    InputActions::setInjectedAxis(horizontal, 3.0f);  // clamped, as by name
+    InputActions::setInjectedButton(jump, false);
+    frame();
+    EXPECT_FLOAT_EQ(InputActions::getAxisRaw(horizontal), 1.0f);
+    EXPECT_FALSE(InputActions::getButton(jump));
+    InputActions::clearInjected();
+    frame();
+    EXPECT_FLOAT_EQ(InputActions::getAxisRaw(horizontal), 0.0f);
+    InputActions::setInjectedButton(jump, true);  // after a clear: a fresh entry
+    frame();
+    EXPECT_TRUE(InputActions::getButton(jump));
+    InputActions::clearInjected();
+
+    ASSERT_TRUE(InputActions::loadBindingsFromString(
+        R"({"actions": {"Jump": {"type": "button", "keys": ["J"]}}})", "edited.json"));
+    frame([] { InputFeed::key(KeyCode::J, true); });
+    EXPECT_TRUE(InputActions::getButton(jump));
+    EXPECT_EQ(InputActions::getAxisRaw(horizontal), InputActions::getAxisRaw("Horizontal"));
+
+    LogCapture log;
+    EXPECT_FALSE(InputActions::getButton(InputActions::id("Fly")));
+    EXPECT_FALSE(InputActions::getButtonDown(InputActions::id("Fly")));
+    EXPECT_EQ(log.count("\"Fly\""), 1u);
+
+    InputActions::reset();
+    frame([] { InputFeed::key(KeyCode::Space, true); });
+    EXPECT_TRUE(InputActions::getButton(jump));
+    EXPECT_FALSE(InputActions::getButton(InputActions::id("Fly")));
+    EXPECT_EQ(log.count("\"Fly\""), 2u);  // reset forgets the warnings, as by name
+}
+
 TEST_F(InputTest, UnknownActionWarnsOnceAndReadsZero) {
     LogCapture log;
     frame();

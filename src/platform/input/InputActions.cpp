@@ -11,6 +11,7 @@
 #include "Input.h"
 #include "TextInput.h"
 #include "platform/core/FileRead.h"
+#include "platform/core/Invariant.h"
 #include "platform/core/Log.h"
 #include "platform/core/StaticState.h"
 
@@ -27,6 +28,21 @@ struct ActionState {
     bool held = false;
     bool down = false;
     bool up = false;
+    // This action's injected values as last looked up (null: none), good while
+    // `injectedAt` is the current `Actions::generation`.
+    const float* injectedAxis = nullptr;
+    const bool* injectedButton = nullptr;
+    unsigned injectedAt = 0;
+};
+
+/// What an InputActions::Id stands for, and its look-ups as of `resolvedAt`.
+struct IdEntry {
+    std::string name;
+    unsigned resolvedAt = 0;
+    const ActionState* state = nullptr;
+    bool bound = false;
+    float* injectedAxis = nullptr;
+    bool* injectedButton = nullptr;
 };
 
 struct Actions {
@@ -36,6 +52,13 @@ struct Actions {
     std::map<std::string, bool> injectedButton;
     float deadZone = 0.1f;
     std::set<std::string> warned;
+    // Ids: names in the order first asked for. `generation` counts every change
+    // that may move or remove what a cached look-up points at (a map entry made
+    // or cleared, the bindings replaced, the warnings forgotten); it starts at 1
+    // so a fresh cache (0) is stale.
+    std::vector<IdEntry> ids;
+    std::map<std::string, int> idOf;
+    unsigned generation = 1;
 };
 
 bool parseBindings(const std::string& text, const std::string& source, std::map<std::string, struct Binding>& out,
@@ -208,7 +231,55 @@ const ActionState* stateOf(const std::string& action) {
     if (!a.bindings.count(action) && warnOnce(action)) Log::warningf("InputActions: unknown action \"{}\"", action);
     return nullptr;
 }
+
+template <class T>
+T* findIn(std::map<std::string, T>& map, const std::string& action) {
+    auto it = map.find(action);
+    return it != map.end() ? &it->second : nullptr;
+}
+
+/// The id's entry with its look-ups brought up to date (null for an id not made by
+/// InputActions::id). Resolving warns of an unbound name once, as reading by name does.
+IdEntry* resolved(int index) {
+    auto& a = acts();
+    if (!PELLIMORE_INVARIANT(index >= 0 && static_cast<std::size_t>(index) < a.ids.size(),
+                             "an input action id comes from InputActions::id"))
+        return nullptr;
+    IdEntry& e = a.ids[static_cast<std::size_t>(index)];
+    if (e.resolvedAt == a.generation) return &e;
+    e.state = stateOf(e.name);
+    e.bound = a.bindings.count(e.name) != 0;
+    e.injectedAxis = findIn(a.injectedAxis, e.name);
+    e.injectedButton = findIn(a.injectedButton, e.name);
+    e.resolvedAt = a.generation;
+    return &e;
+}
+
+const ActionState* stateOf(int index) {
+    const IdEntry* e = resolved(index);
+    return e ? e->state : nullptr;
+}
 }  // namespace
+
+InputActions::Id InputActions::id(const std::string& action) {
+    auto& a = acts();
+    auto [it, made] = a.idOf.try_emplace(action, static_cast<int>(a.ids.size()));
+    if (made) a.ids.push_back(IdEntry{action});
+    return Id(it->second);
+}
+
+float InputActions::getAxisRaw(Id action) {
+    const ActionState* s = stateOf(action.index_);
+    return s ? s->value : 0.0f;
+}
+bool InputActions::getButton(Id action) {
+    const ActionState* s = stateOf(action.index_);
+    return s && s->held;
+}
+bool InputActions::getButtonDown(Id action) {
+    const ActionState* s = stateOf(action.index_);
+    return s && s->down;
+}
 
 float InputActions::getAxisRaw(const std::string& action) {
     const ActionState* s = stateOf(action);
@@ -255,6 +326,7 @@ bool InputActions::loadBindingsFromString(const std::string& json, const std::st
     acts().bindings = std::move(parsed);
     acts().deadZone = deadZone;
     acts().states.clear();
+    ++acts().generation;
     return true;
 }
 
@@ -266,6 +338,7 @@ void InputActions::useDefaultBindings() {
     acts().bindings = std::move(parsed);
     acts().deadZone = deadZone;
     acts().states.clear();
+    ++acts().generation;
 }
 
 void InputActions::setInjectedAxis(const std::string& action, float value) {
@@ -274,17 +347,38 @@ void InputActions::setInjectedAxis(const std::string& action, float value) {
         return;
     }
     if (!hasAction(action) && warnOnce(action)) Log::warningf("InputActions: unknown action \"{}\"", action);
-    acts().injectedAxis[action] = std::clamp(value, -1.0f, 1.0f);
+    if (acts().injectedAxis.insert_or_assign(action, std::clamp(value, -1.0f, 1.0f)).second) ++acts().generation;
 }
 
 void InputActions::setInjectedButton(const std::string& action, bool held) {
     if (!hasAction(action) && warnOnce(action)) Log::warningf("InputActions: unknown action \"{}\"", action);
-    acts().injectedButton[action] = held;
+    if (acts().injectedButton.insert_or_assign(action, held).second) ++acts().generation;
+}
+
+void InputActions::setInjectedAxis(Id action, float value) {
+    IdEntry* e = resolved(action.index_);
+    if (!e) return;
+    if (!std::isfinite(value)) {
+        Log::warningf("InputActions: ignoring non-finite value for \"{}\"", e->name);
+        return;
+    }
+    if (!e->bound && warnOnce(e->name)) Log::warningf("InputActions: unknown action \"{}\"", e->name);
+    if (e->injectedAxis) *e->injectedAxis = std::clamp(value, -1.0f, 1.0f);
+    else setInjectedAxis(e->name, value);  // the first time: makes the entry
+}
+
+void InputActions::setInjectedButton(Id action, bool held) {
+    IdEntry* e = resolved(action.index_);
+    if (!e) return;
+    if (!e->bound && warnOnce(e->name)) Log::warningf("InputActions: unknown action \"{}\"", e->name);
+    if (e->injectedButton) *e->injectedButton = held;
+    else setInjectedButton(e->name, held);  // the first time: makes the entry
 }
 
 void InputActions::clearInjected() {
     acts().injectedAxis.clear();
     acts().injectedButton.clear();
+    ++acts().generation;
 }
 
 void InputActions::update() {
@@ -292,10 +386,20 @@ void InputActions::update() {
     if (a.bindings.empty()) useDefaultBindings();
     // The states hold only bound names and sort as the bindings do: walk both
     // together instead of looking each name up (once per action per frame).
+    // Every state's name is bound, so as many states as bindings are the same names.
+    const bool aligned = a.states.size() == a.bindings.size();
     auto next = a.states.begin();
     for (const auto& [name, b] : a.bindings) {
-        if (next == a.states.end() || next->first != name) next = a.states.emplace_hint(next, name, ActionState{});
+        if (!aligned && (next == a.states.end() || next->first != name)) {
+            next = a.states.emplace_hint(next, name, ActionState{});
+            ++a.generation;
+        }
         ActionState& s = (next++)->second;
+        if (s.injectedAt != a.generation) {
+            s.injectedAxis = findIn(a.injectedAxis, name);
+            s.injectedButton = findIn(a.injectedButton, name);
+            s.injectedAt = a.generation;
+        }
         const bool wasHeld = s.held;
         float value = 0.0f;
         bool held = false;
@@ -306,14 +410,14 @@ void InputActions::update() {
                 const float v = Input::GetPadAxis(ax);
                 strongest(value, std::fabs(v) < a.deadZone ? 0.0f : v);
             }
-            if (auto it = a.injectedAxis.find(name); it != a.injectedAxis.end()) strongest(value, it->second);
+            if (s.injectedAxis) strongest(value, *s.injectedAxis);
             held = value != 0.0f;
         } else {
             for (KeyCode k : b.keys) held = held || keyHeld(k);
             for (PadButton p : b.padButtons) held = held || Input::GetPadButton(p);
-            if (auto it = a.injectedButton.find(name); it != a.injectedButton.end()) held = held || it->second;
+            if (s.injectedButton) held = held || *s.injectedButton;
             // A button can also be driven by an injected axis value (non-zero = held).
-            if (auto it = a.injectedAxis.find(name); it != a.injectedAxis.end()) held = held || it->second != 0.0f;
+            if (s.injectedAxis) held = held || *s.injectedAxis != 0.0f;
             value = held ? 1.0f : 0.0f;
         }
         s.value = value;
@@ -327,6 +431,7 @@ void InputActions::reset() {
     useDefaultBindings();
     clearInjected();
     acts().warned.clear();
+    ++acts().generation;
 }
 
 namespace {

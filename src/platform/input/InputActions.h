@@ -20,11 +20,29 @@
 
 class InputActions {
 public:
+    /// An action name looked up once: code that reads or injects an action every
+    /// frame keeps one of these instead of passing the name (a map look-up by string).
+    class Id {
+    public:
+        Id() = default;
+
+    private:
+        friend class InputActions;
+        explicit Id(int index) : index_(index) {}
+        int index_ = -1;
+    };
+    /// The id of an action name; the same name always gives the same id, whether it
+    /// is bound or not (reading an unbound one warns once, as by name).
+    static Id id(const std::string& action);
+
     /// −1 … 1, 0 for an unknown action (warning once) or a button action.
     static float getAxisRaw(const std::string& action);
     static bool getButton(const std::string& action);
     static bool getButtonDown(const std::string& action);
     static bool getButtonUp(const std::string& action);
+    static float getAxisRaw(Id action);
+    static bool getButton(Id action);
+    static bool getButtonDown(Id action);
     static bool hasAction(const std::string& action);
     static std::vector<std::string> actionNames();
 
@@ -40,6 +58,8 @@ public:
     /// count as one more source, exactly like a pad would. They stay until changed.
     static void setInjectedAxis(const std::string& action, float value);
     static void setInjectedButton(const std::string& action, bool held);
+    static void setInjectedAxis(Id action, float value);
+    static void setInjectedButton(Id action, bool held);
     static void clearInjected();
 
     /// Recomputes every action from Input and the injected values (the input step calls it).

@@ -160,6 +160,8 @@ void b2Fixture::Synchronize(b2BroadPhase* broadPhase, const b2Transform& transfo
 		return;
 	}
 
+	const bool sameTransform = &transform1 == &transform2;
+
 	for (int32 i = 0; i < m_proxyCount; ++i)
 	{
 		b2FixtureProxy* proxy = m_proxies + i;
@@ -167,7 +169,16 @@ void b2Fixture::Synchronize(b2BroadPhase* broadPhase, const b2Transform& transfo
 		// Compute an AABB that covers the swept shape (may miss some rotation effect).
 		b2AABB aabb1, aabb2;
 		m_shape->ComputeAABB(&aabb1, transform1, proxy->childIndex);
-		m_shape->ComputeAABB(&aabb2, transform2, proxy->childIndex);
+		// Pellimore: a body put in place (SetTransform) passes its transform
+		// twice; the same transform gives the same box, so reuse it.
+		if (sameTransform)
+		{
+			aabb2 = aabb1;
+		}
+		else
+		{
+			m_shape->ComputeAABB(&aabb2, transform2, proxy->childIndex);
+		}
 	
 		proxy->aabb.Combine(aabb1, aabb2);
 
