@@ -258,6 +258,7 @@ void PhysicsWorld::removeCollider(ColliderState& c) {
     colliders_.erase(colliders_.begin() + static_cast<std::ptrdiff_t>(c.index));
     if (isCircle(c)) --circleColliders_;
     for (std::size_t i = c.index; i < colliders_.size(); ++i) colliders_[i]->index = i;
+    ++toSyncEdits_;  // the places after it shifted
     endContactsOf(c);
 }
 
@@ -266,12 +267,14 @@ void PhysicsWorld::queueSync(ColliderState& c) {
     c.queued = true;
     if (!toSync_.empty() && toSync_.back()->index > c.index) toSyncUnsorted_ = true;
     toSync_.push_back(&c);
+    ++toSyncEdits_;
 }
 
 void PhysicsWorld::unqueueSync(ColliderState& c) {
     if (!c.queued) return;
     c.queued = false;
     toSync_.erase(std::remove(toSync_.begin(), toSync_.end(), &c), toSync_.end());
+    ++toSyncEdits_;
 }
 
 void PhysicsWorld::refreshCollider(ColliderState& c) {
@@ -596,23 +599,35 @@ void PhysicsWorld::syncQueued() {
         for (ColliderState* c : toSync_) c->queued = false;
         toSync_.clear();
         toSyncUnsorted_ = false;
+        ++toSyncEdits_;
         return;
     }
     // As a walk over colliders_ by place would: a sync may add or remove
     // colliders through callbacks, so the next one is looked up afresh each time
     // (removals shift the places after them; the walk goes on from the next place).
+    // When the queue and the places did not change since the last look-up (the
+    // usual case), the next one is simply the one after it in the sorted queue.
     std::size_t next = 0;
+    std::size_t after = 0;
+    unsigned long long seenEdits = toSyncEdits_ - 1;  // nothing looked up yet
     for (;;) {
         if (toSyncUnsorted_) {
             std::sort(toSync_.begin(), toSync_.end(),
                       [](const ColliderState* a, const ColliderState* b) { return a->index < b->index; });
             toSyncUnsorted_ = false;
+            ++toSyncEdits_;
         }
-        auto it = std::lower_bound(toSync_.begin(), toSync_.end(), next,
-                                   [](const ColliderState* c, std::size_t place) { return c->index < place; });
-        if (it == toSync_.end()) break;
-        ColliderState& c = **it;
+        std::size_t at = after;
+        if (seenEdits != toSyncEdits_) {
+            auto it = std::lower_bound(toSync_.begin(), toSync_.end(), next,
+                                       [](const ColliderState* c, std::size_t place) { return c->index < place; });
+            at = static_cast<std::size_t>(it - toSync_.begin());
+        }
+        if (at == toSync_.size()) break;
+        ColliderState& c = *toSync_[at];
         next = c.index + 1;
+        after = at + 1;
+        seenEdits = toSyncEdits_;
         if (needsSync(c)) syncCollider(c);  // c may be gone after this
     }
     pruneQueue();
@@ -625,6 +640,7 @@ void PhysicsWorld::pruneQueue() {
         return true;
     });
     toSync_.erase(keep, toSync_.end());
+    ++toSyncEdits_;
 }
 
 void PhysicsWorld::onLayerChanged(GameObject& obj) {

@@ -239,6 +239,9 @@ private:
     /// (every one that has, maybe more); sorted by index unless toSyncUnsorted_.
     std::vector<ColliderState*> toSync_;
     bool toSyncUnsorted_ = false;
+    /// Counts changes of toSync_ and of colliders' places (syncQueued's walk can
+    /// step to the next entry without a search while it stays the same).
+    unsigned long long toSyncEdits_ = 0;
     std::vector<ContactRecord> contacts_;   ///< sorted by (a->serial, b->serial)
     std::vector<ContactRecord> scratch_;
     std::vector<Event> events_;
