@@ -125,8 +125,8 @@ TEST_F(InputTest, IdsReadTheSameAsNamesAcrossRebindingInjectionAndReset) {
     EXPECT_TRUE(InputActions::getButton(jump));
     InputActions::clearInjected();
 
-    ASSERT_TRUE(InputActions::loadBindingsFromString(
-        R"({"actions": {"Jump": {"type": "button", "keys": ["J"]}}})", "edited.json"));
+    ASSERT_TRUE(InputActions::loadBindingsFromString(R"({"actions": {"Jump": {"type": "button", "keys": ["J"]}}})",
+                                                     "edited.json"));
     frame([] { InputFeed::key(KeyCode::J, true); });
     EXPECT_TRUE(InputActions::getButton(jump));
     EXPECT_EQ(InputActions::getAxisRaw(horizontal), InputActions::getAxisRaw("Horizontal"));
