@@ -264,9 +264,9 @@ TEST_F(RaycastScene, MemoAgreesWithAFreshCastAfterEveryChange) {
         frames(1);
         Physics2D::Raycast(memo, origin, Vector2::right(), 20.0f, ENV);
         change.apply();
-        const int steps = std::max(3, static_cast<int>(change.later.size()) + 2);
-        for (int i = 0; i < steps; ++i) {
-            if (i >= 1 && i - 1 < static_cast<int>(change.later.size())) change.later[static_cast<std::size_t>(i - 1)]();
+        const std::size_t steps = std::max<std::size_t>(3, change.later.size() + 2);
+        for (std::size_t i = 0; i < steps; ++i) {
+            if (i >= 1 && i - 1 < change.later.size()) change.later[i - 1]();
             frames(1);
             const RaycastHit2D remembered = Physics2D::Raycast(memo, origin, Vector2::right(), 20.0f, ENV);
             const RaycastHit2D fresh = Physics2D::Raycast(origin, Vector2::right(), 20.0f, ENV);
