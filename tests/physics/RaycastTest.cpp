@@ -1,6 +1,7 @@
 // Ray casts: masks, distance, triggers, rays starting inside, refused rays.
 #include "PhysicsFixture.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <vector>
@@ -186,8 +187,10 @@ TEST_F(RaycastScene, MemoAgreesWithAFreshCastAfterEveryChange) {
     struct Change {
         const char* name;
         std::function<void()> apply;
-        std::function<void()> then = {};  ///< after the memo saw apply's change
+        /// One a frame after the memo saw apply's change.
+        std::vector<std::function<void()>> later = {};
     };
+    GameObject* cameIn = nullptr;
     const std::vector<Change> changes = {
         {"nothing", [] {}},
         {"wall comes nearer",
@@ -201,13 +204,21 @@ TEST_F(RaycastScene, MemoAgreesWithAFreshCastAfterEveryChange) {
         // Something hidden behind the wall is hit once the wall backs off past it.
         {"wall backs off behind a box that stood behind it",
          [] { box("behind", {6.0f, 0.0f}, {0.5f, 0.5f}, LAYER_ENV); },
-         [this] { wall->transform().setPosition({7.0f, 0.0f, 0.0f}); }},
+         {[this] { wall->transform().setPosition({7.0f, 0.0f, 0.0f}); }}},
+        // The stretch the wall once backed off over is not taken as clear
+        // for ever: a box that moved in behind it meanwhile is hit.
+        {"wall backs off over a box that came in behind it since",
+         [&cameIn] { cameIn = box("came in", {6.0f, 10.0f}, {0.5f, 0.5f}, LAYER_ENV); },
+         {[this] { wall->transform().setPosition({7.0f, 0.0f, 0.0f}); },
+          [this] { wall->transform().setPosition({5.0f, 0.0f, 0.0f}); },
+          [&cameIn] { cameIn->transform().setPosition({6.0f, 0.0f, 0.0f}); },
+          [this] { wall->transform().setPosition({7.0f, 0.0f, 0.0f}); }}},
         {"wall backs off level with a box behind it",
          [] { box("level", {6.75f, 0.0f}, {0.5f, 4.0f}, LAYER_ENV); },
-         [this] { wall->transform().setPosition({7.0f, 0.0f, 0.0f}); }},
+         {[this] { wall->transform().setPosition({7.0f, 0.0f, 0.0f}); }}},
         {"wall backs off past a trigger",
          [this] { trigger->transform().setPosition({6.0f, 0.0f, 0.0f}); },
-         [this] { wall->transform().setPosition({7.0f, 0.0f, 0.0f}); }},
+         {[this] { wall->transform().setPosition({7.0f, 0.0f, 0.0f}); }}},
         {"wall leaves the ray",
          [this] {
              wall->transform().setPosition({5.0f, 10.0f, 0.0f});
@@ -253,8 +264,9 @@ TEST_F(RaycastScene, MemoAgreesWithAFreshCastAfterEveryChange) {
         frames(1);
         Physics2D::Raycast(memo, origin, Vector2::right(), 20.0f, ENV);
         change.apply();
-        for (int i = 0; i < 3; ++i) {
-            if (i == 1 && change.then) change.then();
+        const std::size_t steps = std::max<std::size_t>(3, change.later.size() + 2);
+        for (std::size_t i = 0; i < steps; ++i) {
+            if (i >= 1 && i - 1 < change.later.size()) change.later[i - 1]();
             frames(1);
             const RaycastHit2D remembered = Physics2D::Raycast(memo, origin, Vector2::right(), 20.0f, ENV);
             const RaycastHit2D fresh = Physics2D::Raycast(origin, Vector2::right(), 20.0f, ENV);

@@ -58,6 +58,11 @@ struct RaycastMemo {
     std::uint64_t movesSeen = 0;                         ///< collider moves recorded when it was cast
     RaycastHit2D hit;
     const void* hitFixture = nullptr;  ///< the physics world's handle of hit's collider then
+    /// A box (world units) along the ray past the hit that no collider but the
+    /// hit one could be found in since movesSeen: a hit that moves farther
+    /// within it needs no look for others on the way.
+    bool clearValid = false;
+    Vector2 clearLow, clearHigh;
 };
 
 class Physics2D {

@@ -1365,6 +1365,10 @@ constexpr std::size_t MAX_MOVED_BOXES = 4096;
 /// in the shape's frame from letting a hit through the test. Not Box2D's
 /// fat-box margin: that only decides which shapes a cast looks at.
 constexpr float RAY_MEMO_MARGIN = 0.1f;
+/// How far past a hit that moved farther the world is looked over, in the
+/// stretches it moved this time (a hit moving on at the same pace stays in it
+/// for that many casts).
+constexpr float LOOK_AHEAD_STEPS = 8.0f;
 
 bool sameBits(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
 bool sameBits(Vector2 a, Vector2 b) { return sameBits(a.x, b.x) && sameBits(a.y, b.y); }
@@ -1410,16 +1414,31 @@ void PhysicsWorld::noteBodyGone(const b2Body& body) {
     for (const b2Fixture* f = body.GetFixtureList(); f; f = f->GetNext()) noteFixture(*f, true);
 }
 
-PhysicsWorld::MovesAcross PhysicsWorld::movesAcross(const RaycastMemo& memo, const b2AABB& ray) const {
+PhysicsWorld::MovesAcross PhysicsWorld::movesAcross(RaycastMemo& memo, const b2AABB& ray) const {
     if (memo.epoch != queryEpoch_ || memo.movesSeen < movedBase_) return MovesAcross::Others;
     const unsigned mask = static_cast<unsigned>(memo.layerMask);
+    b2AABB wide = ray;
+    if (memo.clearValid) {
+        b2AABB clear;
+        clear.lowerBound = toB2(memo.clearLow);
+        clear.upperBound = toB2(memo.clearHigh);
+        wide.Combine(clear);
+    }
+    const void* hitFixture = memo.hitFixture;
+    bool spoiled = false;
     MovesAcross found = MovesAcross::None;
-    for (std::size_t i = static_cast<std::size_t>(memo.movesSeen - movedBase_); i < movedBoxes_.size(); ++i) {
-        const MovedBox& m = movedBoxes_[i];
-        if (!(mask & m.layerBit) || !b2TestOverlap(m.box, ray)) continue;
-        if (!m.fixture || m.fixture != memo.hitFixture) return MovesAcross::Others;
+    const MovedBox* m = movedBoxes_.data() + (memo.movesSeen - movedBase_);
+    for (const MovedBox* last = movedBoxes_.data() + movedBoxes_.size(); m != last; ++m) {
+        if (!(mask & m->layerBit) || !b2TestOverlap(m->box, wide)) continue;
+        const bool other = !m->fixture || m->fixture != hitFixture;
+        if (!b2TestOverlap(m->box, ray)) {
+            spoiled = spoiled || other;  // it may have come into the clear stretch
+            continue;
+        }
+        if (other) return MovesAcross::Others;
         found = MovesAcross::HitOnly;
     }
+    if (spoiled) memo.clearValid = false;
     return found;
 }
 
@@ -1478,9 +1497,32 @@ bool PhysicsWorld::recastAgainstHit(RaycastMemo& memo, b2Vec2 p1, b2Vec2 dir, fl
         b2AABB between;
         between.lowerBound = b2Min(was, point) - b2Vec2(RAY_MEMO_MARGIN, RAY_MEMO_MARGIN);
         between.upperBound = b2Max(was, point) + b2Vec2(RAY_MEMO_MARGIN, RAY_MEMO_MARGIN);
-        OtherOnRayQuery q(f, memo.layerMask, hitTriggers, between);
-        world_->QueryAABB(&q, between);
-        if (q.found_) return false;
+        b2AABB clear;
+        clear.lowerBound = toB2(memo.clearLow);
+        clear.upperBound = toB2(memo.clearHigh);
+        if (!memo.clearValid || !clear.Contains(between)) {
+            // A hit that moves on or swings to and fro along the beam (a cut
+            // at a moving platform): look past this frame's stretch and over
+            // the one cleared before in one query, and over this frame's
+            // stretch alone only when that holds something. What is found
+            // clear then needs no query while nothing else moves near it.
+            b2AABB look = between;
+            const b2Vec2 ahead = point + LOOK_AHEAD_STEPS * (point - was);
+            look.Combine({b2Min(ahead, point) - b2Vec2(RAY_MEMO_MARGIN, RAY_MEMO_MARGIN),
+                          b2Max(ahead, point) + b2Vec2(RAY_MEMO_MARGIN, RAY_MEMO_MARGIN)});
+            if (memo.clearValid) look.Combine(clear);
+            OtherOnRayQuery q(f, memo.layerMask, hitTriggers, look);
+            world_->QueryAABB(&q, look);
+            if (q.found_) {
+                look = between;
+                q = OtherOnRayQuery(f, memo.layerMask, hitTriggers, look);
+                world_->QueryAABB(&q, look);
+            }
+            if (q.found_) return false;
+            memo.clearValid = true;
+            memo.clearLow = fromB2(look.lowerBound);
+            memo.clearHigh = fromB2(look.upperBound);
+        }
     }
     const ColliderState* c = stateOf(const_cast<b2Fixture*>(f));
     memo.hit.rigidbody = c->body ? c->body->owner : nullptr;
@@ -1530,6 +1572,7 @@ RaycastHit2D PhysicsWorld::raycast(RaycastMemo& memo, Vector2 origin, Vector2 di
     }
     memo.hit = raycast(origin, direction, distance, layerMask, triggers, start);
     memo.hitFixture = memo.hit ? memo.hit.collider->state()->fixture : nullptr;
+    memo.clearValid = false;
     memo.valid = true;
     memo.origin = origin;
     memo.direction = direction;

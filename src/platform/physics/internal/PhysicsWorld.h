@@ -224,8 +224,9 @@ private:
     void noteFixtures(const b2Body& body);
     void noteBodyGone(const b2Body& body);
     enum class MovesAcross { None, HitOnly, Others };
-    /// What moved across the memo's ray since it was cast.
-    MovesAcross movesAcross(const RaycastMemo& memo, const b2AABB& ray) const;
+    /// What moved across the memo's ray since it was cast; another collider
+    /// that moved near its clear box (RaycastMemo::clearValid) spoils that box.
+    MovesAcross movesAcross(RaycastMemo& memo, const b2AABB& ray) const;
     bool recastAgainstHit(RaycastMemo& memo, b2Vec2 p1, b2Vec2 dir, float reach, bool hitTriggers);
 
     std::unique_ptr<b2World> world_;
