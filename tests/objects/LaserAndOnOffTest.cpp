@@ -189,11 +189,7 @@ TEST_F(LaserWorld, PartsDrawnApartFromTheirObjectRideOnItsParentToo) {
     // objects of their own: they stay when the beam is off) and a switching
     // spike row with its outline indicator 5 units up in one second.
     LevelClassList::install();
-    const std::string text = R"(<?xml version="1.0" encoding="UTF-8"?>
-<map version="1.8" orientation="orthogonal" width="100" height="60" tilewidth="1" tileheight="1" infinite="0" nextobjectid="10">
- <properties><property name="secondStarTime" type="float" value="20"/><property name="thirdStarTime" type="float" value="10"/></properties>
- <objectgroup id="1" name="Level">
-  <object id="1" type="PlayerStart" x="5" y="50"><point/></object>
+    const std::string text = testMap(100, R"(  <object id="1" type="PlayerStart" x="5" y="50"><point/></object>
   <object id="2" type="EndPoint" x="90" y="46" width="2" height="4"/>
   <object id="3" type="Ground" x="0" y="50" width="100" height="4"/>
   <object id="7" type="BottomLimit" x="0" y="58"><point/></object>
@@ -209,13 +205,8 @@ TEST_F(LaserWorld, PartsDrawnApartFromTheirObjectRideOnItsParentToo) {
   <object id="6" name="Spikes" type="OnOffObject" x="41" y="38" width="2" height="2"><properties>
    <property name="initialDelay" type="float" value="4"/><property name="offDuration" type="float" value="3"/>
    <property name="indicator" type="bool" value="true"/><property name="indicatorDuration" type="float" value="1"/>
-   <property name="parent" type="object" value="4"/></properties></object>
- </objectgroup>
-</map>)";
-    LevelFileResult r = loadLevelFileFromString(text, "lift.tmx");
-    ASSERT_TRUE(r.level) << r.error->text();
-    auto file = std::make_shared<LevelFile>(*r.level);
-    playLevel([file] { LevelScenes::build(*file); });
+   <property name="parent" type="object" value="4"/></properties></object>)");
+    ASSERT_NO_FATAL_FAILURE(playMapText(text, "lift.tmx"));
     frames(90);
     GameObject* gate = GameObject::Find("Gate");
     GameObject* housing = GameObject::Find("Gate Emitter");

@@ -151,19 +151,13 @@ std::shared_ptr<LevelFile> bridgeLevel(int blocks, float startX) {
         objects += fmt::format(R"(<object id="{}" type="FallingObject" x="{}" y="50" width="2" height="1"><properties>
    <property name="delay" type="float" value="3"/></properties></object>)",
                                10 + i, 30 + 2 * i);
-    const std::string text = fmt::format(R"(<?xml version="1.0" encoding="UTF-8"?>
-<map version="1.8" orientation="orthogonal" width="120" height="60" tilewidth="1" tileheight="1" infinite="0" nextobjectid="40">
- <properties><property name="secondStarTime" type="float" value="20"/><property name="thirdStarTime" type="float" value="10"/></properties>
- <objectgroup id="1" name="Level">
-  <object id="1" type="PlayerStart" x="{}" y="50"><point/></object>
+    const std::string text = testMap(120, fmt::format(R"(  <object id="1" type="PlayerStart" x="{}" y="50"><point/></object>
   <object id="2" type="EndPoint" x="110" y="46" width="2" height="4"/>
   <object id="3" type="Ground" x="0" y="50" width="30" height="4"/>
   <object id="4" type="Ground" x="{}" y="50" width="60" height="4"/>
   <object id="5" type="BottomLimit" x="0" y="58"><point/></object>
-  {}
- </objectgroup>
-</map>)",
-                                         startX, 30 + 2 * blocks, objects);
+  {})",
+                                                       startX, 30 + 2 * blocks, objects));
     LevelFileResult r = loadLevelFileFromString(text, "bridge.tmx");
     EXPECT_TRUE(r.level) << r.error->text();
     return r.level ? std::make_shared<LevelFile>(*r.level) : nullptr;

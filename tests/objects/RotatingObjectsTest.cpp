@@ -138,11 +138,7 @@ TEST_P(GrowthPivot, AScalingRowGrowsOutOfWhatItRestsOn) {
     LevelClassList::install();
     const std::string pivot =
         *c.pivot ? fmt::format(R"(<property name="pivot" value="{}"/>)", c.pivot) : std::string();
-    const std::string text = fmt::format(R"(<?xml version="1.0" encoding="UTF-8"?>
-<map version="1.8" orientation="orthogonal" width="100" height="60" tilewidth="1" tileheight="1" infinite="0" nextobjectid="10">
- <properties><property name="secondStarTime" type="float" value="20"/><property name="thirdStarTime" type="float" value="10"/></properties>
- <objectgroup id="1" name="Level">
-  <object id="1" type="PlayerStart" x="5" y="50"><point/></object>
+    const std::string text = testMap(100, fmt::format(R"(  <object id="1" type="PlayerStart" x="5" y="50"><point/></object>
   <object id="2" type="EndPoint" x="90" y="46" width="2" height="4"/>
   <object id="3" type="Ground" x="0" y="50" width="100" height="4"/>
   <object id="4" type="Ground" x="30" y="36" width="20" height="4"/>
@@ -150,14 +146,9 @@ TEST_P(GrowthPivot, AScalingRowGrowsOutOfWhatItRestsOn) {
   <object id="6" name="Row" type="ScalingObject" x="40" y="{}" width="2" height="1"><properties>
    <property name="scaleTo" type="float" value="4"/><property name="initialDelay" type="float" value="0.5"/>
    <property name="timeToChangeToMax" type="float" value="0.3"/><property name="maxSizeDuration" type="float" value="2"/>
-   {}</properties></object>
- </objectgroup>
-</map>)",
-                                         c.tiledY, pivot);
-    LevelFileResult r = loadLevelFileFromString(text, "pivot.tmx");
-    ASSERT_TRUE(r.level) << r.error->text();
-    auto file = std::make_shared<LevelFile>(*r.level);
-    playLevel([file] { LevelScenes::build(*file); });
+   {}</properties></object>)",
+                                                       c.tiledY, pivot));
+    ASSERT_NO_FATAL_FAILURE(playMapText(text, "pivot.tmx"));
     GameObject* row = GameObject::Find("Row");
     ASSERT_TRUE(row);
     auto* box = row->getComponent<BoxCollider2D>();

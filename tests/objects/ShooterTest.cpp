@@ -90,10 +90,7 @@ protected:
                                  extra + R"(
  </objectgroup>
 </map>)";
-        LevelFileResult r = loadLevelFileFromString(text, "turret.tmx");
-        ASSERT_TRUE(r.level) << r.error->text();
-        auto file = std::make_shared<LevelFile>(*r.level);
-        playLevel([file] { LevelScenes::build(*file); });
+        ASSERT_NO_FATAL_FAILURE(playMapText(text, "turret.tmx"));
         for (GameObject* g : SceneManager::GetActiveScene()->rootObjects())
             if (auto* s = g->getComponent<ShooterObject>()) shooter = s;
         ASSERT_TRUE(shooter);

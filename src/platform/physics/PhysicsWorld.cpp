@@ -1259,6 +1259,29 @@ private:
     bool pointTest_;
 };
 
+/// A ray starting inside `in`: met at its origin, facing back along the ray (unit `dir`).
+RaycastHit2D rayHitInside(const ColliderState& in, Vector2 origin, b2Vec2 dir) {
+    RaycastHit2D hit;
+    hit.collider = in.owner;
+    hit.rigidbody = in.body ? in.body->owner : nullptr;
+    hit.point = origin;
+    hit.normal = {-dir.x, -dir.y};
+    return hit;
+}
+
+/// The closest hit a cast over `distance` found; no hit when it found none.
+RaycastHit2D rayHitClosest(const ClosestRayCallback& cb, float distance) {
+    RaycastHit2D hit;
+    if (!cb.hit_) return hit;
+    hit.collider = cb.hit_->owner;
+    hit.rigidbody = cb.hit_->body ? cb.hit_->body->owner : nullptr;
+    hit.point = fromB2(cb.point_);
+    hit.normal = fromB2(cb.normal_);
+    hit.fraction = cb.fraction_;
+    hit.distance = cb.fraction_ * distance;
+    return hit;
+}
+
 }  // namespace
 
 bool PhysicsWorld::startsInColliders(StartInColliders start) const {
@@ -1306,22 +1329,9 @@ RaycastHit2D PhysicsWorld::raycast(Vector2 origin, Vector2 direction, float dist
         input.maxFraction = 1.0f;
         world_->GetContactManager().m_broadPhase.RayCast(&walk, input);
         if (const ColliderState* in = walk.inside()) {
-            hit.collider = in->owner;
-            hit.rigidbody = in->body ? in->body->owner : nullptr;
-            hit.point = origin;
-            hit.normal = {-dir.x, -dir.y};
-            return hit;
+            return rayHitInside(*in, origin, dir);
         }
-        const ClosestRayCallback& cb = walk.closest();
-        if (cb.hit_) {
-            hit.collider = cb.hit_->owner;
-            hit.rigidbody = cb.hit_->body ? cb.hit_->body->owner : nullptr;
-            hit.point = fromB2(cb.point_);
-            hit.normal = fromB2(cb.normal_);
-            hit.fraction = cb.fraction_;
-            hit.distance = cb.fraction_ * distance;
-        }
-        return hit;
+        return rayHitClosest(walk.closest(), distance);
     }
 
     // Otherwise a collider holding the start point is not met at all: Box2D
@@ -1333,25 +1343,13 @@ RaycastHit2D PhysicsWorld::raycast(Vector2 origin, Vector2 direction, float dist
         box.upperBound = p1 + b2Vec2(1e-4f, 1e-4f);
         world_->QueryAABB(&q, box);
         if (q.hit_) {
-            hit.collider = q.hit_->owner;
-            hit.rigidbody = q.hit_->body ? q.hit_->body->owner : nullptr;
-            hit.point = origin;
-            hit.normal = {-dir.x, -dir.y};
-            return hit;
+            return rayHitInside(*q.hit_, origin, dir);
         }
     }
     if (distance <= 0.0f) return hit;
     ClosestRayCallback cb(layerMask, hitTriggers);
     world_->RayCast(&cb, p1, p2);
-    if (cb.hit_) {
-        hit.collider = cb.hit_->owner;
-        hit.rigidbody = cb.hit_->body ? cb.hit_->body->owner : nullptr;
-        hit.point = fromB2(cb.point_);
-        hit.normal = fromB2(cb.normal_);
-        hit.fraction = cb.fraction_;
-        hit.distance = cb.fraction_ * distance;
-    }
-    return hit;
+    return rayHitClosest(cb, distance);
 }
 
 // Ray memos ------------------------------------------------------------------------------
